@@ -118,7 +118,10 @@ void pumpMessages (ZCInput* input, ZCNativeWindow* window)
             if (input)
             {
                 int x = event.x, y = event.y;
-                if (window && window->fullscreen && window->useDesktopResolution)
+                // Full screen here always keeps the desktop's mode (no mode
+                // switch), so both full-screen settings show the logical
+                // screen letterboxed and the pointer is mapped back.
+                if (window && window->fullscreen)
                 {
                     x = static_cast<int> ((static_cast<float> (event.x) - window->offsetX) / window->scale);
                     y = static_cast<int> ((static_cast<float> (event.y) - window->offsetY) / window->scale);
