@@ -1,7 +1,11 @@
 #include "engine/media/sound_device.h"
 
+#include <algorithm>
+
 #include <AL/al.h>
 #include <AL/alc.h>
+
+#include "engine/media/sound.h"
 
 std::recursive_mutex& soundLock ()
 {
@@ -9,9 +13,29 @@ std::recursive_mutex& soundLock ()
     return lock;
 }
 
+ZCSoundLockGuard::ZCSoundLockGuard ()
+{
+    if (!soundLock ().try_lock ())
+        soundLock ().lock ();
+}
+
+ZCSoundLockGuard::~ZCSoundLockGuard ()
+{
+    soundLock ().unlock ();
+}
+
+ZCSoundDevice* ZCSoundDevice::s_instance = nullptr;
+
+ZCSoundDevice::ZCSoundDevice ()
+{
+    s_instance = this;
+}
+
 ZCSoundDevice::~ZCSoundDevice ()
 {
     close ();
+    if (s_instance == this)
+        s_instance = nullptr;
 }
 
 int ZCSoundDevice::open ()
@@ -27,24 +51,19 @@ int ZCSoundDevice::open ()
         alcCloseDevice (dev);
         return -1;
     }
+    ZCSoundLockGuard lock;
     device = dev;
     context = ctx;
     alListenerfv (AL_POSITION, listenerPosition);
     alListenerfv (AL_VELOCITY, listenerVelocity);
     alListenerfv (AL_ORIENTATION, listenerOrientation);
-    alcGetError (dev);
+    lastContextError = alcGetError (dev);
     return 1;
-}
-
-void ZCSoundDevice::update ()
-{
-    std::lock_guard<std::recursive_mutex> guard (soundLock ());
-    // No sounds exist yet: nothing to advance.
 }
 
 void ZCSoundDevice::close ()
 {
-    std::lock_guard<std::recursive_mutex> guard (soundLock ());
+    ZCSoundLockGuard lock;
     if (context)
     {
         alcMakeContextCurrent (nullptr);
@@ -56,4 +75,47 @@ void ZCSoundDevice::close ()
         alcCloseDevice (static_cast<ALCdevice*> (device));
         device = nullptr;
     }
+}
+
+ZCSound* ZCSoundDevice::createSound (const void* oggData, unsigned size, int bufferCount, bool decodeWhole)
+{
+    ZCSoundLockGuard lock;
+    ZCSound* sound = new ZCSound;
+    if (sound->open (oggData, size, bufferCount, decodeWhole) != 1)
+    {
+        sound->destroy ();
+        return nullptr;
+    }
+    sounds.push_back (sound);
+    return sound;
+}
+
+int ZCSoundDevice::removeSound (ZCSound* sound)
+{
+    ZCSoundLockGuard lock;
+    if (!s_instance || !sound)
+        return -1;
+    std::vector<ZCSound*>& list = s_instance->sounds;
+    auto found = std::find (list.begin (), list.end (), sound);
+    if (found == list.end ())
+        return -1;
+    list.erase (found);
+    sound->destroy ();
+    return 1;
+}
+
+void ZCSoundDevice::update ()
+{
+    // The list is read under the lock: the loader adds to it meanwhile.
+    ZCSoundLockGuard lock;
+    if (!device)
+        return;
+    for (ZCSound* sound : sounds)
+        sound->update ();
+}
+
+size_t ZCSoundDevice::soundCount ()
+{
+    ZCSoundLockGuard lock;
+    return sounds.size ();
 }

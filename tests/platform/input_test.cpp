@@ -142,8 +142,15 @@ TEST_F (Input, MouseMovesTrackPreviousAndMapThroughTheLetterbox)
         EXPECT_EQ (input.mousePosition.y, c.y) << c.clientX << "," << c.clientY;
     }
 
-    // Without the desktop resolution the client coordinates are the logical ones.
+    // Full screen never switches the display mode here, so without the
+    // desktop resolution the screen is letterboxed and mapped just the same.
     window.setMode (1024, 768, true, false);
+    pump ({makeEvent (Kind::MouseMove, 0, 240, 0)});
+    EXPECT_EQ (input.mousePosition.x, 0);
+    EXPECT_EQ (input.mousePosition.y, 0);
+
+    // Windowed, client coordinates are the logical ones.
+    window.setMode (1024, 768, false, false);
     pump ({makeEvent (Kind::MouseMove, 0, 240, 10)});
     EXPECT_EQ (input.mousePosition.x, 240);
     EXPECT_EQ (input.mousePosition.y, 10);

@@ -1,0 +1,226 @@
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <mutex>
+#include <thread>
+
+#include "tests/media/gl/gl_fixture.h"
+
+namespace
+{
+using GlRenderer = GlRendererTest;
+
+constexpr uint32_t kPointWord = 0x2402;    // blend, filter 0, textured, triangles
+constexpr uint32_t kTexturedWord = 0x2432; // the drawables' word (filter 3)
+constexpr uint32_t kRectWord = 0x2032;     // untextured
+
+ZS_TEXTURE* solidTexture (ZCRenderer& renderer, int w, int h, const std::vector<uint32_t>& pixels)
+{
+    ZS_TEXTURE* t = renderer.createTexture (w, h);
+    if (t)
+        t->upload (pixels.data ());
+    return t;
+}
+
+TEST_F (GlRenderer, ClearsAndFillsWithTheGivenColours)
+{
+    renderer->setClearColor (0xFF336699);
+    auto pixels = frame ([] {});
+    EXPECT_TRUE (near (at (pixels, 0, 0), 0x336699, 1));
+    EXPECT_TRUE (near (at (pixels, 1023, 767), 0x336699, 1));
+
+    pixels = frame ([&] { quad (0, 0, 1024, 768, nullptr, kRectWord, 0xFFFF0000); });
+    EXPECT_TRUE (near (at (pixels, 512, 384), 0xFF0000, 0));
+    EXPECT_TRUE (near (at (pixels, 1023, 0), 0xFF0000, 0));
+    EXPECT_TRUE (near (at (pixels, 0, 767), 0xFF0000, 0));
+    EXPECT_EQ (glGetError (), GLenum (GL_NO_ERROR));
+}
+
+TEST_F (GlRenderer, PointFilteredTexelsLandInTheirCorners)
+{
+    ZS_TEXTURE* t = solidTexture (*renderer, 2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF});
+    ASSERT_NE (t, nullptr);
+    const auto pixels = frame ([&] { quad (100, 100, 64, 64, t, kPointWord); });
+    EXPECT_TRUE (near (at (pixels, 101, 101), 0xFF0000, 0));
+    EXPECT_TRUE (near (at (pixels, 162, 101), 0x00FF00, 0));
+    EXPECT_TRUE (near (at (pixels, 101, 162), 0x0000FF, 0));
+    EXPECT_TRUE (near (at (pixels, 162, 162), 0xFFFFFF, 0));
+}
+
+TEST_F (GlRenderer, BlendModesOverAKnownBackground)
+{
+    const uint32_t background = 0xFF204060;
+    const uint32_t texel = 0x80C08040;
+    ZS_TEXTURE* t = solidTexture (*renderer, 4, 4, std::vector<uint32_t> (16, texel));
+    ASSERT_NE (t, nullptr);
+    renderer->setClearColor (background);
+    const auto pixels = frame ([&] {
+        quad (0, 0, 64, 64, t, kTexturedWord);                        // normal
+        quad (100, 0, 64, 64, t, kTexturedWord | 1u << 2);            // additive
+        quad (200, 0, 64, 64, nullptr, kRectWord, 0x80FF0000);        // untextured
+        quad (300, 0, 64, 64, t, kTexturedWord, 0xFF808080);          // tinted
+    });
+    const auto channel = [] (uint32_t c, int shift) { return float ((c >> shift) & 0xFF); };
+    const float a = 128.0f / 255.0f;
+    for (int shift : {16, 8, 0})
+    {
+        const float bg = channel (background, shift), tx = channel (texel, shift);
+        const float want[4] = {tx * a + bg * (1 - a), std::min (255.0f, tx * a + bg),
+                               channel (0xFF0000, shift) * a + bg * (1 - a),
+                               tx * (128.0f / 255.0f) * a + bg * (1 - a)};
+        for (int i = 0; i < 4; ++i)
+        {
+            const float got = channel (at (pixels, i * 100 + 32, 32), shift);
+            EXPECT_NEAR (got, want[i], 2.0f) << "quad " << i << " channel shift " << shift;
+        }
+    }
+}
+
+TEST_F (GlRenderer, WrapRepeatsWhereClampHoldsTheEdge)
+{
+    ZS_TEXTURE* t = solidTexture (*renderer, 2, 1, {0xFFFF0000, 0xFF00FF00});
+    ASSERT_NE (t, nullptr);
+    // u runs 0..2 over 128 pixels: pixel 80 is u = 1.25.
+    const auto pixels = frame ([&] {
+        quad (0, 0, 128, 16, t, kPointWord, 0xFFFFFFFF, 0.0f, 2.0f);                 // clamp
+        quad (0, 100, 128, 16, t, kPointWord | 3u << 15, 0xFFFFFFFF, 0.0f, 2.0f);    // wrap u and v
+    });
+    EXPECT_TRUE (near (at (pixels, 16, 8), 0xFF0000, 0));
+    EXPECT_TRUE (near (at (pixels, 80, 8), 0x00FF00, 0));
+    EXPECT_TRUE (near (at (pixels, 16, 108), 0xFF0000, 0));
+    EXPECT_TRUE (near (at (pixels, 80, 108), 0xFF0000, 0));
+    EXPECT_TRUE (near (at (pixels, 112, 108), 0x00FF00, 0));
+}
+
+TEST_F (GlRenderer, QuadCoversExactlyItsPixels)
+{
+    const auto pixels = frame ([&] {
+        quad (0, 0, 16, 16, nullptr, kRectWord, 0xFFFFFFFF);
+        quad (600, 500, 16, 16, nullptr, kRectWord, 0xFFFFFFFF);
+    });
+    for (int ox : {0, 600})
+    {
+        const int oy = ox ? 500 : 0;
+        for (int y = oy; y < oy + 18; ++y)
+            for (int x = ox; x < ox + 18; ++x)
+            {
+                const bool inside = x < ox + 16 && y < oy + 16;
+                ASSERT_TRUE (near (at (pixels, x, y), inside ? 0xFFFFFF : 0, 0)) << x << "," << y;
+            }
+        if (ox)
+        {
+            EXPECT_TRUE (near (at (pixels, ox - 1, oy), 0, 0));
+            EXPECT_TRUE (near (at (pixels, ox, oy - 1), 0, 0));
+        }
+    }
+}
+
+TEST_F (GlRenderer, TexturesMadeOnAnotherThreadShowAfterTheNextBegin)
+{
+    struct Handover
+    {
+        std::mutex lock;
+        ZS_TEXTURE* ready = nullptr;           // filled, not yet drawn
+        uint32_t readyColor = 0;
+        std::vector<ZS_TEXTURE*> done;         // drawn, to be released by the worker
+        std::atomic<bool> stop {false};
+        std::atomic<int> made {0};
+    } h;
+    std::thread worker ([&] {
+        uint32_t n = 0;
+        while (!h.stop)
+        {
+            std::vector<ZS_TEXTURE*> done;
+            bool wanted = false;
+            {
+                std::lock_guard<std::mutex> guard (h.lock);
+                done.swap (h.done);
+                wanted = h.ready == nullptr;
+            }
+            for (ZS_TEXTURE* t : done)
+                EXPECT_EQ (renderer->releaseTexture (t), 1);
+            if (!wanted)
+            {
+                std::this_thread::yield ();
+                continue;
+            }
+            ++n;
+            const uint32_t color = 0xFF000000u | (n * 0x2F1B07u & 0xFFFFFF);
+            ZS_TEXTURE* t = renderer->createTexture (8, 8);
+            if (!t)
+                continue;
+            t->upload (std::vector<uint32_t> (64, color).data ());
+            ++h.made;
+            std::lock_guard<std::mutex> guard (h.lock);
+            h.ready = t;
+            h.readyColor = color;
+        }
+    });
+
+    int shown = 0;
+    for (int f = 0; f < 100; ++f)
+    {
+        ZS_TEXTURE* t = nullptr;
+        uint32_t color = 0;
+        {
+            std::lock_guard<std::mutex> guard (h.lock);
+            std::swap (t, h.ready);
+            color = h.readyColor;
+        }
+        std::vector<uint32_t> pixels (size_t (kWidth) * kHeight);
+        ASSERT_EQ (renderer->beginFrame (), 1);
+        if (t)
+            quad (10, 10, 32, 32, t, kPointWord);
+        renderer->flush ();
+        ASSERT_TRUE (renderer->getDevice ()->captureFrame (pixels.data (), kWidth, kHeight));
+        renderer->endFrame ();
+        if (t)
+        {
+            EXPECT_TRUE (near (at (pixels, 20, 20), color, 0)) << "frame " << f;
+            ++shown;
+            std::lock_guard<std::mutex> guard (h.lock);
+            h.done.push_back (t);
+        }
+    }
+    h.stop = true;
+    worker.join ();
+    {
+        std::lock_guard<std::mutex> guard (h.lock);
+        for (ZS_TEXTURE* t : h.done)
+            EXPECT_EQ (renderer->releaseTexture (t), 1);
+        if (h.ready)
+        {
+            EXPECT_EQ (renderer->releaseTexture (h.ready), 1);
+        }
+    }
+    EXPECT_GT (shown, 10);
+    EXPECT_EQ (renderer->getLiveTextureCount (), 1);
+    // Let the device drop what was released, then look for GL errors.
+    ASSERT_EQ (renderer->beginFrame (), 1);
+    renderer->endFrame ();
+    EXPECT_EQ (glGetError (), GLenum (GL_NO_ERROR));
+}
+
+TEST_F (GlRenderer, PacingHoldsSixtyPresentsASecond)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto run = [&] {
+        const auto start = Clock::now ();
+        for (int i = 0; i < 30; ++i)
+        {
+            EXPECT_EQ (renderer->beginFrame (), 1);
+            renderer->endFrame ();
+        }
+        return std::chrono::duration<double> (Clock::now () - start).count ();
+    };
+    renderer->getDevice ()->setPacing (true);
+    const double paced = run ();
+    renderer->getDevice ()->setPacing (false);
+    const double unpaced = run ();
+    EXPECT_GE (paced, 0.45);
+    EXPECT_LT (unpaced, 0.3);
+}
+}

@@ -1,0 +1,51 @@
+#include "tools/common/tool_cli.h"
+
+#include <cstdio>
+
+#include <sys/stat.h>
+
+int ZEK::toolFail (const char* tool, const std::string& file, const std::string& what, int code)
+{
+    std::fprintf (stderr, "%s: %s: %s (result %d)\n", tool, file.c_str (), what.c_str (), code);
+    return kToolFailure;
+}
+
+int ZEK::toolFail (const char* tool, const std::string& file, const std::string& what)
+{
+    std::fprintf (stderr, "%s: %s: %s\n", tool, file.c_str (), what.c_str ());
+    return kToolFailure;
+}
+
+int ZEK::toolUsage (const char* usage)
+{
+    std::fputs (usage, stderr);
+    return kToolUsage;
+}
+
+bool ZEK::readWholeFile (const std::string& path, std::vector<unsigned char>& bytes)
+{
+    struct stat info;
+    if (stat (path.c_str (), &info) != 0 || !S_ISREG (info.st_mode))
+        return false;
+    std::FILE* file = std::fopen (path.c_str (), "rb");
+    if (!file)
+        return false;
+    bytes.clear ();
+    unsigned char chunk[65536];
+    size_t got;
+    while ((got = std::fread (chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert (bytes.end (), chunk, chunk + got);
+    bool ok = !std::ferror (file);
+    std::fclose (file);
+    return ok;
+}
+
+bool ZEK::writeWholeFile (const std::string& path, const void* data, size_t size)
+{
+    std::FILE* file = std::fopen (path.c_str (), "wb");
+    if (!file)
+        return false;
+    bool ok = std::fwrite (data, 1, size, file) == size;
+    ok = std::fclose (file) == 0 && ok;
+    return ok;
+}
