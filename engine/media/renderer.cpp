@@ -235,7 +235,7 @@ void ZCRenderer::resetDevice ()
 void ZCRenderer::updateAspectMatrix ()
 {
     aspect.identity ();
-    if (!(fullscreen && useDesktopResolution) || logicalWidth <= 0 || logicalHeight <= 0)
+    if (!fullscreen || logicalWidth <= 0 || logicalHeight <= 0)
         return;
     if (actualWidth == logicalWidth && actualHeight == logicalHeight)
         return;
@@ -280,22 +280,22 @@ void ZCRenderer::setDisplayMode (int width, int height, bool full, bool desktop)
     presentParams.windowed = !full;
     if (full)
     {
-        if (desktop)
+        // The window layer never switches the display mode: full screen
+        // always covers the desktop, so with or without the desktop
+        // resolution the logical screen is letterboxed into it.
+        int dw = 0, dh = 0;
+        if (g_window && g_window->desktopWidth > 0 && g_window->desktopHeight > 0)
         {
-            int dw = 0, dh = 0;
-            if (g_window && g_window->desktopWidth > 0 && g_window->desktopHeight > 0)
-            {
-                dw = g_window->desktopWidth;
-                dh = g_window->desktopHeight;
-            }
-            else if (!os::desktopSize (dw, dh))
-            {
-                dw = width;
-                dh = height;
-            }
-            presentParams.backBufferWidth = actualWidth = dw;
-            presentParams.backBufferHeight = actualHeight = dh;
+            dw = g_window->desktopWidth;
+            dh = g_window->desktopHeight;
         }
+        else if (!os::desktopSize (dw, dh))
+        {
+            dw = width;
+            dh = height;
+        }
+        presentParams.backBufferWidth = actualWidth = dw;
+        presentParams.backBufferHeight = actualHeight = dh;
         presentParams.backBufferFormat = GpuBackBufferFormat::X8R8G8B8;
         presentParams.refreshRate = 0;
     }
