@@ -5,8 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/gpu/recording_device.h"
+#include "engine/media/renderer.h"
+#include "engine/media/sound_device.h"
 #include "engine/platform/application.h"
+#include "engine/platform/input.h"
+#include "engine/platform/native_window.h"
 #include "engine/platform/os/clock.h"
+#include "engine/platform/os/events.h"
 #include "engine/platform/os/message_box.h"
 #include "engine/platform/thread.h"
 
@@ -49,9 +55,18 @@ protected:
         g_frameTimer->output = &g_frameTime;
         g_onTick = ZCCallback::create (countTick, nullptr, 0);
         g_onFrame = ZCCallback::create (countFrame, nullptr, 0);
+        GpuFactory::setHook ([this] {
+            factory = new RecordingFactory (RecordingOptions ());
+            return factory;
+        });
+        g_renderer = new ZCRenderer;
+        ASSERT_EQ (g_renderer->init (reinterpret_cast<void*> (uintptr_t (0x10)), 0.1f, 0.0f), 1);
     }
     void TearDown () override
     {
+        delete g_renderer;
+        g_renderer = nullptr;
+        GpuFactory::setHook ({});
         delete g_frameTimer;
         g_frameTimer = nullptr;
         delete g_onTick;
@@ -60,7 +75,9 @@ protected:
         app->running = false;
         os::setFakeClock (nullptr, nullptr, nullptr);
     }
+    RecordingDevice& device () { return *factory->device; }
     ZCApplication* app = nullptr;
+    RecordingFactory* factory = nullptr;
 };
 }
 
@@ -79,18 +96,72 @@ TEST_F (FrameLoop, EarlyPassSleepsAndNeitherTicksNorDraws)
     EXPECT_EQ (app->drawTimeAccumulator, before);
 }
 
-TEST_F (FrameLoop, UnlimitedTicksEveryPass)
+TEST_F (FrameLoop, UnlimitedTicksAndDrawsEveryPass)
 {
     app->tickRateLimit = 0;
+    app->drawRateLimit = 0;
     for (int i = 0; i < 5; ++i)
     {
         g_fakeNow += 3;
-        app->tick ();
+        EXPECT_EQ (ZCApplication::runOneFrame (0), 1);
         EXPECT_TRUE (app->ticked ());
     }
     EXPECT_EQ (g_tickCalls, 5);
+    EXPECT_EQ (g_frameCalls, 5);
     EXPECT_TRUE (g_sleeps.empty ());
     EXPECT_FLOAT_EQ (g_frameTime, 0.003f);
+}
+
+TEST_F (FrameLoop, ALostDeviceGivesNoFrameAndNoCount)
+{
+    app->tickRateLimit = 0;
+    app->drawRateLimit = 0;
+    device ().level = GpuCooperativeLevel::Lost;
+    g_fakeNow += 16;
+    ZCApplication::runOneFrame (0);
+    EXPECT_EQ (g_tickCalls, 1);
+    EXPECT_EQ (g_frameCalls, 0);
+    EXPECT_EQ (app->drawCount, 0);
+    // The accumulator keeps growing until a frame succeeds.
+    EXPECT_FLOAT_EQ (app->drawTimeAccumulator, 0.016f);
+}
+
+namespace
+{
+int stopRunning (intptr_t)
+{
+    ZCApplication::instance ()->running = false;
+    return 1;
+}
+}
+
+TEST_F (FrameLoop, ClearingRunningInATickOrAKeyCallbackStopsTheDraw)
+{
+    app->tickRateLimit = 0;
+    app->drawRateLimit = 0;
+    ZCCallback* counting = g_onTick;
+    g_onTick = ZCCallback::create (stopRunning, nullptr, 0);
+    g_fakeNow += 16;
+    EXPECT_EQ (ZCApplication::runOneFrame (0), -109);
+    EXPECT_EQ (g_frameCalls, 0);
+    delete g_onTick;
+    g_onTick = counting;
+
+    // A key callback runs inside the tick's message pump.
+    ZCInput input;
+    g_input = &input;
+    g_onKeyDown = ZCCallback::create (stopRunning, nullptr, 0);
+    app->running = true;
+    os::Event key {};
+    key.kind = os::EventKind::KeyDown;
+    key.key = 'A';
+    os::injectEvent (key);
+    g_fakeNow += 16;
+    EXPECT_EQ (ZCApplication::runOneFrame (0), -109);
+    EXPECT_EQ (g_frameCalls, 0);
+    delete g_onKeyDown;
+    g_onKeyDown = nullptr;
+    g_input = nullptr;
 }
 
 TEST_F (FrameLoop, SlowStartTicksAtOnceAndEndsTheFirstSecond)
@@ -160,6 +231,40 @@ TEST (ApplicationInit, FailedRendererIsAFailedStart)
             const int result = ZCApplication::instance ()->init ("");
             ZCApplication::instance ()->shutdown ();
             std::_Exit (result == -1 && g_initCalls == 0 ? 0 : 1);
+        },
+        testing::ExitedWithCode (0), "");
+}
+
+namespace
+{
+std::vector<std::string> g_messages;
+void recordMessage (const char* caption, const char* text, bool)
+{
+    g_messages.push_back (std::string (caption) + ": " + text);
+}
+}
+
+// Without a sound device init warns and goes on; without g_onInit it gives
+// -108. Shutdown stops the sound thread before the device closes and nulls
+// every global.
+TEST (ApplicationInit, NoSoundDeviceWarnsAndGoesOn)
+{
+    EXPECT_EXIT (
+        {
+            setenv ("ALSOFT_DRIVERS", "nosuchdriver", 1);
+            os::setMessageSink (recordMessage);
+            GpuFactory::setHook ([] { return static_cast<GpuFactory*> (new RecordingFactory (RecordingOptions ())); });
+            ZCApplication* app = ZCApplication::instance ();
+            const int result = app->init ("");
+            const bool warned =
+                g_messages == std::vector<std::string> {
+                                  "Warning: No sound device has been detected. The game will continue without audio."};
+            const bool madeAll = g_input && g_window && g_renderer && g_frameTimer && g_soundDevice && g_repository &&
+                                 g_onOneFrame && g_onResourceRelease;
+            app->soundThread = ZCThread::start (&ZCApplication::soundThreadMain, nullptr);
+            app->shutdown ();
+            const bool stopped = ZCThread::runningCount () == 0 && !g_soundDevice && !g_input && !g_window;
+            std::_Exit (result == -108 && warned && madeAll && stopped ? 0 : 1);
         },
         testing::ExitedWithCode (0), "");
 }
