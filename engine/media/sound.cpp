@@ -96,7 +96,6 @@ int ZCSound::liveSourceCount ()
 
 int ZCSound::open (const void* oggData, unsigned size, int count, bool whole)
 {
-    ZCSoundLockGuard lock;
     bufferCount = count;
     memory.data = static_cast<const unsigned char*> (oggData);
     memory.size = size;
@@ -137,6 +136,8 @@ int ZCSound::open (const void* oggData, unsigned size, int count, bool whole)
     if (!decodeBuffer)
         return -112;
 
+    // Nothing else knows this sound yet; from here on it touches OpenAL.
+    ZCSoundLockGuard lock;
     context = alcGetCurrentContext ();
     if (!context)
         return 1;
@@ -295,10 +296,8 @@ void ZCSound::deleteSource ()
 
 void ZCSound::stop ()
 {
-    if (!context || !source)
-        return;
     ZCSoundLockGuard lock;
-    if (!source)
+    if (!context || !source)
         return;
     rewind ();
     deleteSource ();

@@ -2,7 +2,8 @@
 // either decoded completely into one buffer when it is opened, or streamed
 // through two buffers that the sound thread refills while it plays.
 //
-// Every open, play, stop, update and destruction holds the sound lock.
+// Every play, stop, update and destruction holds the sound lock, and so does
+// the part of open that touches OpenAL.
 #pragma once
 
 #include <atomic>

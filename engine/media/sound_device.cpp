@@ -79,13 +79,13 @@ void ZCSoundDevice::close ()
 
 ZCSound* ZCSoundDevice::createSound (const void* oggData, unsigned size, int bufferCount, bool decodeWhole)
 {
-    ZCSoundLockGuard lock;
     ZCSound* sound = new ZCSound;
     if (sound->open (oggData, size, bufferCount, decodeWhole) != 1)
     {
         sound->destroy ();
         return nullptr;
     }
+    ZCSoundLockGuard lock;
     sounds.push_back (sound);
     return sound;
 }

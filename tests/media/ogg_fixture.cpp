@@ -7,6 +7,10 @@
 
 #include <vorbis/vorbisenc.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace oggfixture
 {
 namespace
@@ -23,7 +27,15 @@ Bytes encode (const Tone& tone)
     Bytes out;
     vorbis_info info;
     vorbis_info_init (&info);
-    if (vorbis_encode_init_vbr (&info, tone.channels, tone.rate, 0.3f) != 0)
+    int setUp;
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // libvorbisenc loses part of its set-up for six channels.
+        __lsan::ScopedDisabler notALeakOfOurs;
+#endif
+        setUp = vorbis_encode_init_vbr (&info, tone.channels, tone.rate, 0.3f);
+    }
+    if (setUp != 0)
     {
         vorbis_info_clear (&info);
         return out;

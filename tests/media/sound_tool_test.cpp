@@ -21,24 +21,9 @@ namespace
 {
 namespace fs = std::filesystem;
 
-// A tool of this build: named by the build, else found beside the test's own
-// build folder.
-std::string toolPath (const char* name)
-{
-    fs::path self = fs::read_symlink ("/proc/self/exe");
-    return (self.parent_path () / ".." / ".." / "tools" / name / name).lexically_normal ().string ();
-}
-
-#ifdef ZC_SOUND_TOOL
+// The tools of this build, named by the build.
 const std::string kSoundTool = ZC_SOUND_TOOL;
-#else
-const std::string kSoundTool = toolPath ("sound_tool");
-#endif
-#ifdef ZC_RES_PACK
 const std::string kResPack = ZC_RES_PACK;
-#else
-const std::string kResPack = toolPath ("res_pack");
-#endif
 
 std::string shellQuoted (const std::string& text)
 {
@@ -147,7 +132,7 @@ TEST_F (SoundTool, ExitStatusesTellWhatWentWrong)
     EXPECT_EQ (run ("play --whole missing.ogg"), 2);
     EXPECT_EQ (run ("play --whole tone.ogg", "no_such_backend"), 3);
     EXPECT_EQ (run ("play"), 1);
-    EXPECT_EQ (run ("list"), 1);
+    EXPECT_EQ (run ("record --whole tone.ogg"), 1) << "no such verb";
     EXPECT_EQ (run ("play --whole"), 1);
     EXPECT_EQ (run ("play --louder --whole tone.ogg"), 1);
 }
