@@ -33,6 +33,18 @@ bool ZCBinaryFile::open (const char* path)
     return isOpen;
 }
 
+bool ZCBinaryFile::openRead (const char* path)
+{
+    close ();
+    readFailed = false;
+    if (path == nullptr)
+        return false;
+    stream.clear ();
+    stream.open (path, std::ios::in | std::ios::binary);
+    isOpen = stream.is_open ();
+    return isOpen;
+}
+
 void ZCBinaryFile::close ()
 {
     if (isOpen)

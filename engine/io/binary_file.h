@@ -25,6 +25,10 @@ public:
     // fails (typically: no such file) creates it empty. A file already open is
     // closed first. True when either worked. Clears the failure flag.
     bool open (const char* path);
+    // Opens an existing path for reading only: never creates or truncates it,
+    // so a read needs no write access. False when it cannot be opened. A file
+    // already open is closed first; clears the failure flag.
+    bool openRead (const char* path);
     void close ();
 
     void read32 (void* destination);

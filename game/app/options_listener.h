@@ -1,0 +1,30 @@
+// A listener of the option events (volumes, full screen, cursor, card faces
+// and back): six handlers, empty here, that the game object and the deck
+// override.
+#pragma once
+
+#include "engine/core/notifier.h"
+
+class gOptionsListener : public ZEK::gListener
+{
+public:
+    // Binds the six option events to the handlers below (an id already bound
+    // keeps its first handler). Does not register with a bus.
+    gOptionsListener ();
+    virtual ~gOptionsListener () = default;
+
+    virtual void onSoundVolumeChanged () {}
+    virtual void onMusicVolumeChanged () {}
+    virtual void onFullscreenChanged () {}
+    virtual void onGameCursorChanged () {}
+    virtual void onCardFacesChanged () {}
+    virtual void onCardBackChanged () {}
+
+private:
+    static void soundVolume (void* listener);
+    static void musicVolume (void* listener);
+    static void fullscreen (void* listener);
+    static void gameCursor (void* listener);
+    static void cardFaces (void* listener);
+    static void cardBack (void* listener);
+};

@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+
+#include "engine/io/binary_file.h"
+#include "game/cards/player_list.h"
+#include "tests/cards/player_fixture.h"
+
+using namespace players;
+namespace fs = std::filesystem;
+
+namespace
+{
+// A list holding one player "Keep", current: what a refused load must leave.
+struct KeptList
+{
+    ZCPlayerList list;
+    ZCPlayer* keep = nullptr;
+    KeptList ()
+    {
+        Player data;
+        data.name = "Keep";
+        keep = make (data);
+        list.addPlayer (keep);
+    }
+    void expectUnchanged (const std::string& what)
+    {
+        EXPECT_EQ (list.getNames (), std::vector<std::wstring> {L"Keep"}) << what;
+        EXPECT_EQ (list.current, keep) << what;
+    }
+};
+
+void fillGolden (ZCPlayerList& list)
+{
+    ASSERT_TRUE (list.addPlayer (make (anna ())));
+    ASSERT_TRUE (list.addPlayer (make (bo ())));
+    ASSERT_TRUE (list.selectPlayerByName (L"Anna"));
+}
+}
+
+TEST (PlayerListGolden, SaveWritesExactlyTheComposedBytes)
+{
+    TempFolder dir;
+    ZCPlayerList list;
+    fillGolden (list);
+    std::optional<std::string> integrity = list.save (dir.path);
+    ASSERT_TRUE (integrity.has_value ());
+    EXPECT_EQ (*integrity, "");
+    const std::string expected = golden ().bytes;
+    EXPECT_EQ (readBytes (dir.file ("players.save")), expected);
+    // hasCurrent 1, "Anna" with its length 4, two players; the end mark is the last byte.
+    EXPECT_EQ (expected.substr (0, 9), std::string ("\x01\x04\0\0\0Anna", 9));
+    EXPECT_EQ (expected.back (), '\x0A');
+    EXPECT_FALSE (fs::exists (dir.file ("players.save.tmp")));
+}
+
+TEST (PlayerListGolden, LoadGivesEveryFieldBack)
+{
+    TempFolder dir;
+    writeBytes (dir.file ("players.save"), golden ().bytes);
+    ZCPlayerList list;
+    ASSERT_TRUE (list.load (dir.path, ""));
+    ASSERT_EQ (list.getNames (), (std::vector<std::wstring> {L"Anna", L"Bo"}));
+    EXPECT_EQ (list.current, list.findPlayer (L"Anna"));
+    expectPlayer (list.findPlayer (L"Anna"), anna ());
+    expectPlayer (list.findPlayer (L"Bo"), bo ());
+    // And a save of what was loaded gives the same bytes again.
+    TempFolder again;
+    ASSERT_TRUE (list.save (again.path + "/nested/"));
+    EXPECT_EQ (readBytes (again.path + "/nested/players.save"), golden ().bytes);
+}
+
+TEST (PlayerListLoad, CurrentPlayerAndDuplicateRules)
+{
+    struct Case
+    {
+        const char* what;
+        const char* currentName;
+        std::vector<Player> records;
+        std::vector<std::wstring> names;
+        std::wstring current;
+    };
+    Player anna2 = anna ();
+    anna2.sound = 1.0f;
+    const Case cases[] = {
+        {"no current: the first loaded", nullptr, {bo (), anna ()}, {L"Bo", L"Anna"}, L"Bo"},
+        {"current not listed: the first", "Cy", {bo (), anna ()}, {L"Bo", L"Anna"}, L"Bo"},
+        {"current named", "Anna", {bo (), anna ()}, {L"Bo", L"Anna"}, L"Anna"},
+        {"a later duplicate is dropped", "Anna", {anna (), bo (), anna2}, {L"Anna", L"Bo"}, L"Anna"},
+    };
+    for (const Case& c : cases)
+    {
+        TempFolder dir;
+        Composer file;
+        file.header (c.currentName, static_cast<uint32_t> (c.records.size ()));
+        for (const Player& p : c.records)
+            file.player (p);
+        file.endMark ();
+        writeBytes (dir.file ("players.save"), file.bytes);
+        ZCPlayerList list;
+        ASSERT_TRUE (list.load (dir.path, "")) << c.what;
+        EXPECT_EQ (list.getNames (), c.names) << c.what;
+        ASSERT_NE (list.current, nullptr) << c.what;
+        EXPECT_EQ (list.current->name, c.current) << c.what;
+        if (c.records.size () == 3)
+            expectPlayer (list.findPlayer (L"Anna"), anna ());
+    }
+}
+
+TEST (PlayerListLoad, RefusedWithoutReadingOrChanging)
+{
+    TempFolder dir;
+    ZCPlayerList list;
+    // Missing file: false, nothing made.
+    EXPECT_FALSE (list.load (dir.path, ""));
+    EXPECT_FALSE (fs::exists (dir.file ("players.save")));
+    ZCBinaryFile file;
+    EXPECT_FALSE (file.openRead (dir.file ("players.save").c_str ()));
+    EXPECT_FALSE (fs::exists (dir.file ("players.save")));
+
+    // A non-empty expected integrity text differs from this platform's.
+    writeBytes (dir.file ("players.save"), golden ().bytes);
+    EXPECT_FALSE (list.load (dir.path, "0123abcd"));
+    EXPECT_EQ (list.getCount (), 0);
+    EXPECT_EQ (list.current, nullptr);
+    EXPECT_EQ (readBytes (dir.file ("players.save")), golden ().bytes);
+}
+
+TEST (PlayerListLoad, DamagedFilesChangeNothing)
+{
+    const Composer good = golden ();
+    const size_t endMark = good.bytes.size () - 1;
+    std::vector<std::pair<std::string, std::string>> damaged;
+    for (size_t cut = 0; cut < endMark; ++cut)
+        damaged.emplace_back ("cut at " + std::to_string (cut), good.bytes.substr (0, cut));
+    for (size_t offset : good.countOffsets)
+    {
+        std::string bytes = good.bytes;
+        std::memcpy (&bytes[offset], "\xFF\xFF\xFF\x7F", 4);
+        damaged.emplace_back ("0x7FFFFFFF at " + std::to_string (offset), bytes);
+    }
+    for (size_t offset : good.propertiesOffsets)
+    {
+        std::string past = good.bytes;
+        const uint32_t length = static_cast<uint32_t> (past.size () - offset);
+        for (int i = 0; i < 4; ++i)
+            past[offset + size_t (i)] = static_cast<char> (length >> (8 * i));
+        damaged.emplace_back ("properties past the end at " + std::to_string (offset), past);
+        std::string garbage = good.bytes;
+        garbage.replace (offset + 4, 8, "garbage!");
+        damaged.emplace_back ("garbage for bplist00 at " + std::to_string (offset), garbage);
+    }
+    {
+        Composer c;
+        c.header ("Anna", 2);
+        c.player (anna ());
+        ZEK::gPlist counters = countersOf (bo ());
+        counters.setString ("player_money", "lots");
+        c.player (bo (), counters);
+        c.endMark ();
+        damaged.emplace_back ("player_money as a string", c.bytes);
+    }
+
+    for (const auto& [what, bytes] : damaged)
+    {
+        TempFolder dir;
+        writeBytes (dir.file ("players.save"), bytes);
+        KeptList kept;
+        EXPECT_FALSE (kept.list.load (dir.path, "")) << what;
+        kept.expectUnchanged (what);
+    }
+
+    // Without its end mark, and with bytes after it, the file still loads.
+    for (const std::string& bytes : {good.bytes.substr (0, endMark), good.bytes + "old tail"})
+    {
+        TempFolder dir;
+        writeBytes (dir.file ("players.save"), bytes);
+        ZCPlayerList list;
+        ASSERT_TRUE (list.load (dir.path, ""));
+        EXPECT_EQ (list.getNames (), (std::vector<std::wstring> {L"Anna", L"Bo"}));
+        expectPlayer (list.findPlayer (L"Bo"), bo ());
+    }
+}
+
+TEST (PlayerListSave, RefusedFileIsKeptAsBackup)
+{
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        std::string expected;
+        std::vector<std::string> takenNames; // present before the save
+        std::string backup;
+    };
+    const std::string damaged = golden ().bytes.substr (0, 20);
+    const Case cases[] = {
+        {"damaged", damaged, "", {}, "players.save.bak"},
+        {"damaged, .bak taken", damaged, "", {"players.save.bak"}, "players.save.bak.2"},
+        {"damaged, .bak and .bak.2 taken", damaged, "", {"players.save.bak", "players.save.bak.2"}, "players.save.bak.3"},
+        {"refused for its hash", golden ().bytes, "other", {}, "players.save.bak"},
+    };
+    for (const Case& c : cases)
+    {
+        TempFolder dir;
+        writeBytes (dir.file ("players.save"), c.bytes);
+        for (const std::string& name : c.takenNames)
+            writeBytes (dir.file (name), "taken " + name);
+        ZCPlayerList list;
+        ASSERT_FALSE (list.load (dir.path, c.expected)) << c.what;
+        list.addPlayer (make (bo ()));
+        ASSERT_TRUE (list.save (dir.path)) << c.what;
+        EXPECT_EQ (readBytes (dir.file (c.backup)), c.bytes) << c.what;
+        for (const std::string& name : c.takenNames)
+            EXPECT_EQ (readBytes (dir.file (name)), "taken " + name) << c.what;
+        Composer fresh;
+        fresh.header ("Bo", 1);
+        fresh.player (bo ());
+        fresh.endMark ();
+        EXPECT_EQ (readBytes (dir.file ("players.save")), fresh.bytes) << c.what;
+
+        // Later saves replace the file as usual.
+        const size_t files = std::distance (fs::directory_iterator (dir.path), fs::directory_iterator ());
+        ASSERT_TRUE (list.save (dir.path)) << c.what;
+        EXPECT_EQ (std::distance (fs::directory_iterator (dir.path), fs::directory_iterator ()), long (files)) << c.what;
+    }
+
+    // A missing file is nothing to keep.
+    TempFolder dir;
+    ZCPlayerList list;
+    ASSERT_FALSE (list.load (dir.path, ""));
+    ASSERT_TRUE (list.save (dir.path));
+    EXPECT_FALSE (fs::exists (dir.file ("players.save.bak")));
+}
+
+TEST (PlayerListSave, ReplacesWholeOrNotAtAll)
+{
+    TempFolder dir;
+    {
+        ZCPlayerList longer;
+        fillGolden (longer);
+        ASSERT_TRUE (longer.save (dir.path));
+    }
+    // A stale temporary file of any length must not leave its tail behind.
+    writeBytes (dir.file ("players.save.tmp"), std::string (4096, 'x'));
+    ZCPlayerList shorter;
+    shorter.addPlayer (make (bo ()));
+    ASSERT_TRUE (shorter.save (dir.path));
+    Composer expected;
+    expected.header ("Bo", 1);
+    expected.player (bo ());
+    expected.endMark ();
+    EXPECT_EQ (readBytes (dir.file ("players.save")), expected.bytes);
+
+    // The temporary file cannot be written (a folder in its place stops root too).
+    fs::create_directory (dir.file ("players.save.tmp"));
+    writeBytes (dir.file ("players.save.tmp/inside"), "x");
+    ZCPlayerList other;
+    fillGolden (other);
+    EXPECT_FALSE (other.save (dir.path).has_value ());
+    EXPECT_EQ (readBytes (dir.file ("players.save")), expected.bytes);
+
+    // The folder cannot be made.
+    writeBytes (dir.file ("plain"), "a file");
+    EXPECT_FALSE (other.save (dir.file ("plain") + "/sub").has_value ());
+}
+
+TEST (PlayerList, AddSelectRemove)
+{
+    ZCPlayerList list;
+    ZCPlayer* a = make (anna ());
+    ZCPlayer* b = make (bo ());
+    ASSERT_TRUE (list.addPlayer (a));
+    EXPECT_EQ (list.current, a);
+    ASSERT_TRUE (list.addPlayer (b));
+    EXPECT_EQ (list.current, a);
+    gPlayer_Solitaire* twin = make (anna ());
+    EXPECT_FALSE (list.addPlayer (twin)); // the caller keeps it
+    EXPECT_TRUE (list.selectPlayer (twin)); // by its name: the listed Anna
+    EXPECT_EQ (list.current, a);
+    delete twin;
+    EXPECT_FALSE (list.selectPlayerByName (L"anna"));
+    EXPECT_FALSE (list.selectPlayer (nullptr));
+    EXPECT_TRUE (list.selectPlayerByName (L"Bo"));
+    EXPECT_EQ (list.findPlayer (L"Bo"), b);
+    EXPECT_TRUE (list.removePlayer (L"Bo"));
+    EXPECT_EQ (list.current, nullptr);
+    EXPECT_FALSE (list.removePlayer (L"Bo"));
+    EXPECT_EQ (list.getCount (), 1);
+}
