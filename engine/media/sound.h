@@ -108,6 +108,5 @@ private:
     int channels = 0;
     int decodedBytes = 0;
     bool streamEnded = false; // no more data to queue; stop once the queue drains
-    bool updatedOnce = false;
     std::chrono::steady_clock::time_point lastUpdate;
 };
