@@ -28,7 +28,7 @@ run () {
   corpus="$(mktemp -d)"
   cp "$seeds"/* "$corpus"/
   echo "== $harness for ${seconds}s"
-  if ! "$build/fuzz/$harness" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+  if ! "$build/fuzz/$harness" -max_total_time="$seconds" -timeout=10 -max_len=65536 -rss_limit_mb=2048 \
        -artifact_prefix="$artifacts/$harness-" -print_final_stats=1 "$corpus"; then
     echo "$harness failed; see $artifacts" >&2
     status=1
