@@ -1,0 +1,343 @@
+// The art tools end to end: each run on its committed recipe into a
+// temporary folder, the outputs decoded the way the engine will read them.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <stb/stb_image.h>
+#include <sys/wait.h>
+#include <vorbis/vorbisfile.h>
+
+#include "engine/media/font.h"
+#include "engine/media/renderer.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+struct Tool
+{
+    const char* name;
+    const char* path;
+    bool fonts;
+};
+
+const Tool kTools[] = {
+    {"make_cards", ZC_MAKE_CARDS, true},
+    {"make_fonts", ZC_MAKE_FONTS, true},
+    {"make_gui", ZC_MAKE_GUI, true},
+    {"make_sounds", ZC_MAKE_SOUNDS, false},
+};
+
+std::string recipeOf (const Tool& tool)
+{
+    return std::string (ZC_ART_RECIPES) + "/" + tool.name + ".xml";
+}
+
+// The tool's exit status; -1 when it did not exit (a crash). A sanitizer's
+// report exits 99, so that it never passes for the tool's own failure (1).
+int run (const Tool& tool, const std::string& recipe, const std::string& outDir)
+{
+    const char* asan = std::getenv ("ASAN_OPTIONS");
+    std::string command = std::string ("ASAN_OPTIONS='") + (asan ? asan : "") +
+                          ":exitcode=99' UBSAN_OPTIONS='exitcode=99' '" + tool.path + "' '" + recipe + "' '" +
+                          outDir + "'";
+    if (tool.fonts)
+        command += std::string (" --font-dir '") + ZC_ART_FONT_DIR + "'";
+    command += " 2>/dev/null";
+    int status = std::system (command.c_str ());
+    return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+}
+
+std::vector<unsigned char> readFile (const fs::path& path)
+{
+    std::ifstream in (path, std::ios::binary);
+    return std::vector<unsigned char> (std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char> ());
+}
+
+// Relative path -> bytes of every file under dir.
+std::map<std::string, std::vector<unsigned char>> tree (const fs::path& dir)
+{
+    std::map<std::string, std::vector<unsigned char>> files;
+    for (const auto& entry : fs::recursive_directory_iterator (dir))
+        if (entry.is_regular_file ())
+            files[fs::relative (entry.path (), dir).string ()] = readFile (entry.path ());
+    return files;
+}
+
+struct Image
+{
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+
+    const unsigned char* at (int x, int y) const { return &rgba[(static_cast<size_t> (y) * width + x) * 4]; }
+};
+
+Image decode (const fs::path& path)
+{
+    Image image;
+    int channels = 0;
+    unsigned char* pixels = stbi_load (path.c_str (), &image.width, &image.height, &channels, 4);
+    if (pixels)
+    {
+        image.rgba.assign (pixels, pixels + static_cast<size_t> (image.width) * image.height * 4);
+        stbi_image_free (pixels);
+    }
+    return image;
+}
+
+fs::path freshDir (const std::string& name)
+{
+    fs::path dir = fs::temp_directory_path () / ("zc_art_" + std::to_string (::getpid ()) + "_" + name);
+    fs::remove_all (dir);
+    fs::create_directories (dir);
+    return dir;
+}
+}
+
+class ArtTools : public testing::Test
+{
+protected:
+    static inline fs::path s_out;
+
+    // Every tool once on its recipe, for all the tests of the suite.
+    static void SetUpTestSuite ()
+    {
+        s_out = freshDir ("made");
+        for (const Tool& tool : kTools)
+            ASSERT_EQ (run (tool, recipeOf (tool), s_out.string ()), 0) << tool.name;
+    }
+
+    static void TearDownTestSuite ()
+    {
+        std::error_code error;
+        fs::remove_all (s_out, error);
+    }
+};
+
+TEST_F (ArtTools, RunTwiceGivesTheSameBytes)
+{
+    fs::path again = freshDir ("again");
+    for (const Tool& tool : kTools)
+        ASSERT_EQ (run (tool, recipeOf (tool), again.string ()), 0) << tool.name;
+    auto first = tree (s_out), second = tree (again);
+    fs::remove_all (again);
+    ASSERT_FALSE (first.empty ());
+    ASSERT_EQ (first.size (), second.size ());
+    for (const auto& [name, bytes] : first)
+    {
+        ASSERT_TRUE (second.count (name)) << name;
+        EXPECT_TRUE (bytes == second[name]) << name << " differs between two runs";
+    }
+}
+
+TEST_F (ArtTools, CardSheetsHoldTheFramesTheCardsShow)
+{
+    for (const char* name : {"cards_0.png", "cards_1.png"})
+    {
+        SCOPED_TRACE (name);
+        Image sheet = decode (s_out / "data/share/image/cards" / name);
+        ASSERT_EQ (sheet.width, 1040);
+        ASSERT_EQ (sheet.height, 672);
+        auto cell = [&] (int frame, int x, int y) { return sheet.at ((frame % 13) * 80 + x, (frame / 13) * 112 + y); };
+
+        const unsigned char* back = cell (52, 40, 56);
+        EXPECT_EQ (back[3], 255);
+        EXPECT_GT (back[2], back[0] + 80) << "back 0 is blue at its centre";
+        EXPECT_GT (back[2], back[1] + 50);
+
+        for (int value = 0; value < 52; ++value)
+        {
+            const int suit = value / 13;
+            const unsigned char ink[3] = {static_cast<unsigned char> (suit < 2 ? 20 : 200),
+                                          static_cast<unsigned char> (suit < 2 ? 20 : 30),
+                                          static_cast<unsigned char> (suit < 2 ? 20 : 30)};
+            int wrong = 0;
+            for (int y = 52; y < 61; ++y)
+                for (int x = 36; x < 45; ++x)
+                {
+                    const unsigned char* p = cell (value, x, y);
+                    if (p[3] != 255 || p[0] != ink[0] || p[1] != ink[1] || p[2] != ink[2])
+                        ++wrong;
+                }
+            EXPECT_EQ (wrong, 0) << "face " << value << ": the centre 9 x 9 is not its suit colour";
+            EXPECT_EQ (cell (value, 40, 2)[3], 0) << "face " << value << " is transparent away from rank and pip";
+        }
+
+        const unsigned char* base = cell (65, 40, 56);
+        EXPECT_EQ (base[3], 255);
+        EXPECT_GT (base[0], 240);
+        EXPECT_EQ (cell (65, 0, 0)[3], 0) << "the face base has round corners";
+
+        for (int frame : {69, 72, 73, 74, 75, 76, 77})
+        {
+            int opaque = 0;
+            for (int y = 0; y < 112; ++y)
+                for (int x = 0; x < 80; ++x)
+                    opaque += cell (frame, x, y)[3] != 0;
+            EXPECT_EQ (opaque, 0) << "frame " << frame << " is transparent";
+        }
+    }
+    for (const char* name : {"pile_stock.png", "pile_slot.png"})
+    {
+        Image pile = decode (s_out / "data/share/image/cards" / name);
+        EXPECT_EQ (pile.width, 80) << name;
+        EXPECT_EQ (pile.height, 112) << name;
+    }
+}
+
+TEST_F (ArtTools, FontsLoadWithDisjointGlyphsInsideThePage)
+{
+    const int expectedGlyphs = 95 + 96 + 8;
+    for (const char* name : {"font_big", "font_med", "font_score", "font_small", "font_simple"})
+    {
+        SCOPED_TRACE (name);
+        fs::path dir = s_out / "data/share/font";
+        Image page = decode (dir / (std::string (name) + ".png"));
+        ASSERT_GT (page.width, 0);
+        EXPECT_EQ (page.width & (page.width - 1), 0) << "power of two";
+        EXPECT_EQ (page.height & (page.height - 1), 0) << "power of two";
+        EXPECT_LE (page.width, 1024);
+        bool white = true;
+        for (size_t i = 0; i < page.rgba.size (); i += 4)
+            white = white && page.rgba[i] == 255 && page.rgba[i + 1] == 255 && page.rgba[i + 2] == 255;
+        EXPECT_TRUE (white) << "coverage lives in the alpha only";
+
+        pugi::xml_document description;
+        ASSERT_TRUE (description.load_file ((dir / (std::string (name) + ".xml")).c_str ()));
+        EXPECT_STREQ (description.child ("font").child ("pages").first_child ().attribute ("file").value (),
+                      (std::string (name) + ".png").c_str ());
+        ZS_TEXTURE texture;
+        texture.width = page.width;
+        texture.height = page.height;
+        ZCFont font;
+        ASSERT_TRUE (font.load (&description, &texture, 600));
+        EXPECT_EQ (font.scaleW, page.width);
+        EXPECT_EQ (font.scaleH, page.height);
+        EXPECT_GT (font.lineHeight, 0);
+        ASSERT_EQ (static_cast<int> (font.glyphs.size ()), expectedGlyphs);
+        for (unsigned code : {63u, 124u, 0xE9u, 0x2026u, 0x20ACu})
+            EXPECT_NE (font.findGlyph (code), nullptr) << code;
+
+        struct Box
+        {
+            unsigned code;
+            int x0, y0, x1, y1;
+        };
+        std::vector<Box> boxes;
+        for (const auto& [code, glyph] : font.glyphs)
+        {
+            if (glyph->width == 0 || glyph->height == 0)
+                continue;
+            int x = static_cast<int> (glyph->uMin * font.scaleW + 0.5f), y = static_cast<int> (glyph->vMin * font.scaleH + 0.5f);
+            Box b {code, x, y, x + glyph->width, y + glyph->height};
+            EXPECT_TRUE (b.x0 >= 0 && b.y0 >= 0 && b.x1 <= page.width && b.y1 <= page.height) << "glyph " << code;
+            for (const Box& o : boxes)
+                EXPECT_FALSE (b.x0 < o.x1 && o.x0 < b.x1 && b.y0 < o.y1 && o.y0 < b.y1)
+                    << "glyphs " << o.code << " and " << code << " overlap";
+            boxes.push_back (b);
+        }
+        EXPECT_GT (boxes.size (), static_cast<size_t> (expectedGlyphs - 4)) << "only the spaces are empty";
+        EXPECT_LT (font.findGlyph ('V')->kerningAfter ('A'), 0) << "A V is kerned";
+    }
+}
+
+TEST_F (ArtTools, SoundsDecodeAtTheRecipesRateChannelsAndLength)
+{
+    pugi::xml_document recipe;
+    ASSERT_TRUE (recipe.load_file ((std::string (ZC_ART_RECIPES) + "/make_sounds.xml").c_str ()));
+    int count = 0;
+    for (pugi::xml_node sound : recipe.child ("sounds").children ("sound"))
+    {
+        std::string out = sound.attribute ("out").value ();
+        SCOPED_TRACE (out);
+        OggVorbis_File file;
+        ASSERT_EQ (ov_fopen ((s_out / out).c_str (), &file), 0);
+        vorbis_info* info = ov_info (&file, -1);
+        EXPECT_EQ (info->rate, sound.attribute ("rate").as_int ());
+        EXPECT_EQ (info->channels, sound.attribute ("channels").as_int ());
+        double length = sound.attribute ("length").as_double ();
+        EXPECT_NEAR (ov_time_total (&file, -1), length, length * 0.05);
+        // The whole stream decodes, and it is not silent.
+        char buffer[4096];
+        int section = 0;
+        long read, loudest = 0;
+        while ((read = ov_read (&file, buffer, sizeof buffer, 0, 2, 1, &section)) > 0)
+            for (long i = 0; i + 1 < read; i += 2)
+                loudest = std::max (loudest, std::labs (static_cast<short> ((buffer[i] & 0xFF) | (buffer[i + 1] << 8))));
+        EXPECT_EQ (read, 0) << "decoding stopped with an error";
+        EXPECT_GT (loudest, 1000);
+        ov_clear (&file);
+        ++count;
+    }
+    EXPECT_EQ (count, 10);
+}
+
+TEST_F (ArtTools, GuiPicturesHaveTheRecipesSizes)
+{
+    pugi::xml_document recipe;
+    ASSERT_TRUE (recipe.load_file ((std::string (ZC_ART_RECIPES) + "/make_gui.xml").c_str ()));
+    for (pugi::xml_node picture : recipe.child ("gui").children ("picture"))
+    {
+        Image image = decode (s_out / picture.attribute ("out").value ());
+        EXPECT_EQ (image.width, picture.attribute ("width").as_int ()) << picture.attribute ("out").value ();
+        EXPECT_EQ (image.height, picture.attribute ("height").as_int ()) << picture.attribute ("out").value ();
+    }
+    Image cursor = decode (s_out / "data/share/image/gui/cursor.png");
+    ASSERT_EQ (cursor.width, 32);
+    EXPECT_GT (cursor.at (1, 1)[3], 0) << "the tip is at the top left";
+    EXPECT_EQ (cursor.at (31, 31)[3], 0);
+    Image felt = decode (s_out / "Pack01/background.png");
+    const unsigned char* middle = felt.at (512, 384);
+    EXPECT_TRUE (middle[1] > middle[0] + 40 && middle[1] > middle[2] + 20 && middle[3] == 255) << "felt green";
+}
+
+// A damaged recipe makes the tool report and exit 1: never a crash, never a
+// file outside its output folder.
+TEST (ArtRecipes, DamagedRecipesFailCleanly)
+{
+    struct Case
+    {
+        int tool;
+        const char* what;
+        const char* xml;
+    };
+    const Case cases[] = {
+        {0, "not XML", "<cards cell_width=\"80\""},
+        {0, "wrong root", "<fonts/>"},
+        {0, "twelve backs", "<cards cell_width=\"80\" cell_height=\"112\"><sheet out=\"a.png\" rank_font=\"DejaVuSans-Bold.ttf\" rank_size=\"24\" pip_font=\"DejaVuSans.ttf\" pip_share=\"0.45\" face=\"1 1 1\" special=\"1 1 1\" edge=\"1 1 1\" black=\"1 1 1\" red=\"1 1 1\"/><backs><back style=\"dots\" a=\"1 1 1\" b=\"2 2 2\"/></backs></cards>"},
+        {0, "bad colour", "<cards cell_width=\"80\" cell_height=\"112\"><pile out=\"p.png\" kind=\"slot\" line=\"300 0 0\" inside=\"0 0 0\"/></cards>"},
+        {1, "size 0", "<fonts><range first=\"65\"/><font name=\"f\" out=\"f\" file=\"DejaVuSans.ttf\" size=\"0\"/></fonts>"},
+        {1, "missing font file", "<fonts><range first=\"65\"/><font name=\"f\" out=\"f\" file=\"NoSuch.ttf\" size=\"20\"/></fonts>"},
+        {1, "a character the font lacks", "<fonts><range first=\"983040\"/><font name=\"f\" out=\"f\" file=\"DejaVuSans.ttf\" size=\"20\"/></fonts>"},
+        {1, "a page too small", "<fonts><range first=\"32\" last=\"126\"/><font name=\"f\" out=\"f\" file=\"DejaVuSans.ttf\" size=\"200\"/></fonts>"},
+        {2, "unknown kind", "<gui><picture kind=\"teapot\" out=\"t.png\" width=\"4\" height=\"4\"/></gui>"},
+        {2, "escaping path", "<gui><picture kind=\"particle_dot\" out=\"../escaped.png\" width=\"4\" height=\"4\"/></gui>"},
+        {2, "absolute path", "<gui><picture kind=\"particle_dot\" out=\"/tmp/zc_art_escaped.png\" width=\"4\" height=\"4\"/></gui>"},
+        {3, "three channels", "<sounds quality=\"0.3\"><sound out=\"s.ogg\" rate=\"22050\" channels=\"3\" length=\"0.1\"><voice wave=\"sine\" volume=\"0.5\"><note at=\"0\" length=\"0.05\" key=\"60\"/></voice></sound></sounds>"},
+        {3, "no pitch", "<sounds quality=\"0.3\"><sound out=\"s.ogg\" rate=\"22050\" channels=\"1\" length=\"0.1\"><voice wave=\"sine\" volume=\"0.5\"><note at=\"0\" length=\"0.05\"/></voice></sound></sounds>"},
+        {3, "not a number", "<sounds quality=\"0.3\"><sound out=\"s.ogg\" rate=\"fast\" channels=\"1\" length=\"0.1\"/></sounds>"},
+    };
+    fs::path dir = freshDir ("damaged");
+    fs::path out = dir / "out";
+    for (const Case& c : cases)
+    {
+        fs::path recipe = dir / "recipe.xml";
+        std::ofstream (recipe) << c.xml;
+        EXPECT_EQ (run (kTools[c.tool], recipe.string (), out.string ()), 1) << kTools[c.tool].name << ": " << c.what;
+    }
+    EXPECT_FALSE (fs::exists (dir / "escaped.png"));
+    EXPECT_FALSE (fs::exists ("/tmp/zc_art_escaped.png"));
+    EXPECT_EQ (run (kTools[0], (dir / "no_such_recipe.xml").string (), out.string ()), 1);
+    fs::remove_all (dir);
+}
