@@ -64,8 +64,9 @@ void BoardFrame (benchmark::State& state)
         // The stock cards fly in too, as the deck area will fly them.
         gFlyParams in;
         in.time = 1000.0f;
-        for (gcCard* card : driver.board->deckArea.stock)
+        for (const gcPile::Entry& entry : driver.board->deckArea.stock.cards)
         {
+            gcCard* card = entry.card;
             ZS_TRANSFORM to = card->transform;
             to.setPosition (512.0f, 700.0f, 0.0f);
             in.setRoute (card->transform, to);

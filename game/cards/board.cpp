@@ -107,6 +107,7 @@ void gcBoard::loadSettings (const pugi::xml_node& root)
         flyAll.load (node);
     if (pugi::xml_node node = root.child ("gameprocess").child ("transform"))
         layoutTransform.parse (node.text ().get ());
+    deckArea.loadSettings (root);
 }
 
 void gcBoard::sortDrawList ()
@@ -324,6 +325,12 @@ void gcBoard::draw ()
     deckArea.draw ();
 }
 
+void gcBoard::setCardsBlocked (bool blocked)
+{
+    cardsBlocked = blocked ? 1 : 0;
+    deckArea.setSlotCardsBlocked (blocked);
+}
+
 void gcBoard::setRunning (bool run)
 {
     const uint8_t value = run ? 1 : 0;
@@ -427,6 +434,14 @@ void gcBoard::recordPass ()
     const int r = countRemovedSpecial ();
     removedPerPass.push_back (r - removedBaseline);
     removedBaseline = r;
+}
+
+void gcBoard::dropLastPass ()
+{
+    if (removedPerPass.empty ())
+        return;
+    removedBaseline -= removedPerPass.back ();
+    removedPerPass.pop_back ();
 }
 
 void gcBoard::onPairRemoved (gcCard* a, gcCard* b)

@@ -63,7 +63,7 @@ public:
     void loadResources ();
     void releaseResources ();
     // "cards_board" ("fly_pair", "fly_all") and "gameprocess"/"transform"
-    // under the settings document's root.
+    // under the settings document's root; then the deck area's "cards_deck".
     void loadSettings (const pugi::xml_node& root);
 
     // Lays the level out and flies it in; answers running.
@@ -78,7 +78,8 @@ public:
     int onMouseMove ();
     int update ();
     void draw ();
-    void setCardsBlocked (bool blocked) { cardsBlocked = blocked ? 1 : 0; }
+    // Board cards and the slot cards alike.
+    void setCardsBlocked (bool blocked);
     void setRunning (bool run);
     // Cards fly (may run a stored step: see gcActionQueue::pollIdle).
     bool isBusy ();
@@ -100,6 +101,9 @@ public:
 
     void checkWin ();
     void recordPass ();
+    // Takes back the newest pass record (the undo of a pass change): the
+    // baseline returns to where that pass began. Nothing without a record.
+    void dropLastPass ();
 
 private:
     void sortDrawList ();

@@ -316,10 +316,10 @@ bool gcDeck::restorePair (gcCard* a, gcCard* b)
     return true;
 }
 
-void gcDeck::removeChain (gcCard* card)
+bool gcDeck::removeChain (gcCard* card)
 {
     if (card == nullptr || chainCard == nullptr)
-        return;
+        return false;
     allowedIds.clear ();
     unlinkRemoved (card);
     removedChain.push_back (card);
@@ -328,6 +328,7 @@ void gcDeck::removeChain (gcCard* card)
     chainCard = card;
     card->markRemoved ();
     removedChain.pop_back ();
+    return true;
 }
 
 void gcDeck::restoreChain (gcCard* card)

@@ -68,7 +68,8 @@ public:
     // The state changes behind the removal and undo commands.
     bool removePair (gcCard* a, gcCard* b);
     bool restorePair (gcCard* a, gcCard* b);
-    void removeChain (gcCard* card);
+    // False (nothing changes) for a null card or without a chain card.
+    bool removeChain (gcCard* card);
     void restoreChain (gcCard* card);
 
     // Appends id to allowedIds; the card of that live id, or null.

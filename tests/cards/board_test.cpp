@@ -64,7 +64,10 @@ TEST (Board, StockValuesFromTheDeckAttribute)
     gcBoardDriver driver;
     Level level (levelXml (plainCards (2), "numberOfCardsInStockPile='4' deck='5 -1 17 99'"));
     ASSERT_TRUE (start (driver, level));
-    const std::vector<gcCard*>& stock = driver.board->deckArea.stock;
+    // The stock pile lists its cards bottom first: read it top first.
+    std::vector<gcCard*> stock;
+    for (auto e = driver.board->deckArea.stock.cards.rbegin (); e != driver.board->deckArea.stock.cards.rend (); ++e)
+        stock.push_back (e->card);
     ASSERT_EQ (stock.size (), 4u);
     std::vector<int> assigned;
     for (const gcCard* card : stock)
@@ -380,4 +383,20 @@ TEST_F (BoardSettingsTest, TheDefaultSettingsComeThroughTheRepository)
     driver.settle ();
     EXPECT_FLOAT_EQ (board.allCards[0]->transform.position.x, 10.0f + offset.position.x);
     EXPECT_FLOAT_EQ (board.allCards[0]->transform.position.y, 20.0f + offset.position.y);
+
+    // The stock row: the default player's two slots centred on "pos".
+    gcDeckArea& area = board.deckArea;
+    ASSERT_EQ (area.slotCount (), 2);
+    const float span = area.offsetBetweenSlots.x * 2.0f + area.offsetSlots.x;
+    EXPECT_FLOAT_EQ (area.stock.getPosition ().x, area.pos.x - span / 2.0f);
+    EXPECT_FLOAT_EQ (area.getSlot (1)->getPosition ().x, area.pos.x + span / 2.0f);
+    EXPECT_FALSE (area.stock.isFace ());
+    EXPECT_TRUE (area.getSlot (0)->isFace ());
+    EXPECT_FALSE (area.abyss.isFace ());
+    for (gcPile* pile : {&area.stock, area.getSlot (0), &area.abyss})
+    {
+        EXPECT_GT (pile->flyParams.time, 0.0f);
+        for (float turns : {pile->flyParams.turnover.x, pile->flyParams.turnover.y, pile->flyParams.turnover.z})
+            EXPECT_EQ (int (turns) % 2, 0) << "a card ends its flight the side up it started";
+    }
 }

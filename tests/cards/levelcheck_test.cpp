@@ -91,7 +91,7 @@ TEST_F (LevelcheckTest, PrintsTheLayoutAndTheStateAfterMoves)
     EXPECT_TRUE (has (plain.out, "card id=1 z=0 x=100.00 y=100.00 tx=100.00 ty=100.00 value=")) << plain.out;
     EXPECT_TRUE (has (plain.out, " face=down special=0 bonus=0 removed=0\ncard id=2 z=1 x=120.00")) << plain.out;
     EXPECT_TRUE (has (plain.out, "\nstock id=10001 value=")) << plain.out;
-    EXPECT_TRUE (has (plain.out, "\nstate won=0 result=2 record=- passes=1\n")) << plain.out;
+    EXPECT_TRUE (has (plain.out, "\nstate won=0 result=2 record=- passes=1 ended=0\n")) << plain.out;
     EXPECT_EQ (run (options + level).out, plain.out) << "the same command prints the same";
 
     const ToolRun moved = run (options + "--moves r2:3 " + level);
@@ -106,6 +106,58 @@ TEST_F (LevelcheckTest, PrintsTheLayoutAndTheStateAfterMoves)
         EXPECT_TRUE (has (line, "ty=-400.00") || has (line, "ty=1168.00")) << line;
     }
     EXPECT_TRUE (has (moved.out, "state won=1 result=0 record=2 passes=1")) << moved.out;
+}
+
+TEST_F (LevelcheckTest, PilesTakesUndosAndChainMoves)
+{
+    const std::string settings = write (
+        "deck.xml", "<gameplay><cards_board><fly_pair time='0.2'/><fly_all time='0.3'/></cards_board><cards_deck>"
+                    "<property pos='512 700' offset_slots='150 0' offset_between_slots='100 0'/>"
+                    "<deck><fly_property time='0.2'/></deck><abyss><fly_property time='0.2'/></abyss>"
+                    "<slot><fly_property time='0.2'/><params><p key='is_face' value='true'/></params></slot>"
+                    "</cards_deck></gameplay>");
+    const std::string level = write ("stock.xml", "<level levelNumber='1' numberOfCardsInStockPile='4' "
+                                                  "numberOfReservePiles='2' deck='5 -1 17'>"
+                                                  "<card id='1' assignedValue='3' isSpecial='1'/>"
+                                                  "<card id='2' x='50' assignedValue='-1' isSpecial='1'/></level>");
+    const std::string options = "--settings " + settings + " ";
+    struct Case
+    {
+        std::string arguments;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", {"pile name=deck x=337.00 y=700.00 cards=10004,10003,10002,10001\n",
+              "pile name=slot1 x=587.00 y=700.00 cards=-\n", "pile name=slot2 x=687.00 y=700.00 cards=-\n",
+              "label text=1\n", "\nstock id=10001 value=5 face=down tx=337.00 ty=700.00\n"}},
+        {"--moves t ", {"slot1 x=587.00 y=700.00 cards=10001\n", "slot2 x=687.00 y=700.00 cards=10002\n",
+                        "stock id=10001 value=5 face=up tx=587.00 ty=700.00\n"}},
+        {"--moves t,t,u ", {"pile name=deck x=337.00 y=700.00 cards=10003,10004\n"}},
+        {"--slots 3 --moves t,t,u ", {"pile name=deck x=287.00 y=700.00 cards=10004\n", "slot1 x=537.00 y=700.00 cards=10001\n",
+                                      "slot3 x=737.00 y=700.00 cards=10003\n"}},
+        {"--moves t,t,t ", {"cards=10003,10001,10004,10002\n", "slot1 x=587.00 y=700.00 cards=-\n",
+                            "record=0 passes=2 ended=0\n"}},
+        {"--moves t,t,t,u ", {"slot1 x=587.00 y=700.00 cards=10001,10003\n", "slot2 x=687.00 y=700.00 cards=10002,10004\n",
+                              "record=- passes=1 ended=0\n"}},
+        {"--moves t,t,t,t,t,t ", {"record=0,0 passes=2 ended=1\n", "label text=0\n"}},
+        {"--moves t,r1:10002 ", {"slot2 x=687.00 y=700.00 cards=-\n", "abyss x=", "cards=10002\n", "removed=1\n"}},
+        {"--moves t,r1:10002,u ", {"slot2 x=687.00 y=700.00 cards=10002\n", "stock id=10002 value=17 face=up tx=687.00"}},
+        {"--chain --moves t ", {"pile name=slot1 x=637.00 y=700.00 cards=10001,10002\n", "label text=2\n", "chain=10002\n"}},
+        {"--chain --moves c1 ", {"cards=10001,1\n", "chain=1\n", "card id=1 z=0 x=0.00 y=0.00 tx=637.00 ty=700.00 "}},
+        {"--chain --moves c1,u ", {"slot1 x=637.00 y=700.00 cards=10001\n", "chain=10001\n", "card id=1 z=0 x=0.00 y=0.00 tx=0.00 "}},
+        {"--chain --moves t,t,t,t ", {"ended=1 chain=10004\n", "label text=0\n"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.arguments);
+        const ToolRun r = run (options + c.arguments + level);
+        ASSERT_EQ (r.exit, 0) << r.err;
+        for (const std::string& line : c.lines)
+            EXPECT_TRUE (has (r.out, line)) << line << "\n" << r.out;
+    }
+    EXPECT_EQ (run (options + "--moves t,x " + level).exit, 2);
+    EXPECT_EQ (run (options + "--moves c99 " + level).exit, 2);
+    EXPECT_EQ (run (options + "--slots 65 " + level).exit, 2);
 }
 
 TEST_F (LevelcheckTest, SeedsChangeTheDeal)

@@ -1,7 +1,14 @@
 // levelcheck: lays one level file out as the game does, with no display and
-// no sound, plays the given moves and prints the state of every card.
+// no sound, plays the given moves and prints the state of every card and pile.
 //
-//   levelcheck [--chain] [--seed N] [--settings FILE] [--moves LIST] LEVEL
+//   levelcheck [--chain] [--bowling] [--slots N] [--seed N] [--settings FILE] [--moves LIST] LEVEL
+//
+// Moves, comma-separated, each run through the undo stack as the gameplay
+// does (they go on after the level has ended):
+//   rA:B  remove the pair of cards with ids A and B
+//   cA    remove card A onto the chain
+//   t     take from the stock ("level_take_from_add_deck")
+//   u     undo the newest move
 //
 // Warnings about the level's data go to stderr. Exit 0 done, 1 level or
 // settings file unreadable (or the root is not "level"), 2 usage, 3 the
@@ -20,13 +27,17 @@
 #include <pugixml.hpp>
 
 #include "engine/data/random.h"
+#include "game/app/game.h"
+#include "game/app/services.h"
 #include "game/cards/card.h"
+#include "game/cards/game_commands.h"
 #include "game/testing/board_driver.h"
 
 namespace
 {
 struct Move
 {
+    char kind = 'r'; // r, c, t or u
     int first = 0;
     int second = 0;
     std::string text;
@@ -35,6 +46,8 @@ struct Move
 struct Options
 {
     bool chain = false;
+    bool bowling = false;
+    int slots = 2;
     bool seeded = false;
     unsigned seed = 0;
     const char* settings = nullptr;
@@ -44,7 +57,9 @@ struct Options
 
 int usage (const char* why)
 {
-    std::fprintf (stderr, "levelcheck: %s\nusage: levelcheck [--chain] [--seed N] [--settings FILE] [--moves LIST] LEVEL\n",
+    std::fprintf (stderr,
+                  "levelcheck: %s\nusage: levelcheck [--chain] [--bowling] [--slots N] [--seed N] [--settings FILE] "
+                  "[--moves LIST] LEVEL\n",
                   why);
     return 2;
 }
@@ -73,11 +88,16 @@ bool parseMoves (const std::string& list, std::vector<Move>& out)
         const size_t colon = piece.find (':');
         long long a = 0;
         long long b = 0;
-        if (piece.size () < 4 || piece[0] != 'r' || colon == std::string::npos
-            || !parseInt (piece.substr (1, colon - 1), INT_MIN, INT_MAX, a)
-            || !parseInt (piece.substr (colon + 1), INT_MIN, INT_MAX, b))
+        if (piece == "t" || piece == "u")
+            out.push_back (Move {piece[0], 0, 0, piece});
+        else if (piece.size () >= 2 && piece[0] == 'c' && parseInt (piece.substr (1), INT_MIN, INT_MAX, a))
+            out.push_back (Move {'c', int (a), 0, piece});
+        else if (piece.size () >= 4 && piece[0] == 'r' && colon != std::string::npos
+                 && parseInt (piece.substr (1, colon - 1), INT_MIN, INT_MAX, a)
+                 && parseInt (piece.substr (colon + 1), INT_MIN, INT_MAX, b))
+            out.push_back (Move {'r', int (a), int (b), piece});
+        else
             return false;
-        out.push_back (Move {int (a), int (b), piece});
         if (comma == std::string::npos)
             break;
         start = comma + 1;
@@ -190,8 +210,19 @@ const char* yesNo (bool v)
     return v ? "1" : "0";
 }
 
-void printState (gcBoard& board, const pugi::xml_node& level)
+void printPile (const std::string& name, gcPile& pile)
 {
+    std::string ids;
+    for (const gcPile::Entry& e : pile.cards)
+        ids += (ids.empty () ? "" : ",") + std::to_string (e.card->live.id);
+    const ZS_VECTOR2f p = pile.getPosition ();
+    std::printf ("pile name=%s x=%.2f y=%.2f cards=%s\n", name.c_str (), double (p.x), double (p.y),
+                 ids.empty () ? "-" : ids.c_str ());
+}
+
+void printState (gcBoardDriver& driver, const pugi::xml_node& level, bool chain)
+{
+    gcBoard& board = *driver.board;
     int cardElements = 0;
     for (pugi::xml_node e = level.child ("card"); e; e = e.next_sibling ("card"))
         ++cardElements;
@@ -208,12 +239,26 @@ void printState (gcBoard& board, const pugi::xml_node& level)
     }
     for (gcCard* card : board.deck.cards)
         if (std::find (board.allCards.begin (), board.allCards.end (), card) == board.allCards.end ())
-            std::printf ("stock id=%d value=%d\n", card->live.id, card->live.value);
+            std::printf ("stock id=%d value=%d face=%s tx=%.2f ty=%.2f\n", card->live.id, card->live.value,
+                         card->live.faceUp ? "up" : "down", double (card->transform.position.x),
+                         double (card->transform.position.y));
+    gcDeckArea& area = board.deckArea;
+    printPile ("deck", area.stock);
+    for (int i = 0; i < area.slotCount (); ++i)
+        printPile ("slot" + std::to_string (i + 1), *area.getSlot (i));
+    printPile ("abyss", area.abyss);
+    std::printf ("label text=%s\n", area.getStockLabelText ().c_str ());
     std::string record;
     for (int r : board.removedPerPass)
         record += (record.empty () ? "" : ",") + std::to_string (r);
-    std::printf ("state won=%d result=%d record=%s passes=%d\n", int (board.finished), board.levelResult (),
-                 record.empty () ? "-" : record.c_str (), board.deckArea.getPassCounter ());
+    std::printf ("state won=%d result=%d record=%s passes=%d ended=%d", int (board.finished), board.levelResult (),
+                 record.empty () ? "-" : record.c_str (), board.deckArea.getPassCounter (), driver.ended ? 1 : 0);
+    if (chain)
+    {
+        const gcCard* top = board.deck.getChainCard ();
+        std::printf (" chain=%s", top ? std::to_string (top->live.id).c_str () : "-");
+    }
+    std::printf ("\n");
 }
 
 int run (const Options& options)
@@ -243,7 +288,9 @@ int run (const Options& options)
         std::srand (options.seed);
         ZCRandom::instance ()->setSeed (options.seed);
     }
+    gcServices::getEditionProperties ()->setBool ("bowling", options.bowling);
     gcBoardDriver driver (options.chain);
+    driver.player.setProperty ("player_slots_amount", options.slots);
     const pugi::xml_node settingsRoot = settingsDocument.document_element ();
     driver.start (level, options.settings ? &settingsRoot : nullptr);
     if (driver.settle () < 0)
@@ -256,19 +303,26 @@ int run (const Options& options)
     {
         gcCard* a = board.deck.findCard (move.first);
         gcCard* b = board.deck.findCard (move.second);
-        if (a == nullptr || b == nullptr)
+        if ((move.kind == 'r' && (a == nullptr || b == nullptr)) || (move.kind == 'c' && a == nullptr))
             return usage (("move " + move.text + " names no card").c_str ());
         // The gameplay asks whether the board is busy before each command;
         // that also settles the flight group that ended.
         board.isBusy ();
-        board.deck.removePair (a, b);
+        if (move.kind == 't')
+            gcGame::doAction ("level_take_from_add_deck");
+        else if (move.kind == 'u')
+            driver.undo ();
+        else if (move.kind == 'c')
+            driver.execute (new ktCommand_RemoveChain (&board.deck, a));
+        else
+            driver.execute (new ktCommand_RemovePair (&board.deck, a, b));
         if (driver.settle () < 0)
         {
             std::fprintf (stderr, "levelcheck: the cards of move %s did not land\n", move.text.c_str ());
             return 3;
         }
     }
-    printState (board, level);
+    printState (driver, level, options.chain);
     return 0;
 }
 }
@@ -281,7 +335,9 @@ int main (int argc, char** argv)
         const std::string arg = argv[i];
         if (arg == "--chain")
             options.chain = true;
-        else if (arg == "--seed" || arg == "--settings" || arg == "--moves")
+        else if (arg == "--bowling")
+            options.bowling = true;
+        else if (arg == "--seed" || arg == "--settings" || arg == "--moves" || arg == "--slots")
         {
             if (i + 1 >= argc)
                 return usage ((arg + " needs a value").c_str ());
@@ -293,6 +349,13 @@ int main (int argc, char** argv)
                     return usage ("--seed needs a whole number 0..4294967295");
                 options.seeded = true;
                 options.seed = unsigned (seed);
+            }
+            else if (arg == "--slots")
+            {
+                long long slots = 0;
+                if (!parseInt (value, 0, 64, slots))
+                    return usage ("--slots needs a whole number 0..64");
+                options.slots = int (slots);
             }
             else if (arg == "--settings")
                 options.settings = value;
