@@ -13,7 +13,7 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZC_FUZZ=ON -DSANITIZE=ON -DZC_BENCH=OFF -DBUILD_TESTING=OFF
 cmake --build "$build" --target packed_file_fuzz zip_fuzz fuzz_seeds \
-  plist_binary_fuzz plist_xml_fuzz plist_fuzz_seeds
+  plist_binary_fuzz plist_xml_fuzz plist_fuzz_seeds players_save_fuzz players_fuzz_seeds
 
 # The harnesses write every input to a file: a memory file system keeps
 # that from dominating the run.
@@ -39,4 +39,5 @@ run packed_file_fuzz "$build/fuzz/seeds/packed"
 run zip_fuzz "$build/fuzz/seeds/zip"
 run plist_binary_fuzz "$build/fuzz/seeds/plist_binary"
 run plist_xml_fuzz "$build/fuzz/seeds/plist_xml"
+run players_save_fuzz "$build/fuzz/seeds/players"
 exit $status
