@@ -6,62 +6,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/gpu/image_fixtures.h"
+#include "tests/media/gl/snapshot_support.h"
 
 namespace
 {
-constexpr int kWidth = 1024, kHeight = 768;
+using snapshot::kHeight;
+using snapshot::kWidth;
+using snapshot::near;
+using snapshot::readPpm;
+using snapshot::ToolRun;
 
-struct ToolRun
+ToolRun snapshotRun (const std::string& scene, const std::string& out)
 {
-    int status = -1;
-    std::string err;
-};
-
-ToolRun snapshot (const std::string& scene, const std::string& out)
-{
-    const std::string errFile = out + ".err";
-    const std::string command = std::string ("'") + ZC_RENDER_SNAPSHOT + "' '" + scene + "' '" + out + "' 2>'" + errFile + "'";
-    ToolRun run;
-    const int raw = std::system (command.c_str ());
-    run.status = WIFEXITED (raw) ? WEXITSTATUS (raw) : -1;
-    std::ifstream in (errFile);
-    std::stringstream text;
-    text << in.rdbuf ();
-    run.err = text.str ();
-    return run;
-}
-
-// 0xRRGGBB pixels, top row first; empty when the file is not a 1024 x 768 P6.
-std::vector<uint32_t> readPpm (const std::string& path)
-{
-    std::ifstream in (path, std::ios::binary);
-    std::string magic;
-    int w = 0, h = 0, max = 0;
-    in >> magic >> w >> h >> max;
-    in.get ();
-    if (magic != "P6" || w != kWidth || h != kHeight || max != 255)
-        return {};
-    std::vector<unsigned char> rgb (size_t (w) * size_t (h) * 3);
-    in.read (reinterpret_cast<char*> (rgb.data ()), std::streamsize (rgb.size ()));
-    if (!in)
-        return {};
-    std::vector<uint32_t> pixels (size_t (w) * size_t (h));
-    for (size_t i = 0; i < pixels.size (); ++i)
-        pixels[i] = uint32_t (rgb[i * 3]) << 16 | uint32_t (rgb[i * 3 + 1]) << 8 | rgb[i * 3 + 2];
-    return pixels;
-}
-
-::testing::AssertionResult near (uint32_t got, uint32_t want, int tolerance = 3)
-{
-    for (int shift : {16, 8, 0})
-        if (std::abs (int ((got >> shift) & 0xFF) - int ((want >> shift) & 0xFF)) > tolerance)
-            return ::testing::AssertionFailure () << std::hex << "got " << got << ", want " << want;
-    return ::testing::AssertionSuccess ();
+    return snapshot::run (std::string ("'") + ZC_RENDER_SNAPSHOT + "' '" + scene + "' '" + out + "'", out + ".err");
 }
 
 // dst x (1 - a) + src x a, per channel.
@@ -100,7 +61,7 @@ TEST (RenderSnapshot, DrawsPicturesTintsAdditiveAndRectangles)
                                           "image " + dir + "/d.png 310 20 FFFFFFFF add\n"
                                           "\n"
                                           "rect 400 300 40 30 80FF0000\n");
-    const ToolRun run = snapshot (scene, dir + "/out.ppm");
+    const ToolRun run = snapshotRun (scene, dir + "/out.ppm");
     ASSERT_EQ (run.status, 0) << run.err;
     const std::vector<uint32_t> p = readPpm (dir + "/out.ppm");
     ASSERT_FALSE (p.empty ());
@@ -161,7 +122,7 @@ TEST (RenderSnapshot, ExitStatusTellsWhatWentWrong)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const ToolRun run = snapshot (writeScene (dir + "/scene.txt", c.scene), dir + "/out.ppm");
+        const ToolRun run = snapshotRun (writeScene (dir + "/scene.txt", c.scene), dir + "/out.ppm");
         EXPECT_EQ (run.status, c.status) << run.err;
         EXPECT_NE (run.err.find (c.message), std::string::npos) << run.err;
     }

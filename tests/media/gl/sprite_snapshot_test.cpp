@@ -3,83 +3,33 @@
 // zip group, run from the folder that holds Resources/.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/gpu/image_fixtures.h"
+#include "tests/media/gl/snapshot_support.h"
 
 namespace
 {
 namespace fs = std::filesystem;
-constexpr int kWidth = 1024, kHeight = 768;
 const char* const kPassword = "Sec ret#1";
 
-std::string resPack ()
-{
-#ifdef ZC_RES_PACK
-    return ZC_RES_PACK;
-#else
-    // Built beside the snapshot tool.
-    return (fs::path (ZC_RENDER_SNAPSHOT).parent_path ().parent_path () / "res_pack" / "res_pack").string ();
-#endif
-}
+using snapshot::kWidth;
+using snapshot::near;
+using snapshot::readPpm;
+using snapshot::run;
+using snapshot::ToolRun;
 
-struct ToolRun
-{
-    int status = -1;
-    std::string err;
-};
-
-ToolRun run (const std::string& command, const std::string& errFile)
-{
-    ToolRun r;
-    const int raw = std::system ((command + " 2>'" + errFile + "'").c_str ());
-    r.status = WIFEXITED (raw) ? WEXITSTATUS (raw) : -1;
-    std::ifstream in (errFile);
-    std::stringstream text;
-    text << in.rdbuf ();
-    r.err = text.str ();
-    return r;
-}
+const std::string kResPack = ZC_RES_PACK;
 
 void writeText (const std::string& path, const std::string& text)
 {
     std::ofstream (path) << text;
-}
-
-// 0xRRGGBB pixels, top row first; empty when the file is not a 1024 x 768 P6.
-std::vector<uint32_t> readPpm (const std::string& path)
-{
-    std::ifstream in (path, std::ios::binary);
-    std::string magic;
-    int w = 0, h = 0, max = 0;
-    in >> magic >> w >> h >> max;
-    in.get ();
-    if (magic != "P6" || w != kWidth || h != kHeight || max != 255)
-        return {};
-    std::vector<unsigned char> rgb (size_t (w) * size_t (h) * 3);
-    in.read (reinterpret_cast<char*> (rgb.data ()), std::streamsize (rgb.size ()));
-    if (!in)
-        return {};
-    std::vector<uint32_t> pixels (size_t (w) * size_t (h));
-    for (size_t i = 0; i < pixels.size (); ++i)
-        pixels[i] = uint32_t (rgb[i * 3]) << 16 | uint32_t (rgb[i * 3 + 1]) << 8 | rgb[i * 3 + 2];
-    return pixels;
-}
-
-::testing::AssertionResult near (uint32_t got, uint32_t want)
-{
-    for (int shift : {16, 8, 0})
-        if (std::abs (int ((got >> shift) & 0xFF) - int ((want >> shift) & 0xFF)) > 3)
-            return ::testing::AssertionFailure () << std::hex << "got " << got << ", want " << want;
-    return ::testing::AssertionSuccess ();
 }
 
 class SpriteSnapshot : public ::testing::Test
@@ -122,7 +72,7 @@ protected:
         ASSERT_TRUE (fixtures::writeFile (stage + "green.png", fixtures::png (32, 16, sheet)));
         writeText (stage + "z.xml", "<Z><SHEET><FILE>zgrp green.png</FILE><HOT_SPOT>HS_UL</HOT_SPOT><POS>100 300</POS>"
                                     "<SIZE>32 32</SIZE><TEXEL>0.5 0 1 1</TEXEL><COLOR>255 255 255 0</COLOR></SHEET></Z>");
-        const ToolRun zip = run ("cd '" + stage + "' && '" + resPack () + "' zip --encrypt --password '" + kPassword + "' '" +
+        const ToolRun zip = run ("cd '" + stage + "' && '" + kResPack + "' zip --encrypt --password '" + kPassword + "' '" +
                                  res + "zgrp' green.png z.xml",
                              dir + "/zip.err");
         ASSERT_EQ (zip.status, 0) << zip.err;
