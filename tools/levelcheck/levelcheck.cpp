@@ -19,8 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +30,7 @@
 #include "game/cards/card.h"
 #include "game/cards/game_commands.h"
 #include "game/testing/board_driver.h"
+#include "tools/levelcheck/level_report.h"
 
 namespace
 {
@@ -105,162 +104,6 @@ bool parseMoves (const std::string& list, std::vector<Move>& out)
     return true;
 }
 
-void warn (const std::string& text)
-{
-    std::fprintf (stderr, "warning: %s\n", text.c_str ());
-}
-
-// A card value as the level may write it: a whole number in -1..51.
-bool isValueText (const char* text)
-{
-    long long v = 0;
-    return parseInt (text, -1, 51, v);
-}
-
-std::vector<int> readIds (const pugi::xml_node& card, const char* name)
-{
-    std::vector<int> ids;
-    for (pugi::xml_node child = card.child (name); child; child = child.next_sibling (name))
-        ids.push_back (child.text ().as_int (0));
-    return ids;
-}
-
-// The data rules the game relies on; every breach is one warning line.
-void checkLevel (const pugi::xml_node& level)
-{
-    struct Card
-    {
-        int id;
-        std::vector<int> under;
-        std::vector<int> over;
-    };
-    std::vector<Card> cards;
-    std::map<int, size_t> first; // id -> its first card
-    int nonSpecial = 0;
-    for (pugi::xml_node element = level.child ("card"); element; element = element.next_sibling ("card"))
-    {
-        Card card {element.attribute ("id").as_int (0), readIds (element, "under"), readIds (element, "over")};
-        if (!first.emplace (card.id, cards.size ()).second)
-            warn ("card " + std::to_string (card.id) + ": duplicate card id");
-        const pugi::xml_attribute assigned = element.attribute ("assignedValue");
-        if (!assigned)
-            warn ("card " + std::to_string (card.id) + ": no assignedValue (reads as 0, a 2 of spades)");
-        else if (!isValueText (assigned.value ()))
-            warn ("card " + std::to_string (card.id) + ": assignedValue \"" + assigned.value () + "\" is not a value in -1..51");
-        if (!element.attribute ("isSpecial").as_bool (false))
-            ++nonSpecial;
-        cards.push_back (card);
-    }
-    auto listed = [] (const std::vector<int>& ids, int id) {
-        return std::find (ids.begin (), ids.end (), id) != ids.end ();
-    };
-    for (const Card& card : cards)
-    {
-        const std::string who = "card " + std::to_string (card.id);
-        for (const char* side : {"under", "over"})
-        {
-            const bool isUnder = std::strcmp (side, "under") == 0;
-            const std::vector<int>& ids = isUnder ? card.under : card.over;
-            std::set<int> seen;
-            for (int id : ids)
-            {
-                if (!seen.insert (id).second)
-                {
-                    warn (who + ": id " + std::to_string (id) + " twice in its " + side + " list");
-                    continue;
-                }
-                auto other = first.find (id);
-                if (other == first.end ())
-                {
-                    warn (who + ": " + side + " id " + std::to_string (id) + " names no card");
-                    continue;
-                }
-                const Card& peer = cards[other->second];
-                if (!listed (isUnder ? peer.over : peer.under, card.id))
-                    warn (who + ": " + side + " " + std::to_string (id) + " but card " + std::to_string (id)
-                          + " does not list it " + (isUnder ? "over" : "under") + " itself");
-            }
-        }
-    }
-    const std::string deck = level.attribute ("deck").value ();
-    if (!deck.empty ())
-    {
-        size_t start = 0;
-        while (true)
-        {
-            const size_t blank = deck.find (' ', start);
-            const std::string piece = deck.substr (start, blank == std::string::npos ? std::string::npos : blank - start);
-            if (piece.empty ())
-                warn ("deck: empty value");
-            else if (!isValueText (piece.c_str ()))
-                warn ("deck: \"" + piece + "\" is not a value in -1..51");
-            if (blank == std::string::npos)
-                break;
-            start = blank + 1;
-        }
-    }
-    const unsigned bonus = level.attribute ("numberOfBonusCards").as_uint (0);
-    if (bonus > unsigned (nonSpecial))
-        warn ("numberOfBonusCards " + std::to_string (bonus) + " is more than the " + std::to_string (nonSpecial)
-              + " non-special cards");
-}
-
-const char* yesNo (bool v)
-{
-    return v ? "1" : "0";
-}
-
-void printPile (const std::string& name, gcPile& pile)
-{
-    std::string ids;
-    for (const gcPile::Entry& e : pile.cards)
-        ids += (ids.empty () ? "" : ",") + std::to_string (e.card->live.id);
-    const ZS_VECTOR2f p = pile.getPosition ();
-    std::printf ("pile name=%s x=%.2f y=%.2f cards=%s\n", name.c_str (), double (p.x), double (p.y),
-                 ids.empty () ? "-" : ids.c_str ());
-}
-
-void printState (gcBoardDriver& driver, const pugi::xml_node& level, bool chain)
-{
-    gcBoard& board = *driver.board;
-    int cardElements = 0;
-    for (pugi::xml_node e = level.child ("card"); e; e = e.next_sibling ("card"))
-        ++cardElements;
-    std::printf ("level number=%d cards=%d special=%d bonus=%u stock=%d passes=%d\n", board.levelNumber, cardElements,
-                 board.specialCount, board.bonusCount, board.stockSize, board.passLimit);
-    for (gcCard* card : board.allCards)
-    {
-        const ZS_TRANSFORM home = card->homeTransform ();
-        const gCardInfo& live = card->live;
-        std::printf ("card id=%d z=%d x=%.2f y=%.2f tx=%.2f ty=%.2f value=%d face=%s special=%s bonus=%s removed=%s\n",
-                     live.id, live.zLayer, double (home.position.x), double (home.position.y),
-                     double (card->transform.position.x), double (card->transform.position.y), live.value,
-                     live.faceUp ? "up" : "down", yesNo (live.isSpecial), yesNo (live.bonus), yesNo (live.removed));
-    }
-    for (gcCard* card : board.deck.cards)
-        if (std::find (board.allCards.begin (), board.allCards.end (), card) == board.allCards.end ())
-            std::printf ("stock id=%d value=%d face=%s tx=%.2f ty=%.2f\n", card->live.id, card->live.value,
-                         card->live.faceUp ? "up" : "down", double (card->transform.position.x),
-                         double (card->transform.position.y));
-    gcDeckArea& area = board.deckArea;
-    printPile ("deck", area.stock);
-    for (int i = 0; i < area.slotCount (); ++i)
-        printPile ("slot" + std::to_string (i + 1), *area.getSlot (i));
-    printPile ("abyss", area.abyss);
-    std::printf ("label text=%s\n", area.getStockLabelText ().c_str ());
-    std::string record;
-    for (int r : board.removedPerPass)
-        record += (record.empty () ? "" : ",") + std::to_string (r);
-    std::printf ("state won=%d result=%d record=%s passes=%d ended=%d", int (board.finished), board.levelResult (),
-                 record.empty () ? "-" : record.c_str (), board.deckArea.getPassCounter (), driver.ended ? 1 : 0);
-    if (chain)
-    {
-        const gcCard* top = board.deck.getChainCard ();
-        std::printf (" chain=%s", top ? std::to_string (top->live.id).c_str () : "-");
-    }
-    std::printf ("\n");
-}
-
 int run (const Options& options)
 {
     pugi::xml_document levelDocument;
@@ -281,7 +124,8 @@ int run (const Options& options)
         std::fprintf (stderr, "levelcheck: %s: cannot read or parse the settings file\n", options.settings);
         return 1;
     }
-    checkLevel (level);
+    for (const std::string& warning : levelWarnings (level))
+        std::fprintf (stderr, "warning: %s\n", warning.c_str ());
 
     if (options.seeded)
     {
@@ -322,7 +166,7 @@ int run (const Options& options)
             return 3;
         }
     }
-    printState (driver, level, options.chain);
+    printLevelState (stdout, driver, level, options.chain);
     return 0;
 }
 }
