@@ -5,104 +5,25 @@
 #include <cstdio>
 #include <random>
 
-#include <vorbis/vorbisenc.h>
+#include <ogg/ogg.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "tools/art/vorbis_encoder.h"
 
 namespace oggfixture
 {
-namespace
-{
-void appendPage (Bytes& out, const ogg_page& page)
-{
-    out.insert (out.end (), page.header, page.header + page.header_len);
-    out.insert (out.end (), page.body, page.body + page.body_len);
-}
-}
-
 Bytes encode (const Tone& tone)
 {
-    Bytes out;
-    vorbis_info info;
-    vorbis_info_init (&info);
-    int setUp;
-    {
-#if defined(__SANITIZE_ADDRESS__)
-        // libvorbisenc loses part of its set-up for six channels.
-        __lsan::ScopedDisabler notALeakOfOurs;
-#endif
-        setUp = vorbis_encode_init_vbr (&info, tone.channels, tone.rate, 0.3f);
-    }
-    if (setUp != 0)
-    {
-        vorbis_info_clear (&info);
-        return out;
-    }
-    vorbis_comment comment;
-    vorbis_comment_init (&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init (&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init (&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init (&stream, 1234);
-
-    ogg_packet header, commentHeader, codeHeader;
-    vorbis_analysis_headerout (&dsp, &comment, &header, &commentHeader, &codeHeader);
-    ogg_stream_packetin (&stream, &header);
-    ogg_stream_packetin (&stream, &commentHeader);
-    ogg_stream_packetin (&stream, &codeHeader);
-    ogg_page page;
-    while (ogg_stream_flush (&stream, &page))
-        appendPage (out, page);
-
     const double pi = std::acos (-1.0);
-    long written = 0;
-    bool ended = false;
-    while (!ended)
+    std::vector<float> samples;
+    samples.reserve (static_cast<size_t> (std::max (0L, tone.frames)) * static_cast<size_t> (std::max (0, tone.channels)));
+    for (long i = 0; i < tone.frames; ++i)
     {
-        long count = std::min (1024L, tone.frames - written);
-        if (count > 0)
-        {
-            float** buffer = vorbis_analysis_buffer (&dsp, static_cast<int> (count));
-            for (long i = 0; i < count; ++i)
-            {
-                double t = static_cast<double> (written + i) / tone.rate;
-                float value = tone.amplitude * static_cast<float> (std::sin (2.0 * pi * tone.frequency * t));
-                for (int c = 0; c < tone.channels; ++c)
-                    buffer[c][i] = value;
-            }
-            written += count;
-            vorbis_analysis_wrote (&dsp, static_cast<int> (count));
-        }
-        else
-            vorbis_analysis_wrote (&dsp, 0);
-
-        while (vorbis_analysis_blockout (&dsp, &block) == 1)
-        {
-            vorbis_analysis (&block, nullptr);
-            vorbis_bitrate_addblock (&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket (&dsp, &packet))
-            {
-                ogg_stream_packetin (&stream, &packet);
-                while (tone.pagePerPacket ? ogg_stream_flush (&stream, &page) : ogg_stream_pageout (&stream, &page))
-                {
-                    appendPage (out, page);
-                    if (ogg_page_eos (&page))
-                        ended = true;
-                }
-            }
-        }
+        const double t = static_cast<double> (i) / tone.rate;
+        const float value = tone.amplitude * static_cast<float> (std::sin (2.0 * pi * tone.frequency * t));
+        for (int c = 0; c < tone.channels; ++c)
+            samples.push_back (value);
     }
-    ogg_stream_clear (&stream);
-    vorbis_block_clear (&block);
-    vorbis_dsp_clear (&dsp);
-    vorbis_comment_clear (&comment);
-    vorbis_info_clear (&info);
-    return out;
+    return art::encodeVorbis (samples, tone.channels, tone.rate, 0.3f, 1234, tone.pagePerPacket);
 }
 
 Bytes truncated (const Bytes& file, size_t keep)

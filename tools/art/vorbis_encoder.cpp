@@ -4,6 +4,10 @@
 
 #include <vorbis/vorbisenc.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace art
 {
 namespace
@@ -16,12 +20,21 @@ void appendPage (std::vector<uint8_t>& out, const ogg_page& page)
 }
 
 std::vector<uint8_t> encodeVorbis (const std::vector<float>& samples, int channels, int rate, float quality,
-                                   uint32_t serial)
+                                   uint32_t serial, bool pagePerPacket)
 {
     std::vector<uint8_t> out;
     vorbis_info info;
     vorbis_info_init (&info);
-    if (channels < 1 || vorbis_encode_init_vbr (&info, channels, rate, quality) != 0)
+    int setUp = -1;
+    if (channels >= 1)
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // libvorbisenc loses part of its set-up for six channels.
+        __lsan::ScopedDisabler notALeakOfOurs;
+#endif
+        setUp = vorbis_encode_init_vbr (&info, channels, rate, quality);
+    }
+    if (setUp != 0)
     {
         vorbis_info_clear (&info);
         return out;
@@ -71,7 +84,7 @@ std::vector<uint8_t> encodeVorbis (const std::vector<float>& samples, int channe
             while (vorbis_bitrate_flushpacket (&dsp, &packet))
             {
                 ogg_stream_packetin (&stream, &packet);
-                while (ogg_stream_pageout (&stream, &page))
+                while (pagePerPacket ? ogg_stream_flush (&stream, &page) : ogg_stream_pageout (&stream, &page))
                 {
                     appendPage (out, page);
                     if (ogg_page_eos (&page))
