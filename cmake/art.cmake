@@ -32,7 +32,7 @@ endforeach()
 set(ZC_ART_FONT_DIR ${_art_font_dir} CACHE INTERNAL "The folder of the DejaVu TrueType files")
 
 add_custom_target(art)
-add_dependencies(resources_generated art)
+add_dependencies(resources art)
 
 # art_generate(<tool> [FONTS] [SUFFIXES <suffix>...])
 #   Runs <tool> on its recipe. Its outputs are the recipe's out="..." paths,

@@ -18,7 +18,7 @@ else()
   add_custom_target(plist_check)
 endif()
 # The assembled run folder waits for the check.
-foreach(_target run_folder resources_generated)
+foreach(_target run_folder resources)
   if(TARGET ${_target})
     add_dependencies(${_target} plist_check)
   endif()

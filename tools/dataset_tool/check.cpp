@@ -1,8 +1,250 @@
 #include "tools/dataset_tool/check.h"
 
-#include "tools/common/tool_cli.h"
+#include <cstdio>
+#include <exception>
+#include <initializer_list>
+#include <string>
+#include <typeinfo>
+#include <utility>
 
-int runCheck (int, char**)
+#include <pugixml.hpp>
+
+#include "engine/data/variant.h"
+#include "tools/common/tool_cli.h"
+#include "tools/dataset_tool/check_state.h"
+
+namespace
 {
-    return ZEK::toolFail ("dataset_tool", "check", "not built yet");
+const char kSettings[] = "game.plist";
+const char kEditions[] = "data/share/main/other editions.plist";
+const char kResourceList[] = "data/share/main/other resource_list.xml";
+// Mounted before anything is read, in this order.
+const char* const kStartGroups[] = {"data", "data/share/main/other", "data/share/image/gui", "data/share/image/title"};
+
+const char* kindName (const ZEK::gAny& value)
+{
+    if (value.type () == typeid (std::string))
+        return "text";
+    if (value.type () == typeid (bool))
+        return "bool";
+    if (value.type () == typeid (int) || value.type () == typeid (unsigned))
+        return "int";
+    if (value.type () == typeid (float) || value.type () == typeid (double))
+        return "real";
+    if (value.type () == typeid (ZEK::gPlist::Dictionary))
+        return "dict";
+    return "other";
+}
+
+// Every key of keys present in dict with its kind; a problem of kind for
+// each that is not, on resource (what names the dictionary in front).
+bool checkKeys (ZCCheckState& state, const char* kind, const std::string& resource, const std::string& what,
+                const ZEK::gPlist& dict, std::initializer_list<std::pair<const char*, const char*>> keys)
+{
+    bool sound = true;
+    for (const auto& [key, expected] : keys)
+    {
+        const ZEK::gAny* value = dict.get (key);
+        if (!value)
+            state.report.bad (kind, resource, what + "no key \"" + key + "\"");
+        else if (std::string (kindName (*value)) != expected)
+            state.report.bad (kind, resource,
+                              what + "\"" + key + "\" is " + kindName (*value) + ", not " + expected);
+        else
+            continue;
+        sound = false;
+    }
+    return sound;
+}
+
+std::string text (const ZEK::gPlist& dict, const char* key)
+{
+    const ZEK::gAny* value = dict.get (key);
+    return value && value->type () == typeid (std::string) ? ZEK::gAnyCast<std::string> (*value) : std::string ();
+}
+
+bool flag (const ZEK::gPlist& dict, const char* key)
+{
+    const ZEK::gAny* value = dict.get (key);
+    return value && value->type () == typeid (bool) && ZEK::gAnyCast<bool> (*value);
+}
+
+// Mounts one group as the game does; a problem of kind when it is missing.
+bool mount (ZCCheckEngine& engine, ZCCheckState& state, const char* kind, const std::string& name,
+            const std::string& listedIn)
+{
+    const std::string shown = name.empty () ? "Resources" : name;
+    state.report.touch (shown);
+    const int result = engine.repository->load (name.c_str ());
+    // A folder without files of its own (such as "data") mounts nothing, as
+    // in the game; only a missing one is a fault.
+    if (result == 1 || (result == -1 && !name.empty () && engine.isFolder (name)))
+    {
+        state.report.count ("group");
+        return true;
+    }
+    if (result == -110)
+        state.report.bad (kind, listedIn, shown + " is mounted already");
+    else
+        state.report.missing (kind, shown);
+    return false;
+}
+
+// The "resource_list" children's values, each mounted.
+void mountList (ZCCheckEngine& engine, ZCCheckState& state, const pugi::xml_node& list, const std::string& listName)
+{
+    for (pugi::xml_node child : list.children ())
+        if (pugi::xml_attribute value = child.attribute ("value"))
+            mount (engine, state, "group", value.as_string (), listName);
+}
+
+std::string packFolder (int number)
+{
+    char folder[32];
+    std::snprintf (folder, sizeof folder, "Pack%02d", number);
+    return folder;
+}
+}
+
+void checkSettings (ZCCheckEngine& engine, ZCCheckState& state)
+{
+    unsigned size = 0;
+    state.report.touch (kSettings);
+    const char* bytes = static_cast<const char*> (engine.repository->acquireData (kSettings, &size));
+    if (!bytes)
+    {
+        state.report.missing ("settings", kSettings);
+        return;
+    }
+    ZEK::gPlist settings;
+    bool parsed = false;
+    try
+    {
+        parsed = settings.loadFromBuffer (bytes, size);
+    }
+    catch (const std::exception&)
+    {
+    }
+    engine.repository->release (const_cast<char*> (bytes));
+    if (!parsed)
+    {
+        state.report.bad ("settings", kSettings, "not a property list with a dictionary root");
+        return;
+    }
+    state.report.count ("settings");
+    checkKeys (state, "settings", kSettings, "", settings, {{"lang", "text"}, {"edition", "text"}, {"fullscreen", "bool"}});
+    state.language = text (settings, "lang");
+    state.edition = text (settings, "edition");
+    if (!state.language.empty () && !engine.existsOnDisk ("data/" + state.language))
+        state.report.missing ("settings", "data/" + state.language);
+}
+
+void checkEditions (ZCCheckEngine& engine, ZCCheckState& state)
+{
+    state.report.touch (kEditions);
+    ZCConfig config;
+    if (!config.load (kEditions, nullptr))
+    {
+        if (engine.exists (kEditions))
+            state.report.bad ("edition", kEditions, "not a property list with a dictionary root");
+        else
+            state.report.missing ("edition", kEditions);
+        return;
+    }
+    for (const auto& [name, value] : config.all.dict)
+    {
+        const std::string what = "edition \"" + name + "\": ";
+        state.report.count ("edition");
+        if (value.type () != typeid (ZEK::gPlist::Dictionary))
+        {
+            state.report.bad ("edition", kEditions, what + "not a dictionary");
+            continue;
+        }
+        const ZEK::gPlist edition = config.all.getDict (name.c_str ());
+        checkKeys (state, "edition", kEditions, what, edition,
+                   {{"company", "text"},
+                    {"product", "text"},
+                    {"chain", "bool"},
+                    {"bowling", "bool"},
+                    {"default_player", "bool"},
+                    {"gameplay_settings", "text"},
+                    {"player", "text"}});
+        ZS_CHECK_EDITION entry {name, flag (edition, "chain"), text (edition, "gameplay_settings"), text (edition, "player")};
+        for (const std::string& file : {entry.gameplaySettings, entry.player})
+            if (!file.empty () && !engine.exists (file))
+                state.report.missing ("edition", file);
+        state.editions.push_back (entry);
+    }
+    if (!state.edition.empty () && !config.selectSection (state.edition.c_str ()))
+        state.report.bad ("edition", kEditions, "no edition \"" + state.edition + "\", which " + kSettings + " selects");
+}
+
+void checkGroups (ZCCheckEngine& engine, ZCCheckState& state)
+{
+    // The main repository and the start-up groups are mounted before the
+    // settings are read (runCheck); here come the language, the resource
+    // list and the packs.
+    if (!state.language.empty ())
+        mount (engine, state, "group", "data/" + state.language, kSettings);
+    if (pugi::xml_document* list = engine.acquireXml (state.report, "group", kResourceList))
+        mountList (engine, state, list->document_element (), kResourceList);
+
+    int number = 1;
+    for (;; ++number)
+    {
+        ZS_CHECK_PACK pack;
+        pack.folder = packFolder (number);
+        if (!engine.existsOnDisk (pack.folder))
+            break;
+        if (!mount (engine, state, "pack", pack.folder, pack.folder))
+            continue;
+        const std::string descriptionName = pack.folder + " Description.xml";
+        pugi::xml_document* description = engine.acquireXml (state.report, "pack", descriptionName);
+        if (!description)
+            continue;
+        const pugi::xml_node root = description->document_element ();
+        mountList (engine, state, root.child ("resource_list"), descriptionName);
+        const pugi::xml_node element = root.child ("pack");
+        pack.name = element.attribute ("name").as_string ();
+        pack.scoreToWin = element.attribute ("score_2_win").as_int (0);
+        pack.scoreToWinMobile = element.attribute ("score_2_win_mobile").as_int (0);
+        for (pugi::xml_node level : element.child ("levels").children ())
+            if (level.type () == pugi::node_element)
+                pack.levels.push_back (level.attribute ("file").as_string ());
+        state.packs.push_back (pack);
+    }
+    if (number == 1)
+        state.report.missing ("pack", packFolder (1));
+}
+
+int runCheck (int argc, char** argv)
+{
+    if (argc != 1)
+        return ZEK::toolUsage ("usage: dataset_tool check DIR\n");
+    ZCCheckEngine engine;
+    std::string why;
+    if (!engine.open (argv[0], why))
+        return ZEK::toolFail ("dataset_tool", argv[0], why);
+
+    ZCCheckState state;
+    mount (engine, state, "group", "", "");
+    for (const char* group : kStartGroups)
+        mount (engine, state, "group", group, "");
+    checkSettings (engine, state);
+    checkEditions (engine, state);
+    checkGroups (engine, state);
+    checkFonts (engine, state);
+    checkSprites (engine, state);
+    checkFaces (engine, state);
+    checkSounds (engine, state);
+    checkEffects (engine, state);
+    checkGameplay (engine, state);
+    checkPlayer (engine, state);
+    checkLevels (engine, state); // counts the special cards the packs need
+    checkPacks (engine, state);
+    checkStrings (engine, state);
+    state.fonts.releaseTextures ();
+
+    state.report.print (stdout);
+    return state.report.problemCount () == 0 ? ZEK::kToolSuccess : ZEK::kToolFailure;
 }

@@ -1,8 +1,270 @@
 #include "tools/dataset_tool/preview.h"
 
-#include "tools/common/tool_cli.h"
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
 
-int runPreview (int, char**)
+#include <pugixml.hpp>
+
+#include "engine/io/archive_password.h"
+#include "engine/io/file_system.h"
+#include "engine/io/repository.h"
+#include "engine/media/renderer.h"
+#include "engine/media/sprite.h"
+#include "engine/platform/application.h"
+#include "engine/platform/os/gl_window.h"
+#include "engine/platform/os/video.h"
+#include "game/app/services.h"
+#include "game/testing/board_driver.h"
+#include "tools/common/tool_cli.h"
+#include "tools/dataset_tool/preview_image.h"
+#include "tools/dataset_tool/preview_resources.h"
+#include "tools/levelcheck/level_report.h"
+
+namespace
 {
-    return ZEK::toolFail ("dataset_tool", "preview", "not built yet");
+constexpr const char* kTool = "dataset_tool preview";
+constexpr int kWidth = 1024, kHeight = 768;
+constexpr int kMaxSettleFrames = 6000;
+constexpr int kNoContext = 3;
+
+const char kUsage[] = "usage: dataset_tool preview DIR LEVEL OUT [--edition NAME]\n";
+
+struct Arguments
+{
+    std::string dir;
+    std::string level;   // a resource name: "PackNN file.xml"
+    std::string out;
+    std::string edition; // empty: game.plist's
+};
+
+// False for anything but three operands and at most one --edition NAME.
+bool parseArguments (int argc, char** argv, Arguments& args)
+{
+    std::vector<std::string> operands;
+    bool editionGiven = false;
+    for (int i = 0; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        if (arg == "--edition")
+        {
+            if (editionGiven || i + 1 >= argc || argv[i + 1][0] == '\0')
+                return false;
+            editionGiven = true;
+            args.edition = argv[++i];
+        }
+        else if (arg.size () > 1 && arg[0] == '-')
+            return false;
+        else
+            operands.push_back (arg);
+    }
+    if (operands.size () != 3)
+        return false;
+    args.dir = operands[0];
+    args.level = operands[1];
+    args.out = operands[2];
+    return !args.dir.empty () && !args.level.empty () && !args.out.empty ();
+}
+
+// Holds an acquired XML resource and gives it back.
+struct Xml
+{
+    pugi::xml_document* document = nullptr;
+    explicit Xml (const std::string& name) : document (g_repository->acquireXml (name.c_str ())) {}
+    ~Xml ()
+    {
+        if (document && g_repository)
+            g_repository->release (document);
+    }
+    Xml (const Xml&) = delete;
+    Xml& operator= (const Xml&) = delete;
+    pugi::xml_node root () const { return document ? document->document_element () : pugi::xml_node (); }
+};
+
+// The repository exists from here to the end of the run; its textures go
+// back before the renderer does (the renderer is declared first, so it goes last).
+struct RepositoryScope
+{
+    RepositoryScope ()
+    {
+        g_repository = new ZCResourceRepository;
+        g_repository->archivePassword = ZEK::kDefaultArchivePassword;
+    }
+    ~RepositoryScope ()
+    {
+        g_repository->collectGarbage ();
+        delete g_repository;
+        g_repository = nullptr;
+    }
+    RepositoryScope (const RepositoryScope&) = delete;
+    RepositoryScope& operator= (const RepositoryScope&) = delete;
+};
+
+// The window and the renderer on it; null (with the reason on stderr) when
+// no OpenGL context can be had.
+std::unique_ptr<ZCRenderer> startRenderer ()
+{
+    void* window = nullptr;
+    if (os::startVideo ())
+    {
+        os::requestGlFramebuffer ();
+        window = os::createWindow ("dataset_tool preview", kWidth, kHeight, true);
+    }
+    if (!window || !os::windowHasOpenGL (window))
+    {
+        std::fprintf (stderr, "%s: no OpenGL window\n", kTool);
+        return nullptr;
+    }
+    // An unmapped window's pixels are undefined on X11.
+    os::showWindow (window);
+    auto renderer = std::make_unique<ZCRenderer> ();
+    if (renderer->init (window, 0.1f, 0.0f) != 1)
+    {
+        std::fprintf (stderr, "%s: no OpenGL context\n", kTool);
+        return nullptr;
+    }
+    renderer->getDevice ()->setPacing (false);
+    int w = 0, h = 0;
+    renderer->getDevice ()->frameSize (w, h);
+    if (w != kWidth || h != kHeight)
+    {
+        std::fprintf (stderr, "%s: no frame of %dx%d (drawable %dx%d)\n", kTool, kWidth, kHeight, w, h);
+        return nullptr;
+    }
+    renderer->setClearColor (0xFF000000u);
+    return renderer;
+}
+
+int fail (const std::string& what)
+{
+    std::fprintf (stderr, "%s: %s\n", kTool, what.c_str ());
+    return ZEK::kToolFailure;
+}
+
+int run (const Arguments& args)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory (std::filesystem::path (args.dir) / "Resources", ec))
+        return fail (args.dir + ": no Resources folder");
+    // The file layer works inside Resources/ from its first use on: the
+    // output path becomes absolute before that.
+    const std::string outPath = std::filesystem::absolute (args.out, ec).string ();
+    if (ec)
+        return fail (args.out + ": " + ec.message ());
+    std::filesystem::current_path (args.dir, ec);
+    if (ec)
+        return fail (args.dir + ": " + ec.message ());
+    ZCFileSystem::instance ();
+
+    std::unique_ptr<ZCRenderer> renderer; // goes last
+    RepositoryScope repository;
+    std::string error;
+
+    // Everything the data must give, read before the display is asked for,
+    // so that a damaged data set fails the same way with or without one.
+    gPreviewSettings settings;
+    if (!mountStartupResources (settings, error))
+        return fail (error);
+    const std::string edition = args.edition.empty () ? settings.edition : args.edition;
+    if (!selectEdition (edition, error) || !loadCardFaces (error))
+        return fail (error);
+    const bool chain = gcServices::getChainVariant () == 1;
+
+    const std::string settingsName = editionText ("gameplay_settings");
+    const std::string playerName = editionText ("player");
+    if (settingsName.empty () || playerName.empty ())
+        return fail ("edition \"" + edition + "\": no \"gameplay_settings\" or \"player\" text");
+    {
+        // The board reads the settings itself and keeps its defaults when
+        // they are missing: a preview without them would be no preview.
+        Xml gameplay (settingsName);
+        if (!gameplay.document)
+            return fail (settingsName + ": missing or not XML");
+    }
+    Xml playerTemplate (playerName);
+    if (!playerTemplate.document)
+        return fail (playerName + ": missing or not XML");
+
+    const size_t blank = args.level.find (' ');
+    if (blank == std::string::npos || blank == 0)
+        return fail (args.level + ": not a pack's level (\"PackNN file\")");
+    std::string backgroundName;
+    if (!mountPack (args.level.substr (0, blank), backgroundName, error))
+        return fail (error);
+    Xml levelFile (args.level);
+    const pugi::xml_node level = levelFile.root ();
+    if (!levelFile.document)
+        return fail (args.level + ": missing or not XML");
+    if (std::strcmp (level.name (), "level") != 0)
+        return fail (args.level + ": the root element is not \"level\"");
+
+    renderer = startRenderer ();
+    if (!renderer)
+        return kNoContext;
+
+    ZEK::G_SPRITE background (backgroundName);
+    background.setHotSpot (ZEK::HS_UL, 0.0f, 0.0f);
+    background.setPosition (0.0f, 0.0f, 0.0f);
+    if (!backgroundName.empty ())
+    {
+        background.restoreTexture ();
+        if (!background.isLoaded ())
+            return fail (backgroundName + ": the pack's background does not load");
+    }
+
+    gcBoardDriver driver (chain);
+    gPlayer_Solitaire& player = driver.player;
+    if (!player.loadFromXml (playerTemplate.root ()))
+        return fail (playerName + ": not a player");
+    // The template stands for the new player: its faces and back on the sheet.
+    const int facesId = player.getProperty ("player_faces_id");
+    player.loadFacesTexture ();
+    if (player.getFacesTexture () == nullptr || player.getFacesTexture () == renderer->getDefaultTexture ())
+        return fail ("the card faces of id " + std::to_string (facesId) + " (\"" +
+                     gcServices::getCardFacesFile (facesId) + "\") do not load");
+    driver.sheet.setTexture (player.getFacesTexture ());
+    driver.sheet.setBackStyle (player.getProperty ("player_back_id"));
+
+    if (!driver.start (level) || driver.settle (kMaxSettleFrames) < 0)
+        return fail (args.level + ": the cards did not land");
+
+    std::vector<uint32_t> frame (size_t (kWidth) * kHeight);
+    if (renderer->beginFrame () != 1)
+        return fail ("no frame to draw in");
+    if (!backgroundName.empty ())
+        background.draw ();
+    driver.board->draw ();
+    renderer->flush ();
+    const bool captured = renderer->getDevice ()->captureFrame (frame.data (), kWidth, kHeight);
+    renderer->endFrame ();
+    if (!captured)
+        return fail ("the frame cannot be read back");
+    if (!writeFrameImage (outPath, frame, kWidth, kHeight))
+        return fail (args.out + ": cannot be written");
+
+    printLevelState (stdout, driver, level, chain);
+    return ZEK::kToolSuccess;
+}
+}
+
+int runPreview (int argc, char** argv)
+{
+    Arguments args;
+    if (!parseArguments (argc, argv, args))
+        return ZEK::toolUsage (kUsage);
+    // The readers raise on some damage (a value of the wrong kind in a
+    // list): a damaged data set is reported, never a crash.
+    try
+    {
+        return run (args);
+    }
+    catch (const std::exception& e)
+    {
+        return fail (std::string ("damaged data: ") + e.what ());
+    }
 }

@@ -37,6 +37,7 @@
 #include "engine/media/gpu/recording_device.h"
 #include "engine/media/renderer.h"
 #include "tools/common/tool_cli.h"
+#include "tools/font_tool/font_missing.h"
 
 namespace
 {
@@ -212,10 +213,7 @@ int missing (const std::vector<std::string>& args)
         return kFontNotLoaded;
     }
     const std::wstring text = pugi::as_wide (std::string (bytes.begin (), bytes.end ()));
-    std::set<unsigned> absent;
-    for (wchar_t c : text)
-        if (c != L'\t' && c != L'\n' && c != L'\r' && !font.glyphs.count (unsigned (c)))
-            absent.insert (unsigned (c));
+    const std::set<unsigned> absent = missingGlyphs (font, text);
     for (unsigned code : absent)
         std::printf ("U+%04X\n", code);
     return absent.empty () ? 0 : kMissingListed;

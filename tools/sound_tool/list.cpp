@@ -11,6 +11,7 @@
 // Exit status: 0; 1 wrong usage; 2 an unparsable file, no "sound" element, or
 // no sound device with --load.
 #include "tools/sound_tool/list.h"
+#include "tools/sound_tool/sound_report.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,13 +31,6 @@ namespace
 {
 constexpr int kUsageStatus = 1;
 constexpr int kBadInput = 2;
-
-const char* soundKind (const ZS_SOUND_ENTRY& entry)
-{
-    if (!entry.sound)
-        return "none";
-    return entry.sound->isDecodedWhole () ? "whole" : "stream";
-}
 
 void print (ZCSoundManager& manager, bool loaded)
 {
@@ -79,12 +73,10 @@ int loadAndPrint (ZCSoundManager& manager)
     for (const std::string& mount : mounts)
         repository.load (mount.c_str ()); // a missing one leaves its entries without a sound
 
-    for (auto& [groupName, group] : manager.groups)
-        manager.loadGroup (groupName.c_str ());
+    loadAllGroups (manager);
     print (manager, true);
 
-    for (auto& [groupName, group] : manager.groups)
-        manager.releaseGroup (groupName.c_str ());
+    releaseAllGroups (manager);
     repository.collectGarbage ();
     for (auto mount = mounts.rbegin (); mount != mounts.rend (); ++mount)
         repository.unload (mount->c_str ());

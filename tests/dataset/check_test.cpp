@@ -1,0 +1,191 @@
+// dataset_tool check: the built data set passes; each kind of damage a data
+// set can suffer makes it fail, naming the resource, without any reader
+// ending the run.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/dataset/dataset_fixture.h"
+
+namespace
+{
+std::vector<std::string> lines (const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in (text);
+    for (std::string line; std::getline (in, line);)
+        out.push_back (line);
+    return out;
+}
+
+// Cuts the file from the first `from` through the first `to` after it; false
+// when either is not there.
+bool cutFirst (const DatasetCopy& copy, const std::string& file, const std::string& from, const std::string& to)
+{
+    std::string text = copy.read (file);
+    const size_t start = text.find (from);
+    const size_t end = start == std::string::npos ? start : text.find (to, start + from.size ());
+    if (end == std::string::npos)
+        return false;
+    text.erase (start, end + to.size () - start);
+    return copy.write (file, text);
+}
+
+// Inserts what after the first `after` that follows the first `anchor`.
+bool insertAfter (const DatasetCopy& copy, const std::string& file, const std::string& anchor, const std::string& after,
+                  const std::string& what)
+{
+    std::string text = copy.read (file);
+    const size_t start = text.find (anchor);
+    const size_t at = start == std::string::npos ? start : text.find (after, start + anchor.size ());
+    if (at == std::string::npos)
+        return false;
+    text.insert (at + after.size (), what);
+    return copy.write (file, text);
+}
+
+// Removes the whole spreadsheet row whose key cell holds key.
+bool removeRow (const DatasetCopy& copy, const std::string& file, const std::string& key)
+{
+    std::string text = copy.read (file);
+    const size_t cell = text.find ("<Data>" + key + "</Data>");
+    const size_t start = cell == std::string::npos ? cell : text.rfind ("<Row", cell);
+    const size_t end = start == std::string::npos ? start : text.find ("</Row>", cell);
+    if (end == std::string::npos)
+        return false;
+    text.erase (start, end + 6 - start);
+    return copy.write (file, text);
+}
+
+bool replaceFirst (const DatasetCopy& copy, const std::string& file, const std::string& from, const std::string& to)
+{
+    std::string text = copy.read (file);
+    const size_t at = text.find (from);
+    if (at == std::string::npos)
+        return false;
+    text.replace (at, from.size (), to);
+    return copy.write (file, text);
+}
+
+// The counts of the summary line "dataset: N resources, E problems"; false
+// when line is not one.
+bool readSummary (const std::string& line, int& resources, int& problems)
+{
+    char tail = 0;
+    return std::sscanf (line.c_str (), "dataset: %d resources, %d problem%c", &resources, &problems, &tail) == 3
+           && tail == 's' && line.size () > 9 && line.compare (line.size () - 9, 9, " problems") == 0;
+}
+}
+
+TEST (DatasetCheck, PassesOnTheBuiltResources)
+{
+    const ToolRun run = runTool (ZC_DATASET_TOOL, {"check", ZC_RUN_DIR});
+    ASSERT_EQ (run.status, 0) << run.out << run.err;
+    const std::vector<std::string> out = lines (run.out);
+    const char* const kinds[] = {"settings", "edition", "group",    "string", "font", "sprite", "faces",
+                                 "sound",    "effect",  "gameplay", "player", "pack", "level"};
+    ASSERT_EQ (out.size (), std::size (kinds) + 1) << run.out;
+    for (size_t i = 0; i < std::size (kinds); ++i)
+    {
+        std::istringstream line (out[i]);
+        std::string ok, kind;
+        int count = 0;
+        line >> ok >> kind >> count;
+        EXPECT_EQ (ok, "ok") << out[i];
+        EXPECT_EQ (kind, kinds[i]) << out[i];
+        EXPECT_GT (count, 0) << out[i];
+    }
+    EXPECT_EQ (out[5], "ok sprite 6");
+    EXPECT_EQ (out[6], "ok faces 2");
+    EXPECT_EQ (out[12], "ok level 12");
+    int resources = 0, problems = -1;
+    EXPECT_TRUE (readSummary (out.back (), resources, problems)) << out.back ();
+    EXPECT_GT (resources, 0);
+    EXPECT_EQ (problems, 0);
+}
+
+// Each damage to a copy of the data set: a non-zero exit, the kind's ok line
+// gone and a problem line that names the resource.
+TEST (DatasetCheck, DamageIsReportedByResource)
+{
+    struct Case
+    {
+        const char* what;
+        const char* kind;
+        std::function<bool (const DatasetCopy&)> damage;
+        const char* line; // the start of the expected problem line
+    };
+    const Case cases[] = {
+        {"a font texture removed", "font",
+         [] (const DatasetCopy& c) { return c.remove ("data/share/font/font_small.png"); },
+         "missing data/share/font font_small.png"},
+        // The font library would end the program on it: the check must not.
+        {"a font description removed", "font",
+         [] (const DatasetCopy& c) { return c.remove ("data/share/font/font_med.xml"); },
+         "missing data/share/font font_med.xml"},
+        {"a sound removed", "sound",
+         [] (const DatasetCopy& c) { return c.remove ("data/share/sound/card_match.ogg"); },
+         "missing data/share/sound card_match.ogg"},
+        {"a damaged sound description", "sound",
+         [] (const DatasetCopy& c) { return c.write ("data/share/main/other/sound.xml", "<sound><group name="); },
+         "bad data/share/main/other sound.xml: "},
+        {"one under dropped", "level",
+         [] (const DatasetCopy& c) { return cutFirst (c, "Pack01/level_03.xml", "<under>", "</under>"); },
+         "bad Pack01 level_03.xml: "},
+        {"an assignedValue of 60", "level",
+         [] (const DatasetCopy& c) {
+             return replaceFirst (c, "Pack01/level_05.xml", "assignedValue=\"-1\"", "assignedValue=\"60\"");
+         },
+         "bad Pack01 level_05.xml: card "},
+        {"a strings key removed", "string",
+         [] (const DatasetCopy& c) {
+             return removeRow (c, "data/en/strings.xml", "deck_finish");
+         },
+         "bad strings.xml: no key \"deck_finish\""},
+        {"a character no font has", "string",
+         [] (const DatasetCopy& c) {
+             return insertAfter (c, "data/en/strings.xml", "<Data>windowtitle</Data>", "<Data>", "\xe4\xb8\xad");
+         },
+         "bad strings.xml: \"windowtitle\": U+4E2D has no glyph in font_big, font_med, font_score, font_simple, "
+         "font_small"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const DatasetCopy copy;
+        ASSERT_FALSE (copy.dir ().empty ());
+        ASSERT_TRUE (c.damage (copy));
+        const ToolRun run = runTool (ZC_DATASET_TOOL, {"check", copy.dir ()});
+        EXPECT_EQ (run.status, 1) << run.out << run.err;
+        bool named = false;
+        for (const std::string& line : lines (run.out))
+        {
+            named = named || line.rfind (c.line, 0) == 0;
+            EXPECT_NE (line.rfind (std::string ("ok ") + c.kind + " ", 0), 0u) << "a kind with a problem has no ok line";
+        }
+        EXPECT_TRUE (named) << run.out;
+        const std::vector<std::string> out = lines (run.out);
+        int resources = 0, problems = 0;
+        EXPECT_TRUE (!out.empty () && readSummary (out.back (), resources, problems)) << run.out;
+        EXPECT_GT (problems, 0);
+    }
+}
+
+// A folder without Resources/ is refused, and nothing is made in it.
+TEST (DatasetCheck, RefusesAFolderWithoutResources)
+{
+    const DatasetCopy copy;
+    ASSERT_FALSE (copy.dir ().empty ());
+    std::filesystem::remove_all (copy.dir () + "/Resources");
+    const ToolRun run = runTool (ZC_DATASET_TOOL, {"check", copy.dir ()});
+    EXPECT_EQ (run.status, 1);
+    EXPECT_EQ (run.out, "");
+    EXPECT_NE (run.err.find ("Resources"), std::string::npos) << run.err;
+    EXPECT_FALSE (std::filesystem::exists (copy.dir () + "/Resources"));
+    EXPECT_EQ (runTool (ZC_DATASET_TOOL, {"check"}).status, 2);
+}

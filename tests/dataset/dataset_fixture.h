@@ -1,0 +1,43 @@
+// Fixtures of the data-set tests: a temporary copy of the built Resources
+// folder that a test may damage, and a run of one of the tools.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A fresh folder holding a copy of <run>/Resources; the folder and all in
+// it are removed with the object.
+class DatasetCopy
+{
+public:
+    DatasetCopy ();
+    ~DatasetCopy ();
+    DatasetCopy (const DatasetCopy&) = delete;
+    DatasetCopy& operator= (const DatasetCopy&) = delete;
+
+    // The folder that holds Resources/ (empty when the copy failed).
+    const std::string& dir () const { return root; }
+    // dir/Resources/relative.
+    std::string path (const std::string& relative) const;
+    // The whole file dir/Resources/relative, or the empty text.
+    std::string read (const std::string& relative) const;
+    // Replaces the file's content; false when it cannot be written.
+    bool write (const std::string& relative, const std::string& content) const;
+    // Removes the file; false when there was none.
+    bool remove (const std::string& relative) const;
+
+private:
+    std::string root;
+};
+
+// What a tool printed on stdout and stderr, and its exit status (-1 when it
+// did not exit normally).
+struct ToolRun
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs tool with args, each passed as one argument (never split by a shell).
+ToolRun runTool (const std::string& tool, const std::vector<std::string>& args);

@@ -1,0 +1,393 @@
+// The kinds the card game's readers load: gameplay settings, the player
+// template, the packs, their levels and the localised texts.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "engine/data/text_table.h"
+#include "engine/media/font.h"
+#include "game/app/services.h"
+#include "game/cards/fly_params.h"
+#include "game/cards/pile.h"
+#include "game/cards/player_solitaire.h"
+#include "game/testing/board_driver.h"
+#include "tools/dataset_tool/check_state.h"
+#include "tools/font_tool/font_missing.h"
+#include "tools/levelcheck/level_report.h"
+
+namespace
+{
+const char kStrings[] = "strings.xml";
+
+// Keys the game reads, and of those, the formats that take one int.
+const char* const kStringKeys[] = {"windowtitle",   "pack_01",     "hud_frame_name", "deck_next_pass",
+                                   "deck_finish",   "bonus_joker", "bonus_shuffle",  "bonus_undo",
+                                   "bonus_money",   "bonus_instant_win"};
+const char* const kIntFormats[] = {"hud_frame_name", "bonus_joker", "bonus_shuffle", "bonus_undo", "bonus_money"};
+
+// The size of a card on the table, pixels; two cards lie on each other when
+// their rectangles overlap.
+constexpr float kCardWidth = 80.0f;
+constexpr float kCardHeight = 112.0f;
+
+// How many whole numbers text holds, blank-separated; -1 when a piece is not one.
+int countNumbers (const std::string& text)
+{
+    int count = 0;
+    const char* p = text.c_str ();
+    while (true)
+    {
+        while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')
+            ++p;
+        if (*p == '\0')
+            return count;
+        errno = 0;
+        char* end = nullptr;
+        const float value = std::strtof (p, &end);
+        if (end == p || errno != 0 || !std::isfinite (value) || (*end != '\0' && *end != ' ' && *end != '\t'
+                                                                  && *end != '\n' && *end != '\r'))
+            return -1;
+        ++count;
+        p = end;
+    }
+}
+
+// The conversions of a printf format, one letter each ("%%" is none).
+std::string conversions (const std::string& format)
+{
+    std::string letters;
+    for (size_t i = 0; i < format.size (); ++i)
+    {
+        if (format[i] != '%')
+            continue;
+        size_t j = i + 1;
+        while (j < format.size () && std::string ("-+ #0123456789.lhzjt").find (format[j]) != std::string::npos)
+            ++j;
+        if (j < format.size () && format[j] != '%')
+            letters += format[j];
+        else if (j >= format.size ())
+            letters += '?';
+        i = j;
+    }
+    return letters;
+}
+
+// A label's font: the description must be a font, the page a picture.
+void checkLabelFont (ZCCheckEngine& engine, ZCCheckState& state, const pugi::xml_node& label, const std::string& settings)
+{
+    const std::string xml = label.attribute ("FONT").as_string ();
+    if (pugi::xml_document* description = engine.acquireXml (state.report, "gameplay", xml, settings))
+    {
+        ZS_TEXTURE page;
+        ZCFont font;
+        if (!font.load (description, &page, 0))
+            state.report.bad ("gameplay", xml, "not a font with a page size");
+    }
+    engine.acquireTexture (state.report, "gameplay", label.attribute ("FONT_TEXTURE").as_string (), settings);
+}
+
+void checkFlight (ZCCheckState& state, const std::string& settings, const pugi::xml_node& node, const std::string& what)
+{
+    if (!node)
+    {
+        state.report.bad ("gameplay", settings, "no " + what);
+        return;
+    }
+    gFlyParams params;
+    params.load (node);
+    if (!(params.getTime () > 0.0f))
+        state.report.bad ("gameplay", settings, what + ": the flight time is not above 0");
+}
+
+struct LevelCard
+{
+    int id;
+    int z;
+    float x, y;
+    std::set<int> under;
+};
+
+// The rules of the data set's levels beyond levelcheck's own.
+void checkLevelRules (ZCCheckState& state, const std::string& name, const pugi::xml_node& level, int position)
+{
+    auto bad = [&] (const std::string& why) { state.report.bad ("level", name, why); };
+    if (level.attribute ("levelNumber").as_int (0) != position)
+        bad ("levelNumber " + std::string (level.attribute ("levelNumber").as_string ()) + ", but it is level "
+             + std::to_string (position) + " of its pack");
+    std::vector<LevelCard> cards;
+    std::set<int> layers;
+    int special = 0;
+    for (pugi::xml_node card = level.child ("card"); card; card = card.next_sibling ("card"))
+    {
+        LevelCard c {card.attribute ("id").as_int (0), card.attribute ("zLayer").as_int (0),
+                     card.attribute ("x").as_float (0.0f), card.attribute ("y").as_float (0.0f), {}};
+        for (pugi::xml_node under = card.child ("under"); under; under = under.next_sibling ("under"))
+            c.under.insert (under.text ().as_int (0));
+        if (card.attribute ("isSpecial").as_bool (false))
+            ++special;
+        if (c.x < 40.0f || c.x > 984.0f || c.y < 56.0f || c.y > 570.0f)
+            bad ("card " + std::to_string (c.id) + ": its centre lies outside x 40-984, y 56-570");
+        layers.insert (c.z);
+        cards.push_back (c);
+    }
+    const int count = int (cards.size ());
+    if (count < 24 || count > 40)
+        bad (std::to_string (count) + " cards, not 24-40");
+    if (layers.size () < 2)
+        bad ("the cards lie in one layer");
+    if (special != 10)
+        bad (std::to_string (special) + " special cards, not 10");
+    const int bonus = level.attribute ("numberOfBonusCards").as_int (0);
+    if (bonus < 2 || bonus > 3)
+        bad ("numberOfBonusCards " + std::to_string (bonus) + ", not 2-3");
+    const int stock = level.attribute ("numberOfCardsInStockPile").as_int (0);
+    if (stock < 12 || stock > 24)
+        bad ("a stock of " + std::to_string (stock) + ", not 12-24");
+    else if ((count + stock) % 4 != 0)
+        bad (std::to_string (count) + " cards and a stock of " + std::to_string (stock) + " are no multiple of 4");
+    if (level.attribute ("numberOfReservePiles").as_int (0) != 3)
+        bad ("numberOfReservePiles is not 3");
+
+    // "under" must list exactly the cards of lower layers that the card's
+    // rectangle meets (levelcheck already holds "over" to the mirror of it).
+    for (const LevelCard& a : cards)
+        for (const LevelCard& b : cards)
+        {
+            if (&a == &b)
+                continue;
+            const bool meet = std::fabs (a.x - b.x) < kCardWidth && std::fabs (a.y - b.y) < kCardHeight;
+            const bool listed = a.under.count (b.id) != 0;
+            const std::string pair = "card " + std::to_string (a.id) + " and card " + std::to_string (b.id);
+            if (meet && a.z == b.z && a.id < b.id)
+                bad (pair + " meet on one layer");
+            else if (meet && a.z > b.z && !listed)
+                bad (pair + " meet, but " + std::to_string (b.id) + " is not under " + std::to_string (a.id));
+            else if (listed && !meet)
+                bad (pair + ": " + std::to_string (b.id) + " is listed under it but they do not meet");
+            else if (listed && a.z <= b.z)
+                bad (pair + ": " + std::to_string (b.id) + " is listed under it but lies on the same or a higher layer");
+        }
+}
+}
+
+void checkGameplay (ZCCheckEngine& engine, ZCCheckState& state)
+{
+    std::set<std::string> files;
+    for (const ZS_CHECK_EDITION& edition : state.editions)
+        if (!edition.gameplaySettings.empty ())
+            files.insert (edition.gameplaySettings);
+    for (const std::string& settings : files)
+    {
+        pugi::xml_document* document = engine.acquireXml (state.report, "gameplay", settings);
+        if (!document)
+            continue;
+        state.report.count ("gameplay");
+        const pugi::xml_node root = document->document_element ();
+        const pugi::xml_node board = root.child ("cards_board");
+        checkFlight (state, settings, board.child ("fly_pair"), "cards_board/fly_pair");
+        checkFlight (state, settings, board.child ("fly_all"), "cards_board/fly_all");
+        const pugi::xml_node deck = root.child ("cards_deck");
+        for (const char* pileName : {"deck", "slot", "abyss"})
+        {
+            const pugi::xml_node node = deck.child (pileName);
+            const std::string what = std::string ("cards_deck/") + pileName;
+            if (!node)
+            {
+                state.report.bad ("gameplay", settings, "no " + what);
+                continue;
+            }
+            checkFlight (state, settings, node.child ("fly_property"), what + "/fly_property");
+            gcPile pile (pileName);
+            pile.load (node);
+            if (!pile.backSprite.textureName.empty ())
+                engine.acquireTexture (state.report, "gameplay", pile.backSprite.textureName, settings);
+        }
+        const pugi::xml_node transform = root.child ("gameprocess").child ("transform");
+        const int numbers = countNumbers (transform.text ().as_string ());
+        if (numbers != 12)
+            state.report.bad ("gameplay", settings, "gameprocess/transform holds " + std::to_string (numbers)
+                                                        + " numbers, not 12");
+        for (pugi::xpath_node found : root.select_nodes ("//*[@FONT or @FONT_TEXTURE]"))
+            checkLabelFont (engine, state, found.node (), settings);
+        for (pugi::xpath_node found : root.select_nodes ("//*[@TEXT]"))
+            state.textKeys.insert (found.node ().attribute ("TEXT").as_string ());
+    }
+}
+
+void checkPlayer (ZCCheckEngine& engine, ZCCheckState& state)
+{
+    std::set<std::string> files;
+    for (const ZS_CHECK_EDITION& edition : state.editions)
+        if (!edition.player.empty ())
+            files.insert (edition.player);
+    const gPlayer_Solitaire defaults;
+    for (const std::string& file : files)
+    {
+        pugi::xml_document* document = engine.acquireXml (state.report, "player", file);
+        if (!document)
+            continue;
+        state.report.count ("player");
+        gPlayer_Solitaire player;
+        if (!player.loadFromXml (document->first_child ()))
+        {
+            state.report.bad ("player", file, "the template does not load");
+            continue;
+        }
+        if (!document->first_child ().child ("plist"))
+            state.report.bad ("player", file, "no counters (\"plist\")");
+        for (const auto& [key, value] : defaults.properties.dict)
+            if (!player.properties.has (key.c_str ()))
+                state.report.bad ("player", file, "no counter \"" + key + "\"");
+        for (const auto& [key, value] : player.properties.dict)
+            if (value.type () != typeid (int))
+                state.report.bad ("player", file, "counter \"" + key + "\" is not an integer");
+        if (player.properties.dict.size () != defaults.properties.dict.size ())
+            state.report.bad ("player", file, std::to_string (player.properties.dict.size ()) + " counters, not "
+                                                  + std::to_string (defaults.properties.dict.size ()));
+        if (player.getProperty ("player_slots_amount") < 1)
+            state.report.bad ("player", file, "player_slots_amount is below 1");
+        const int faces = player.getProperty ("player_faces_id");
+        if (!state.faceIds.empty () && !state.faceIds.count (faces))
+            state.report.bad ("player", file, "player_faces_id " + std::to_string (faces) + " names no card faces");
+        for (const ZS_CHECK_PACK& pack : state.packs)
+            for (int difficulty : {0, 1})
+            {
+                gPackProgress* progress = player.findPackProgress (pack.name, difficulty);
+                const char* list = difficulty == 0 ? "packs_easy" : "packs_hard";
+                if (!progress)
+                    state.report.bad ("player", file, std::string ("no progress for pack \"") + pack.name + "\" in " + list);
+                else if (!progress->hasOpenLevel ())
+                    state.report.bad ("player", file, std::string ("pack \"") + pack.name + "\" has no open level in " + list);
+            }
+    }
+}
+
+void checkPacks (ZCCheckEngine& engine, ZCCheckState& state)
+{
+    std::set<std::string> names;
+    for (const ZS_CHECK_PACK& pack : state.packs)
+    {
+        const std::string description = pack.folder + " Description.xml";
+        pugi::xml_document* document = engine.acquireXml (state.report, "pack", description);
+        if (!document)
+            continue;
+        state.report.count ("pack");
+        const pugi::xml_node element = document->document_element ().child ("pack");
+        if (!element)
+        {
+            state.report.bad ("pack", description, "no \"pack\" element");
+            continue;
+        }
+        if (pack.name.empty ())
+            state.report.bad ("pack", description, "the pack has no name");
+        else if (!names.insert (pack.name).second)
+            state.report.bad ("pack", description, "pack name \"" + pack.name + "\" is taken by an earlier pack");
+        for (const auto& [key, score] : {std::pair {"score_2_win", pack.scoreToWin},
+                                         std::pair {"score_2_win_mobile", pack.scoreToWinMobile}})
+            if (score <= 0 || score > pack.maxScore)
+                state.report.bad ("pack", description, std::string (key) + " " + std::to_string (score)
+                                                           + " is not in 1.." + std::to_string (pack.maxScore)
+                                                           + ", the special cards of its levels");
+        engine.acquireTexture (state.report, "pack", element.attribute ("background").as_string (), description);
+        if (countNumbers (element.attribute ("size").as_string ()) != 2)
+            state.report.bad ("pack", description, "size is not two numbers");
+        if (pack.levels.empty ())
+            state.report.bad ("pack", description, "no levels");
+    }
+}
+
+void checkLevels (ZCCheckEngine& engine, ZCCheckState& state)
+{
+    // Each variant an edition plays, with that edition's settings.
+    std::map<bool, pugi::xml_node> variants;
+    for (const ZS_CHECK_EDITION& edition : state.editions)
+        if (!variants.count (edition.chain))
+        {
+            pugi::xml_node root;
+            if (pugi::xml_document* settings = engine.holdXml (edition.gameplaySettings))
+                root = settings->document_element ();
+            variants[edition.chain] = root;
+        }
+    gcServices::getEditionProperties ()->setBool ("bowling", false);
+
+    for (ZS_CHECK_PACK& pack : state.packs)
+        for (size_t i = 0; i < pack.levels.size (); ++i)
+        {
+            const std::string name = pack.folder + " " + pack.levels[i];
+            pugi::xml_document* document = engine.acquireXml (state.report, "level", name);
+            if (!document)
+                continue;
+            state.report.count ("level");
+            const pugi::xml_node level = document->document_element ();
+            if (std::string (level.name ()) != "level")
+            {
+                state.report.bad ("level", name, "the root element is not \"level\"");
+                continue;
+            }
+            for (pugi::xml_node card = level.child ("card"); card; card = card.next_sibling ("card"))
+                if (card.attribute ("isSpecial").as_bool (false))
+                    ++pack.maxScore;
+            for (const std::string& warning : levelWarnings (level))
+                state.report.bad ("level", name, warning);
+            checkLevelRules (state, name, level, int (i) + 1);
+            for (const auto& [chain, settings] : variants)
+            {
+                gcBoardDriver driver (chain);
+                driver.start (level, settings ? &settings : nullptr);
+                if (driver.settle () < 0)
+                    state.report.bad ("level", name,
+                                      std::string ("the cards do not land (") + (chain ? "chain" : "pairs") + " variant)");
+            }
+        }
+}
+
+void checkStrings (ZCCheckEngine& engine, ZCCheckState& state)
+{
+    pugi::xml_document* document = engine.acquireXml (state.report, "string", kStrings);
+    if (!document)
+        return;
+    ZCTextTable table;
+    table.load (*document, 1, 2);
+    std::map<std::string, const ZS_TEXT_ROW*> byKey;
+    for (const ZS_TEXT_ROW* row : table.rows)
+        byKey.emplace (row->key, row); // the first row of a key is the one the game shows
+
+    std::set<std::string> keys (std::begin (kStringKeys), std::end (kStringKeys));
+    for (const ZS_CHECK_PACK& pack : state.packs)
+        if (!pack.name.empty ())
+            keys.insert (pack.name);
+    keys.insert (state.textKeys.begin (), state.textKeys.end ());
+    for (const std::string& key : keys)
+        if (!byKey.count (key))
+            state.report.bad ("string", kStrings, "no key \"" + key + "\"");
+    for (const char* key : kIntFormats)
+        if (auto found = byKey.find (key); found != byKey.end () && conversions (found->second->value) != "d")
+            state.report.bad ("string", kStrings, std::string ("\"") + key + "\" is not a text with one %d");
+
+    // Any text may be drawn in any font.
+    for (const auto& [key, row] : byKey)
+    {
+        state.report.count ("string");
+        const std::wstring text = pugi::as_wide (row->value);
+        std::map<unsigned, std::string> lacking; // code point -> the fonts without it
+        for (const auto& [fontName, font] : state.fonts.fonts)
+            if (font->loaded)
+                for (unsigned code : missingGlyphs (*font, text))
+                    lacking[code] += (lacking[code].empty () ? "" : ", ") + fontName;
+        for (const auto& [code, fonts] : lacking)
+        {
+            char point[16];
+            std::snprintf (point, sizeof point, "U+%04X", code);
+            state.report.bad ("string", kStrings, "\"" + key + "\": " + point + " has no glyph in " + fonts);
+        }
+    }
+}

@@ -1,0 +1,114 @@
+// The headless engine `dataset_tool check` runs on, and what one check
+// learns for the next: the mounted groups, the editions, the packs and the
+// fonts.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/data/config.h"
+#include "engine/io/repository.h"
+#include "engine/media/font_library.h"
+#include "engine/media/renderer.h"
+#include "engine/media/sound_device.h"
+#include "tools/dataset_tool/check_report.h"
+
+class RecordingFactory;
+
+// A pack as its description gives it.
+struct ZS_CHECK_PACK
+{
+    std::string folder;              // "Pack01", ...
+    std::string name;
+    std::vector<std::string> levels; // level files, in play order
+    int scoreToWin = 0;
+    int scoreToWinMobile = 0;
+    int maxScore = 0;                // special cards over the levels that load
+};
+
+// One edition, as far as the other kinds need it.
+struct ZS_CHECK_EDITION
+{
+    std::string name;
+    bool chain = false;
+    std::string gameplaySettings; // resource names; empty when the edition lacks them
+    std::string player;
+};
+
+// The renderer on a recording device, the sound device and the repository,
+// installed as the engine's globals while it lives. Every resource the
+// checks acquire through acquire* is given back by the destructor.
+class ZCCheckEngine
+{
+public:
+    ZCCheckEngine () = default;
+    ~ZCCheckEngine ();
+    ZCCheckEngine (const ZCCheckEngine&) = delete;
+    ZCCheckEngine& operator= (const ZCCheckEngine&) = delete;
+
+    // Changes into dir (which must hold Resources/) and starts everything.
+    // False with why set when that cannot be done.
+    bool open (const std::string& dir, std::string& why);
+
+    // The document of an XML resource, held until the end; null after a
+    // "missing" (no such resource) or "bad" (unreadable) problem of kind. An
+    // empty name is a problem of owner.
+    pugi::xml_document* acquireXml (ZCCheckReport& report, const char* kind, const std::string& name,
+                                    const std::string& owner = "");
+    // The same without a report: null when it cannot be had.
+    pugi::xml_document* holdXml (const std::string& name);
+    // A texture resource, held until the end; null after a "missing" or
+    // "bad" problem of kind. An empty name is a problem of owner.
+    ZS_TEXTURE* acquireTexture (ZCCheckReport& report, const char* kind, const std::string& name,
+                                const std::string& owner);
+    // The entry exists (as "entry" or "group entry").
+    bool exists (const std::string& name);
+    // Resources/name is a file or a folder.
+    bool existsOnDisk (const std::string& name);
+    // Resources/name is a folder.
+    bool isFolder (const std::string& name);
+    bool isDefaultTexture (const ZS_TEXTURE* texture) const;
+
+    std::unique_ptr<ZCRenderer> renderer;
+    std::unique_ptr<ZCSoundDevice> sound;
+    std::unique_ptr<ZCResourceRepository> repository;
+
+private:
+    std::vector<pugi::xml_document*> heldXml;
+    std::vector<ZS_TEXTURE*> heldTextures;
+    bool soundOpen = false;
+};
+
+// What the checks learn as they go.
+struct ZCCheckState
+{
+    ZCCheckReport report;
+    std::string language;                   // "lang" of the settings
+    std::string edition;                    // "edition" of the settings
+    std::vector<ZS_CHECK_EDITION> editions; // in the list's key order
+    std::vector<ZS_CHECK_PACK> packs;       // in folder order
+    std::set<std::string> textKeys;         // text keys the gameplay settings use
+    std::set<int> faceIds;                  // ids of the card-faces table
+    ZCFontLibrary fonts;                    // the game's fonts, loaded by checkFonts
+};
+
+// Each check adds its count and its problems to state.report.
+void checkSettings (ZCCheckEngine& engine, ZCCheckState& state);
+void checkEditions (ZCCheckEngine& engine, ZCCheckState& state);
+// Mounts as the game does: the start-up groups, the language, the resource
+// list and the packs (each with its own list); reads the pack descriptions.
+void checkGroups (ZCCheckEngine& engine, ZCCheckState& state);
+void checkFonts (ZCCheckEngine& engine, ZCCheckState& state);
+void checkSprites (ZCCheckEngine& engine, ZCCheckState& state);
+void checkFaces (ZCCheckEngine& engine, ZCCheckState& state);
+void checkSounds (ZCCheckEngine& engine, ZCCheckState& state);
+void checkEffects (ZCCheckEngine& engine, ZCCheckState& state);
+void checkGameplay (ZCCheckEngine& engine, ZCCheckState& state);
+void checkPlayer (ZCCheckEngine& engine, ZCCheckState& state);
+void checkPacks (ZCCheckEngine& engine, ZCCheckState& state);
+void checkLevels (ZCCheckEngine& engine, ZCCheckState& state);
+// After the fonts, packs and gameplay settings: the keys they need, and a
+// glyph in every font for every character.
+void checkStrings (ZCCheckEngine& engine, ZCCheckState& state);

@@ -1,0 +1,187 @@
+#include "tools/dataset_tool/preview_resources.h"
+
+#include <exception>
+#include <map>
+
+#include <pugixml.hpp>
+
+#include "engine/data/config.h"
+#include "engine/data/variant.h"
+#include "engine/io/repository.h"
+#include "engine/io/resource.h"
+#include "engine/platform/application.h"
+#include "game/app/services.h"
+
+namespace
+{
+constexpr const char* kSettingsFile = "game.plist";
+constexpr const char* kEditionsFile = "data/share/main/other editions.plist";
+constexpr const char* kResourceList = "data/share/main/other resource_list.xml";
+constexpr const char* kCardFacesFile = "data/share/main/other cards_faces.xml";
+// Mounted before anything is read, in this order.
+constexpr const char* kStartupGroups[] = {"data", "data/share/main/other", "data/share/image/gui",
+                                          "data/share/image/title"};
+
+// A text value of a list; empty when absent or of another kind.
+std::string textOf (const ZEK::gPlist& list, const char* key)
+{
+    const ZEK::gAny* value = list.get (key);
+    if (value == nullptr)
+        return std::string ();
+    const std::string* held = boost::any_cast<std::string> (static_cast<const boost::any*> (value));
+    return held ? *held : std::string ();
+}
+
+// 1 (newly mounted) and -110 (already mounted) both leave the group usable.
+bool mounted (int result)
+{
+    return result == 1 || result == -110;
+}
+
+// Holds an acquired XML resource and gives it back.
+struct XmlResource
+{
+    pugi::xml_document* document = nullptr;
+    explicit XmlResource (const std::string& name) : document (g_repository->acquireXml (name.c_str ())) {}
+    ~XmlResource ()
+    {
+        if (document)
+            g_repository->release (document);
+    }
+    XmlResource (const XmlResource&) = delete;
+    XmlResource& operator= (const XmlResource&) = delete;
+    pugi::xml_node root () const { return document ? document->document_element () : pugi::xml_node (); }
+};
+
+// game.plist of the main repository: its "lang" and "edition".
+bool readGameSettings (gPreviewSettings& settings, std::string& error)
+{
+    unsigned size = 0;
+    const char* bytes = static_cast<const char*> (g_repository->acquireData (kSettingsFile, &size));
+    if (bytes == nullptr)
+    {
+        error = std::string (kSettingsFile) + ": missing";
+        return false;
+    }
+    ZEK::gPlist list;
+    bool parsed = false;
+    try
+    {
+        parsed = list.loadFromBuffer (bytes, size);
+    }
+    catch (const std::exception&)
+    {
+        // A damaged list is reported like an unreadable one.
+    }
+    g_repository->releaseByName (kSettingsFile);
+    if (!parsed)
+    {
+        error = std::string (kSettingsFile) + ": not a property list";
+        return false;
+    }
+    settings.lang = textOf (list, "lang");
+    settings.edition = textOf (list, "edition");
+    if (settings.lang.empty () || settings.edition.empty ())
+    {
+        error = std::string (kSettingsFile) + ": no \"lang\" or \"edition\" text";
+        return false;
+    }
+    return true;
+}
+}
+
+bool mountStartupResources (gPreviewSettings& settings, std::string& error)
+{
+    if (!mounted (g_repository->load ("")))
+    {
+        error = "Resources: nothing to mount";
+        return false;
+    }
+    if (!readGameSettings (settings, error))
+        return false;
+    // A start-up group without files of its own (data/ holds only folders)
+    // mounts nothing; what is missing shows when its resources are read.
+    for (const char* group : kStartupGroups)
+        g_repository->load (group);
+    {
+        XmlResource list (kResourceList);
+        if (!list.document)
+        {
+            error = std::string (kResourceList) + ": missing";
+            return false;
+        }
+        for (pugi::xml_node item = list.root ().first_child (); item; item = item.next_sibling ())
+            if (pugi::xml_attribute value = item.attribute ("value"))
+                g_repository->load (value.value ());
+    }
+    // The language folder decides the texts; the game does not start without it.
+    const std::string languageFolder = "data/" + settings.lang;
+    // One folder name: a "lang" with a slash would mount some other folder.
+    if (settings.lang.find ('/') != std::string::npos || !mounted (g_repository->load (languageFolder.c_str ())))
+    {
+        error = languageFolder + ": the language folder does not mount";
+        return false;
+    }
+    return true;
+}
+
+bool selectEdition (const std::string& name, std::string& error)
+{
+    ZCConfig editions;
+    if (!editions.load (kEditionsFile, nullptr))
+    {
+        error = std::string (kEditionsFile) + ": missing or not a property list";
+        return false;
+    }
+    if (!editions.selectSection (name.c_str ()))
+    {
+        error = std::string (kEditionsFile) + ": no edition \"" + name + "\"";
+        return false;
+    }
+    *gcServices::getEditionProperties () = editions.section;
+    gcServices::setChainVariant (gcServices::editionFlag ("chain") ? 1 : 0);
+    return true;
+}
+
+bool loadCardFaces (std::string& error)
+{
+    XmlResource table (kCardFacesFile);
+    if (!table.document)
+    {
+        error = std::string (kCardFacesFile) + ": missing";
+        return false;
+    }
+    std::map<int, std::string> faces;
+    for (pugi::xml_node entry = table.root ().first_child (); entry; entry = entry.next_sibling ())
+        if (entry.type () == pugi::node_element)
+            faces.emplace (entry.attribute ("id").as_int (0), entry.attribute ("file").value ());
+    gcServices::setCardFaces (std::move (faces));
+    return true;
+}
+
+bool mountPack (const std::string& folder, std::string& background, std::string& error)
+{
+    if (folder.empty () || !mounted (g_repository->load (folder.c_str ())))
+    {
+        error = folder + ": the pack does not mount";
+        return false;
+    }
+    const std::string name = folder + " Description.xml";
+    XmlResource description (name);
+    if (!description.document)
+    {
+        error = name + ": missing";
+        return false;
+    }
+    for (pugi::xml_node item = description.root ().child ("resource_list").first_child (); item;
+         item = item.next_sibling ())
+        if (pugi::xml_attribute value = item.attribute ("value"))
+            g_repository->load (value.value ());
+    background = description.root ().child ("pack").attribute ("background").value ();
+    return true;
+}
+
+std::string editionText (const char* key)
+{
+    return textOf (*gcServices::getEditionProperties (), key);
+}
