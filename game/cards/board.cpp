@@ -125,7 +125,7 @@ bool gcBoard::start (const pugi::xml_node& level, gPlayer_Solitaire*)
 
     levelNumber = level.attribute ("levelNumber").as_int (0);
     bonusCount = level.attribute ("numberOfBonusCards").as_uint (0);
-    stockSize = level.attribute ("numberOfCardsInStockPile").as_int (0);
+    stockSize = std::clamp (level.attribute ("numberOfCardsInStockPile").as_int (0), 0, gcDeckArea::kMaxStockSize);
     passLimit = level.attribute ("numberOfReservePiles").as_int (0);
     specialCount = 0;
     stockValues = parseStockValues (level.attribute ("deck").value ());

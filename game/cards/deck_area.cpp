@@ -104,6 +104,7 @@ void gcDeckArea::setup (int stockSize, std::list<int> values, int newPassLimit)
         slot->resetQueue ();
     }
     std::vector<gcCard*> made;
+    stockSize = std::clamp (stockSize, 0, kMaxStockSize);
     for (int i = 0; i < stockSize; ++i)
     {
         int value = -1;

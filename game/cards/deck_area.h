@@ -54,6 +54,9 @@ public:
     // + 1, zLayer i + 1, values from the front of values (-1, or none left:
     // the dealt value stays); the first one made lies on top. Every pile
     // emptied, its queue too. Chain variant: the first deal at once.
+    // The most cards a stock takes: a level's count is clamped to 0..this, so
+    // a damaged file cannot make the game build cards without end.
+    static constexpr int kMaxStockSize = 1024;
     void setup (int stockSize, std::list<int> values, int passLimit);
     // One stock card onto each slot in order, the dealt cards answered; an
     // empty stock sends EV_STOCK_EMPTY instead.

@@ -162,6 +162,13 @@ TEST (DeckArea, SetupAndTheLabel)
     EXPECT_FALSE (area.nextPass ());
     EXPECT_EQ (labels, (std::vector<std::string> {"2", "1", "0"}));
 
+    for (const char* count : {"2000000000", "-5"})
+    {
+        Table damaged (2, std::string ("numberOfCardsInStockPile='") + count + "'");
+        EXPECT_EQ (damaged.area ().stock.count (), count[0] == '-' ? 0 : gcDeckArea::kMaxStockSize) << count;
+        EXPECT_EQ (damaged.board ().stockSize, damaged.area ().stock.count ()) << count;
+    }
+
     Table chain (2, "numberOfCardsInStockPile='20'", true);
     ASSERT_EQ (chain.area ().slotCount (), 1);
     EXPECT_EQ (chain.slot (0).count (), 1);

@@ -176,7 +176,7 @@ TEST_F (LevelcheckTest, SeedsChangeTheDeal)
 
 TEST_F (LevelcheckTest, WarnsAboutBrokenDataAndStillLaysItOut)
 {
-    const std::string level = write ("broken.xml", "<level numberOfBonusCards='5' deck='3 x'>"
+    const std::string level = write ("broken.xml", "<level numberOfBonusCards='5' deck='3 x' numberOfCardsInStockPile='99999'>"
                                                    "<card id='1' assignedValue='0'><under>9</under></card>"
                                                    "<card id='2'><over>1</over></card></level>");
     const ToolRun r = run (level);
@@ -186,7 +186,9 @@ TEST_F (LevelcheckTest, WarnsAboutBrokenDataAndStillLaysItOut)
     EXPECT_TRUE (has (r.err, "warning: card 2: over 1 but card 1 does not list it under itself")) << r.err;
     EXPECT_TRUE (has (r.err, "warning: deck: \"x\"")) << r.err;
     EXPECT_TRUE (has (r.err, "warning: numberOfBonusCards 5")) << r.err;
+    EXPECT_TRUE (has (r.err, "warning: numberOfCardsInStockPile 99999 is outside 0..1024")) << r.err;
     EXPECT_TRUE (has (r.out, "bonus=5 ")) << r.out;
+    EXPECT_TRUE (has (r.out, "stock=1024 ")) << r.out;
 }
 
 TEST_F (LevelcheckTest, ExitCodes)

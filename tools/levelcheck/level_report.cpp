@@ -8,6 +8,7 @@
 #include <set>
 
 #include "game/cards/card.h"
+#include "game/cards/deck_area.h"
 
 namespace
 {
@@ -106,6 +107,10 @@ std::vector<std::string> levelWarnings (const pugi::xml_node& level)
             start = blank + 1;
         }
     }
+    const long long stock = level.attribute ("numberOfCardsInStockPile").as_llong (0);
+    if (stock < 0 || stock > gcDeckArea::kMaxStockSize)
+        warn ("numberOfCardsInStockPile " + std::to_string (stock) + " is outside 0.."
+              + std::to_string (gcDeckArea::kMaxStockSize));
     const unsigned bonus = level.attribute ("numberOfBonusCards").as_uint (0);
     if (bonus > unsigned (nonSpecial))
         warn ("numberOfBonusCards " + std::to_string (bonus) + " is more than the " + std::to_string (nonSpecial)
