@@ -96,9 +96,11 @@ function(art_generate tool)
         DEPENDS ${ZC_ART_STAGE}/${_path}
         VERBATIM)
       list(APPEND _outputs ${_dest})
+      resources_declare(${_path})
     endif()
   endforeach()
   add_custom_target(art_${tool} DEPENDS ${_outputs})
+  add_dependencies(art_${tool} resources_prune)
   add_dependencies(art art_${tool})
 endfunction()
 

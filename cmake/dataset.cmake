@@ -40,3 +40,6 @@ foreach(_file IN LISTS _dataset_files)
   endif()
   resources_add_copy(${_file} ${ZC_DATASET_SOURCE}/${_file})
 endforeach()
+
+# Last: whatever else lies in Resources/ goes at the next build.
+resources_prune_undeclared()

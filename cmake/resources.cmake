@@ -16,11 +16,37 @@
 #       folder's sources); ENCRYPT uses the engine's default archive password.
 #       DEPENDS names what makes the files when they are built (a target of
 #       another folder, such as an art tool's).
+#   resources_declare(<dest>...)
+#       Resources/<dest> is made by a command of the caller's own.
 #
-# A relative <src> is taken from the calling folder's sources.
+# A relative <src> is taken from the calling folder's sources. Every output is
+# declared; resources_prune_undeclared(), called once after the last output,
+# makes the build remove what else lies in Resources/ (files whose source was
+# deleted or renamed), so that no test ever passes on a stale file.
 
 set(ZC_RESOURCES_OUT ${CMAKE_BINARY_DIR}/run/Resources)
 add_custom_target(resources ALL)
+
+# The removal runs first in every build, before any output is made (some
+# tools write a temporary file beside their output).
+set(ZC_RESOURCES_MANIFEST ${CMAKE_BINARY_DIR}/resources_manifest.txt CACHE INTERNAL
+    "Every file of run/Resources, one a line")
+add_custom_target(resources_prune
+  COMMAND ${CMAKE_COMMAND} -DROOT=${ZC_RESOURCES_OUT} -DMANIFEST=${ZC_RESOURCES_MANIFEST}
+          -P ${PROJECT_SOURCE_DIR}/cmake/resources_prune.cmake
+  VERBATIM)
+add_dependencies(resources resources_prune)
+
+function(resources_declare)
+  set_property(GLOBAL APPEND PROPERTY ZC_RESOURCES_DECLARED ${ARGN})
+endfunction()
+
+function(resources_prune_undeclared)
+  get_property(_declared GLOBAL PROPERTY ZC_RESOURCES_DECLARED)
+  list(SORT _declared)
+  string(REPLACE ";" "\n" _content "${_declared}")
+  file(GENERATE OUTPUT ${ZC_RESOURCES_MANIFEST} CONTENT "${_content}\n")
+endfunction()
 
 # A target name for one generated file.
 function(_resources_target_name kind name out_var)
@@ -50,8 +76,10 @@ function(_resources_add_file kind dest src comment)
     DEPENDS ${_tool} ${_src}
     COMMENT "${comment} Resources/${dest}"
     VERBATIM)
+  resources_declare(${dest})
   _resources_target_name(${kind} ${dest} _target)
   add_custom_target(${_target} DEPENDS ${_out})
+  add_dependencies(${_target} resources_prune)
   add_dependencies(resources ${_target})
 endfunction()
 
@@ -102,7 +130,9 @@ function(resources_add_zip_group group)
     DEPENDS res_pack ${_depends} ${_zip_DEPENDS}
     COMMENT "Zipping Resources/${group}"
     VERBATIM)
+  resources_declare(${group})
   _resources_target_name(zip ${group} _target)
   add_custom_target(${_target} DEPENDS ${_out})
+  add_dependencies(${_target} resources_prune)
   add_dependencies(resources ${_target})
 endfunction()

@@ -235,8 +235,9 @@ int ZC_APARTICLE_SYSTEM::setEmissionDelay (float seconds)
 
 int ZC_APARTICLE_SYSTEM::setMaxCount (int n)
 {
-    // A count from data: a negative one would ask for a negative array.
-    n = std::max (n, 0);
+    // A count from data: a negative one would ask for a negative array, a
+    // huge one for more memory than there is.
+    n = std::clamp (n, 0, kMaxCountLimit);
     if (n == maxCount && (particles || n == 0))
         return 1;
     std::unique_ptr<ZS_PARTICLE[]> fresh (new ZS_PARTICLE[size_t (n)]);

@@ -151,8 +151,12 @@ public:
     int setPosition (const ZS_VECTOR2f& position);
     int setEmissionTime (float seconds);
     int setEmissionDelay (float seconds);
-    // A new array of n records (below 0: 0, and the system never emits); the
-    // first live particles that fit are kept. Nothing when n is the size already.
+    // The most particles one system holds: a count from data is clamped to it,
+    // so a damaged effect cannot ask for gigabytes.
+    static constexpr int kMaxCountLimit = 10000;
+    // A new array of n records (below 0: 0, and the system never emits; above
+    // kMaxCountLimit: that many); the first live particles that fit are kept.
+    // Nothing when n is the size already.
     int setMaxCount (int n);
     int setFrameCount (int count);
     // 0 or less: particles show frame 0 for good.

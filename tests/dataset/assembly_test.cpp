@@ -192,6 +192,26 @@ TEST (Assembly, EveryCommittedFileArrivesUnchanged)
     EXPECT_GT (compared, 10);
 }
 
+// Resources/ holds exactly what the build declares: nothing is missing, and
+// nothing is left over from a source that has gone (the build removes those).
+TEST (Assembly, ResourcesHoldExactlyTheDeclaredFiles)
+{
+    std::ifstream manifest (ZC_RESOURCES_MANIFEST);
+    ASSERT_TRUE (manifest) << ZC_RESOURCES_MANIFEST;
+    std::vector<std::string> declared;
+    for (std::string line; std::getline (manifest, line);)
+        if (!line.empty ())
+            declared.push_back (line);
+    std::sort (declared.begin (), declared.end ());
+    std::vector<std::string> present;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator (kResources))
+        if (entry.is_regular_file ())
+            present.push_back (fs::relative (entry.path (), kResources).generic_string ());
+    std::sort (present.begin (), present.end ());
+    EXPECT_EQ (present, declared);
+    EXPECT_GT (declared.size (), 40u);
+}
+
 TEST (Assembly, TheRunFolderHasTheLayoutTheGameMounts)
 {
     enum class Form

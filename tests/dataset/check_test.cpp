@@ -134,6 +134,12 @@ TEST (DatasetCheck, DamageIsReportedByResource)
         {"a damaged sound description", "sound",
          [] (const DatasetCopy& c) { return c.write ("data/share/main/other/sound.xml", "<sound><group name="); },
          "bad data/share/main/other sound.xml: "},
+        // The particle library would take it as an allocation size.
+        {"a huge count_max", "effect",
+         [] (const DatasetCopy& c) {
+             return replaceFirst (c, "data/share/fx/fx.xml", "count_max=\"1\"", "count_max=\"2000000000\"");
+         },
+         "bad data/share/fx fx.xml: effect "},
         {"one under dropped", "level",
          [] (const DatasetCopy& c) { return cutFirst (c, "Pack01/level_03.xml", "<under>", "</under>"); },
          "bad Pack01 level_03.xml: "},

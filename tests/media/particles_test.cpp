@@ -434,6 +434,10 @@ TEST_F (Particles, ZeroGridZeroFpsNegativeCount)
     run (*negative, 10);
     EXPECT_EQ (sys (*negative).liveCount, 0);
     negative->draw ();
+    // A huge one: the system's limit, not an allocation that fails.
+    auto huge = make (effect (steady (2000000000), emission ("1000", "<life_time min=\"5\" max=\"5\"/>")));
+    ASSERT_TRUE (huge);
+    EXPECT_EQ (sys (*huge).maxCount, ZEK::ZC_APARTICLE_SYSTEM::kMaxCountLimit);
 
     // Frames per second in float: 2 fps lasts 0.5 s; 0 fps never moves on.
     g_frameTime = 0.125f;

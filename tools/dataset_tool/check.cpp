@@ -169,11 +169,10 @@ void checkEditions (ZCCheckEngine& engine, ZCCheckState& state)
                     {"default_player", "bool"},
                     {"gameplay_settings", "text"},
                     {"player", "text"}});
-        ZS_CHECK_EDITION entry {name, flag (edition, "chain"), text (edition, "gameplay_settings"), text (edition, "player")};
-        for (const std::string& file : {entry.gameplaySettings, entry.player})
-            if (!file.empty () && !engine.exists (file))
-                state.report.missing ("edition", file);
-        state.editions.push_back (entry);
+        // The files it names are looked for by the gameplay and player
+        // checks, once each, after every group is mounted.
+        state.editions.push_back (
+            {name, flag (edition, "chain"), text (edition, "gameplay_settings"), text (edition, "player")});
     }
     if (!state.edition.empty () && !config.selectSection (state.edition.c_str ()))
         state.report.bad ("edition", kEditions, "no edition \"" + state.edition + "\", which " + kSettings + " selects");
@@ -227,23 +226,33 @@ int runCheck (int argc, char** argv)
         return ZEK::toolFail ("dataset_tool", argv[0], why);
 
     ZCCheckState state;
-    mount (engine, state, "group", "", "");
-    for (const char* group : kStartGroups)
-        mount (engine, state, "group", group, "");
-    checkSettings (engine, state);
-    checkEditions (engine, state);
-    checkGroups (engine, state);
-    checkFonts (engine, state);
-    checkSprites (engine, state);
-    checkFaces (engine, state);
-    checkSounds (engine, state);
-    checkEffects (engine, state);
-    checkGameplay (engine, state);
-    checkPlayer (engine, state);
-    checkLevels (engine, state); // counts the special cards the packs need
-    checkPacks (engine, state);
-    checkStrings (engine, state);
-    state.fonts.releaseTextures ();
+    try
+    {
+        mount (engine, state, "group", "", "");
+        for (const char* group : kStartGroups)
+            mount (engine, state, "group", group, "");
+        checkSettings (engine, state);
+        checkEditions (engine, state);
+        checkGroups (engine, state);
+        checkFonts (engine, state);
+        checkSprites (engine, state);
+        checkFaces (engine, state);
+        checkSounds (engine, state);
+        checkEffects (engine, state);
+        checkGameplay (engine, state);
+        checkPlayer (engine, state);
+        checkLevels (engine, state); // counts the special cards the packs need
+        checkPacks (engine, state);
+        checkStrings (engine, state);
+        state.fonts.releaseTextures ();
+    }
+    catch (const std::exception& e)
+    {
+        // A reader gave up on data it could not take (out of memory, a bad
+        // cast): what was found so far, then the failure.
+        state.report.print (stdout);
+        return ZEK::toolFail ("dataset_tool", argv[0], std::string ("the check stopped: ") + e.what ());
+    }
 
     state.report.print (stdout);
     return state.report.problemCount () == 0 ? ZEK::kToolSuccess : ZEK::kToolFailure;

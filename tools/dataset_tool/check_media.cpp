@@ -12,6 +12,7 @@
 #include "engine/media/cursor.h"
 #include "engine/media/font.h"
 #include "engine/media/particle_library.h"
+#include "engine/media/particle_system.h"
 #include "engine/media/sound_manager.h"
 #include "engine/media/sprite.h"
 #include "game/cards/card_sheet.h"
@@ -284,8 +285,10 @@ void checkEffects (ZCCheckEngine& engine, ZCCheckState& state)
         else if (type == "sprite")
             looksReady = engine.acquireTexture (state.report, "effect",
                                                 element.child ("texture").attribute ("image").as_string (), kEffects);
-        if (element.child ("system").attribute ("count_max").as_int (0) <= 0)
-            state.report.bad ("effect", kEffects, what + "count_max is not above 0");
+        const long long countMax = element.child ("system").attribute ("count_max").as_llong (0);
+        if (countMax <= 0 || countMax > ZEK::ZC_APARTICLE_SYSTEM::kMaxCountLimit)
+            state.report.bad ("effect", kEffects,
+                              what + "count_max is not in 1.." + std::to_string (ZEK::ZC_APARTICLE_SYSTEM::kMaxCountLimit));
         ZCParticles* effect = library.find (name);
         if (!effect)
         {
