@@ -12,14 +12,14 @@
 #include "engine/data/variant.h"
 #include "tools/common/tool_cli.h"
 #include "tools/dataset_tool/check_state.h"
+#include "tools/dataset_tool/game_files.h"
 
 namespace
 {
-const char kSettings[] = "game.plist";
-const char kEditions[] = "data/share/main/other editions.plist";
-const char kResourceList[] = "data/share/main/other resource_list.xml";
-// Mounted before anything is read, in this order.
-const char* const kStartGroups[] = {"data", "data/share/main/other", "data/share/image/gui", "data/share/image/title"};
+using dataset::kEditions;
+using dataset::kResourceList;
+using dataset::kSettings;
+using dataset::kStartGroups;
 
 const char* kindName (const ZEK::gAny& value)
 {

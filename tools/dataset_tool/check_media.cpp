@@ -17,6 +17,7 @@
 #include "engine/media/sprite.h"
 #include "game/cards/card_sheet.h"
 #include "tools/dataset_tool/check_state.h"
+#include "tools/dataset_tool/game_files.h"
 #include "tools/sound_tool/sound_report.h"
 
 namespace
@@ -25,7 +26,7 @@ const char kFontList[] = "data/share/font fonts.xml";
 const char kEars[] = "data/share/main/other ears.xml";
 const char kCursor[] = "data/share/main/other gCursor.xml";
 const char kLoadingScreen[] = "data/share/main/other screen_loading.xml";
-const char kFaces[] = "data/share/main/other cards_faces.xml";
+const char* const kFaces = dataset::kCardFaces;
 const char kSounds[] = "data/share/main/other sound.xml";
 const char kEffects[] = "data/share/fx fx.xml";
 

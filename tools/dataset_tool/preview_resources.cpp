@@ -11,17 +11,10 @@
 #include "engine/io/resource.h"
 #include "engine/platform/application.h"
 #include "game/app/services.h"
+#include "tools/dataset_tool/game_files.h"
 
 namespace
 {
-constexpr const char* kSettingsFile = "game.plist";
-constexpr const char* kEditionsFile = "data/share/main/other editions.plist";
-constexpr const char* kResourceList = "data/share/main/other resource_list.xml";
-constexpr const char* kCardFacesFile = "data/share/main/other cards_faces.xml";
-// Mounted before anything is read, in this order.
-constexpr const char* kStartupGroups[] = {"data", "data/share/main/other", "data/share/image/gui",
-                                          "data/share/image/title"};
-
 // A text value of a list; empty when absent or of another kind.
 std::string textOf (const ZEK::gPlist& list, const char* key)
 {
@@ -57,10 +50,10 @@ struct XmlResource
 bool readGameSettings (gPreviewSettings& settings, std::string& error)
 {
     unsigned size = 0;
-    const char* bytes = static_cast<const char*> (g_repository->acquireData (kSettingsFile, &size));
+    const char* bytes = static_cast<const char*> (g_repository->acquireData (dataset::kSettings, &size));
     if (bytes == nullptr)
     {
-        error = std::string (kSettingsFile) + ": missing";
+        error = std::string (dataset::kSettings) + ": missing";
         return false;
     }
     ZEK::gPlist list;
@@ -73,17 +66,17 @@ bool readGameSettings (gPreviewSettings& settings, std::string& error)
     {
         // A damaged list is reported like an unreadable one.
     }
-    g_repository->releaseByName (kSettingsFile);
+    g_repository->releaseByName (dataset::kSettings);
     if (!parsed)
     {
-        error = std::string (kSettingsFile) + ": not a property list";
+        error = std::string (dataset::kSettings) + ": not a property list";
         return false;
     }
     settings.lang = textOf (list, "lang");
     settings.edition = textOf (list, "edition");
     if (settings.lang.empty () || settings.edition.empty ())
     {
-        error = std::string (kSettingsFile) + ": no \"lang\" or \"edition\" text";
+        error = std::string (dataset::kSettings) + ": no \"lang\" or \"edition\" text";
         return false;
     }
     return true;
@@ -101,13 +94,13 @@ bool mountStartupResources (gPreviewSettings& settings, std::string& error)
         return false;
     // A start-up group without files of its own (data/ holds only folders)
     // mounts nothing; what is missing shows when its resources are read.
-    for (const char* group : kStartupGroups)
+    for (const char* group : dataset::kStartGroups)
         g_repository->load (group);
     {
-        XmlResource list (kResourceList);
+        XmlResource list (dataset::kResourceList);
         if (!list.document)
         {
-            error = std::string (kResourceList) + ": missing";
+            error = std::string (dataset::kResourceList) + ": missing";
             return false;
         }
         for (pugi::xml_node item = list.root ().first_child (); item; item = item.next_sibling ())
@@ -128,14 +121,14 @@ bool mountStartupResources (gPreviewSettings& settings, std::string& error)
 bool selectEdition (const std::string& name, std::string& error)
 {
     ZCConfig editions;
-    if (!editions.load (kEditionsFile, nullptr))
+    if (!editions.load (dataset::kEditions, nullptr))
     {
-        error = std::string (kEditionsFile) + ": missing or not a property list";
+        error = std::string (dataset::kEditions) + ": missing or not a property list";
         return false;
     }
     if (!editions.selectSection (name.c_str ()))
     {
-        error = std::string (kEditionsFile) + ": no edition \"" + name + "\"";
+        error = std::string (dataset::kEditions) + ": no edition \"" + name + "\"";
         return false;
     }
     *gcServices::getEditionProperties () = editions.section;
@@ -145,10 +138,10 @@ bool selectEdition (const std::string& name, std::string& error)
 
 bool loadCardFaces (std::string& error)
 {
-    XmlResource table (kCardFacesFile);
+    XmlResource table (dataset::kCardFaces);
     if (!table.document)
     {
-        error = std::string (kCardFacesFile) + ": missing";
+        error = std::string (dataset::kCardFaces) + ": missing";
         return false;
     }
     std::map<int, std::string> faces;
