@@ -1,5 +1,5 @@
 // One frame of a board (update and draw) with 150 cards and 30 stock cards
-// flying in, on the recording device (default) or on OpenGL (--gl, SDL's
+// flying in, on the quiet recording device (default) or on OpenGL (--gl, SDL's
 // driver from the environment, e.g. SDL_VIDEODRIVER=offscreen).
 #include <benchmark/benchmark.h>
 
@@ -8,7 +8,7 @@
 
 #include <SDL.h>
 
-#include "engine/media/gpu/recording_device.h"
+#include "bench/common/quiet_device.h"
 #include "engine/media/renderer.h"
 #include "game/testing/board_driver.h"
 
@@ -44,7 +44,7 @@ void BoardFrame (benchmark::State& state)
         }
     }
     else
-        GpuFactory::setHook ([] { return g_factory = new RecordingFactory (RecordingOptions {}); });
+        GpuFactory::setHook ([] { return g_factory = new QuietFactory (RecordingOptions {}); });
     {
         ZCRenderer renderer;
         if (renderer.init (window ? static_cast<void*> (window) : reinterpret_cast<void*> (uintptr_t (0x10)), 0.1f,

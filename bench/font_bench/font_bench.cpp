@@ -16,7 +16,7 @@
 #include <pugixml.hpp>
 
 #include "engine/media/font.h"
-#include "engine/media/gpu/recording_device.h"
+#include "bench/common/quiet_device.h"
 #include "engine/media/renderer.h"
 
 namespace
@@ -69,7 +69,7 @@ const wchar_t* const kText = L"THE QUICK BROWN FOX JUMPS OVER LAZY DOGS\nAVAST W
 
 void PrintEightyCharacters (benchmark::State& state)
 {
-    GpuFactory::setHook ([] { return new RecordingFactory (RecordingOptions ()); });
+    GpuFactory::setHook ([] { return new QuietFactory (RecordingOptions ()); });
     ZCRenderer renderer;
     static int window;
     if (renderer.init (&window, 0.1f, 0.0f) != 1)
@@ -113,7 +113,7 @@ BENCHMARK (PrintEightyCharacters)->Unit (benchmark::kMicrosecond);
 // the part of the figure above that is not the font's.
 void BatchOnlySameQuads (benchmark::State& state)
 {
-    GpuFactory::setHook ([] { return new RecordingFactory (RecordingOptions ()); });
+    GpuFactory::setHook ([] { return new QuietFactory (RecordingOptions ()); });
     ZCRenderer renderer;
     static int window;
     if (renderer.init (&window, 0.1f, 0.0f) != 1)

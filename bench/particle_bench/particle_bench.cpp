@@ -22,6 +22,7 @@
 
 #include "engine/io/file_system.h"
 #include "engine/io/repository.h"
+#include "bench/common/quiet_device.h"
 #include "engine/media/gpu/recording_device.h"
 #include "engine/media/particles.h"
 #include "engine/media/renderer.h"
@@ -79,52 +80,6 @@ namespace fs = std::filesystem;
 // Plain memory behind the batch's buffers: the recording device's own
 // buffers log every lock as text, which would be counted against the
 // particles.
-class QuietBuffer : public GpuBuffer
-{
-public:
-    explicit QuietBuffer (unsigned bytes) : bytes (new unsigned char[bytes]), size (bytes) {}
-    void* lock (unsigned offset, unsigned length, GpuLock) override
-    {
-        return offset + length <= size ? bytes.get () + offset : nullptr;
-    }
-    void unlock () override {}
-    void release () override { delete this; }
-
-private:
-    ~QuietBuffer () override = default;
-    std::unique_ptr<unsigned char[]> bytes;
-    unsigned size;
-};
-
-// The recording device with quiet buffers; draws are counted, not recorded.
-class QuietDevice : public RecordingDevice
-{
-public:
-    using RecordingDevice::RecordingDevice;
-    long drawnVertices = 0;
-
-    GpuBuffer* createVertexBuffer (unsigned bytes) override { return new QuietBuffer (bytes); }
-    GpuBuffer* createIndexBuffer (unsigned count16) override { return new QuietBuffer (count16 * 2); }
-    void drawIndexedPrimitive (GpuPrimitive, int, unsigned, unsigned vertexCount, unsigned, unsigned) override
-    {
-        drawnVertices += vertexCount;
-    }
-    void drawPrimitive (GpuPrimitive, unsigned, unsigned count) override { drawnVertices += count; }
-};
-
-class QuietFactory : public RecordingFactory
-{
-public:
-    using RecordingFactory::RecordingFactory;
-    GpuDevice* createDevice (void*, GpuDeviceType, GpuVertexProcessing, const GpuPresentParams& params) override
-    {
-        auto* made = new QuietDevice (options);
-        made->params = params;
-        device = made;
-        return made;
-    }
-};
-
 // A renderer on the (quiet) recording device and a repository over a resources
 // folder of the bench's own holding the pop-up font.
 struct Stage
