@@ -67,6 +67,34 @@ std::string benchFont ()
 // 40 + line feed + 39 characters: 80 in all.
 const wchar_t* const kText = L"THE QUICK BROWN FOX JUMPS OVER LAZY DOGS\nAVAST WAVE: TYPE 0123456789 yes, no ok.";
 
+// Runs call once a timed iteration with allocations counted, drawing the
+// batch (where the device records, which allocates) outside the timed and
+// counted part before it fills at 320 vertices a call; the number of calls.
+template <typename Call>
+long long timeBatchedCalls (benchmark::State& state, ZCRenderer& renderer, Call call)
+{
+    const int perFlush = ZCRenderer::kVertexCapacity / 320 - 1;
+    g_allocations = 0;
+    long long calls = 0;
+    int sinceFlush = 0;
+    for (auto _ : state)
+    {
+        g_counting = true;
+        call ();
+        g_counting = false;
+        ++calls;
+        if (++sinceFlush == perFlush)
+        {
+            state.PauseTiming ();
+            renderer.flush ();
+            static_cast<RecordingDevice*> (renderer.getDevice ())->clearLog ();
+            sinceFlush = 0;
+            state.ResumeTiming ();
+        }
+    }
+    return calls;
+}
+
 void PrintEightyCharacters (benchmark::State& state)
 {
     GpuFactory::setHook ([] { return new QuietFactory (RecordingOptions ()); });
@@ -83,27 +111,8 @@ void PrintEightyCharacters (benchmark::State& state)
     font.load (&document, renderer.getDefaultTexture (), 600);
     font.setColor (0xFFEEDDCCu);
 
-    // 320 vertices a call: the batch is drawn (and the device records, which
-    // allocates) outside the timed and counted part, before it fills.
-    const int perFlush = ZCRenderer::kVertexCapacity / 320 - 1;
-    g_allocations = 0;
-    long long prints = 0;
-    int sinceFlush = 0;
-    for (auto _ : state)
-    {
-        g_counting = true;
-        font.print (512.0f, 384.0f, L"%s", kText);
-        g_counting = false;
-        ++prints;
-        if (++sinceFlush == perFlush)
-        {
-            state.PauseTiming ();
-            renderer.flush ();
-            static_cast<RecordingDevice*> (renderer.getDevice ())->clearLog ();
-            sinceFlush = 0;
-            state.ResumeTiming ();
-        }
-    }
+    const long long prints =
+        timeBatchedCalls (state, renderer, [&font] { font.print (512.0f, 384.0f, L"%s", kText); });
     state.counters["allocs_per_print"] = prints ? double (g_allocations.load ()) / double (prints) : 0.0;
     GpuFactory::setHook ({});
 }
@@ -127,28 +136,12 @@ void BatchOnlySameQuads (benchmark::State& state)
         indices[i] = static_cast<unsigned short> (i / 6 * 4 + (i % 6 < 3 ? i % 6 : (i % 6 == 3 ? 0 : i % 6 - 2)));
     const ZS_RENDER_STATE word (0x2432u);
     ZS_TRANSFORM transform;
-    const int perFlush = ZCRenderer::kVertexCapacity / 320 - 1;
-    g_allocations = 0;
-    long long calls = 0;
-    int sinceFlush = 0;
-    for (auto _ : state)
-    {
-        g_counting = true;
+    const long long calls = timeBatchedCalls (state, renderer, [&] {
         transform.setPosition (512.0f, 384.0f, 0.0f);
         renderer.setModelTransform (&transform);
         renderer.addPrimitives (vertices.data (), renderer.getDefaultTexture (), &word, int (vertices.size ()),
                                 indices.data (), int (indices.size ()));
-        g_counting = false;
-        ++calls;
-        if (++sinceFlush == perFlush)
-        {
-            state.PauseTiming ();
-            renderer.flush ();
-            static_cast<RecordingDevice*> (renderer.getDevice ())->clearLog ();
-            sinceFlush = 0;
-            state.ResumeTiming ();
-        }
-    }
+    });
     state.counters["allocs_per_call"] = calls ? double (g_allocations.load ()) / double (calls) : 0.0;
     GpuFactory::setHook ({});
 }
