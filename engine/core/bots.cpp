@@ -2,7 +2,7 @@
 
 #include "engine/core/timer.h"
 #include "engine/media/animation.h"
-#include "engine/platform/application.h"
+#include "engine/platform/shell/framework_state.h"
 
 ZCBot::ZCBot (float delay) : delay (delay)
 {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/media/mesh.h"
-#include "engine/platform/application.h"
+#include "engine/platform/shell/framework_state.h"
 
 namespace ZEK
 {

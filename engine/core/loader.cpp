@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "engine/platform/thread.h"
+#include "engine/platform/shell/thread.h"
 
 namespace ZEK
 {

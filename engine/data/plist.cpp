@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/io/binary_file.h"
+#include "engine/data/binary_file.h"
 
 using ZEK::gAny;
 

@@ -1,6 +1,6 @@
 #include "engine/data/random.h"
 
-#include "engine/platform/services.h"
+#include "engine/platform/os/clock.h"
 
 ZCRandom::ZCRandom (uint32_t seed) : state (seed) {}
 
@@ -69,7 +69,8 @@ bool ZCWeightedTypeTable::load (const pugi::xml_node& node)
 
 std::string ZCWeightedTypeTable::pick ()
 {
-    random.setSeed (static_cast<uint32_t> (ZEK::getTimeSeconds ()) * 1000u);
+    // Seeded from the wall clock's seconds, as the shell's time of day reads it.
+    random.setSeed (static_cast<uint32_t> (static_cast<int> (os::wallSeconds ())) * 1000u);
     const float r = random.nextFloat (0.0f, 1.0f);
     float sum = 0.0f;
     for (const ZS_WEIGHTED_TYPE& entry : entries)

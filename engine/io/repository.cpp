@@ -8,11 +8,9 @@
 #include "engine/data/callback.h"
 #include "engine/data/strings.h"
 #include "engine/io/file_system.h"
-#include "engine/media/renderer.h"
-#include "engine/media/sound.h"
-#include "engine/media/sound_device.h"
-#include "engine/platform/application.h"
-#include "engine/platform/error_text.h"
+#include "engine/io/resource_media.h"
+#include "engine/platform/shell/error_text.h"
+#include "engine/platform/shell/framework_state.h"
 
 namespace
 {
@@ -22,12 +20,12 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 // has none; null without a renderer.
 ZS_TEXTURE* defaultTexture ()
 {
-    ZCRenderer* renderer = ZCRenderer::s_instance;
-    if (!renderer)
-        return nullptr;
-    if (ZS_TEXTURE* texture = renderer->getDefaultTexture ())
-        return texture;
-    return renderer->loadTextureFromMemory (nullptr, 0, "unnamed");
+    return g_resourceMedia.defaultTexture ? g_resourceMedia.defaultTexture () : nullptr;
+}
+
+bool hasRenderer ()
+{
+    return g_resourceMedia.hasRenderer && g_resourceMedia.hasRenderer ();
 }
 
 // The regular files directly in folder, byte-wise sorted.
@@ -325,18 +323,17 @@ ZS_TEXTURE* ZCResourceRepository::loadTexture (ZCResource* entry)
         return defaultTexture ();
     if (entry->loaded)
         return entry->type == RESOURCE_TEXTURE ? static_cast<ZS_TEXTURE*> (entry->handle) : defaultTexture ();
-    ZCRenderer* renderer = ZCRenderer::s_instance;
-    if (!renderer || ZCFileSystem::instance ()->loadResource (*entry) != 1 || !entry->handle)
+    if (!hasRenderer () || ZCFileSystem::instance ()->loadResource (*entry) != 1 || !entry->handle)
     {
         entry->clear ();
         return defaultTexture ();
     }
     uint32_t size = entry->size;
-    ZS_TEXTURE* texture = renderer->loadTextureFromMemory (entry->handle, size, "unnamed");
+    ZS_TEXTURE* texture = g_resourceMedia.decodeTexture (entry->handle, size);
     dropBytes (entry);
     // A picture the renderer cannot decode leaves the entry unloaded: as a
     // loaded default texture it would hold a reference nobody can release.
-    if (!texture || texture == renderer->getDefaultTexture () || !texture->texture)
+    if (!texture)
         return defaultTexture ();
     entry->handle = texture;
     entry->size = size;
@@ -351,13 +348,12 @@ ZCSound* ZCResourceRepository::loadSound (ZCResource* entry, int bufferCount, bo
         return nullptr;
     if (entry->loaded)
         return entry->type == RESOURCE_SOUND ? static_cast<ZCSound*> (entry->handle) : nullptr;
-    ZCSoundDevice* device = ZCSoundDevice::s_instance;
-    if (!device || ZCFileSystem::instance ()->loadResource (*entry) != 1 || !entry->handle)
+    if (!g_resourceMedia.hasSoundDevice || !g_resourceMedia.hasSoundDevice () || ZCFileSystem::instance ()->loadResource (*entry) != 1 || !entry->handle)
     {
         entry->clear ();
         return nullptr;
     }
-    ZCSound* sound = device->createSound (entry->handle, entry->size, bufferCount, decodeWhole);
+    ZCSound* sound = g_resourceMedia.createSound (entry->handle, entry->size, bufferCount, decodeWhole);
     if (!sound)
     {
         dropBytes (entry);
@@ -466,7 +462,7 @@ bool ZCResourceRepository::releaseTexture (ZS_TEXTURE* texture)
     if (!texture)
         return false;
     Lock lock (mutex);
-    if (ZCRenderer::s_instance && texture == ZCRenderer::s_instance->getDefaultTexture ())
+    if (g_resourceMedia.isDefaultTexture && g_resourceMedia.isDefaultTexture (texture))
         return false;
     return releaseEntry (findEntryByHandle (texture));
 }

@@ -3,9 +3,9 @@
 #include <pugixml.hpp>
 
 #include "engine/io/file_system.h"
-#include "engine/media/renderer.h"
-#include "engine/media/sound.h"
-#include "engine/media/sound_device.h"
+#include "engine/io/resource_media.h"
+
+ZS_RESOURCE_MEDIA g_resourceMedia;
 
 ZCResource* ZCResource::create (const char* name)
 {
@@ -25,18 +25,15 @@ bool ZCResource::unload ()
     {
     case RESOURCE_TEXTURE:
         // Without a renderer its records are gone with it.
-        if (ZCRenderer::s_instance)
-            ZCRenderer::s_instance->releaseTexture (static_cast<ZS_TEXTURE*> (handle));
+        if (g_resourceMedia.releaseTexture)
+            g_resourceMedia.releaseTexture (static_cast<ZS_TEXTURE*> (handle));
         break;
     case RESOURCE_SOUND:
     {
         // The sound decodes these bytes on the sound thread until it is
         // removed, so they are freed only after it is gone.
-        ZCSound* sound = static_cast<ZCSound*> (handle);
-        void* bytes = const_cast<void*> (sound->getData ());
-        if (ZCSoundDevice::removeSound (sound) != 1)
-            sound->destroy (); // the device (and its list) went first
-        handle = bytes;
+        // Only a sound device makes sound entries, so its entry is filled.
+        handle = g_resourceMedia.destroySound (static_cast<ZCSound*> (handle));
         type = RESOURCE_BYTES;
         ZCFileSystem::instance ()->freeResource (*this);
         break;

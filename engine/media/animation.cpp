@@ -5,7 +5,7 @@
 #include <pugixml.hpp>
 
 #include "engine/media/renderer.h"
-#include "engine/platform/application.h"
+#include "engine/platform/shell/framework_state.h"
 
 namespace ZEK
 {

@@ -4,8 +4,8 @@
 
 #include "engine/io/repository.h"
 #include "engine/media/sprite.h"
-#include "engine/platform/application.h"
-#include "engine/platform/input.h"
+#include "engine/platform/shell/framework_state.h"
+#include "engine/platform/shell/input.h"
 
 ZCCursorImage::~ZCCursorImage ()
 {

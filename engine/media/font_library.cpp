@@ -5,7 +5,7 @@
 #include "engine/io/repository.h"
 #include "engine/media/font.h"
 #include "engine/media/renderer.h"
-#include "engine/platform/application.h"
+#include "engine/platform/shell/framework_state.h"
 
 ZCFontLibrary::~ZCFontLibrary ()
 {

@@ -8,8 +8,8 @@
 #include "engine/data/random.h"
 #include "engine/media/font.h"
 #include "engine/media/quad.h"
-#include "engine/platform/application.h"
 #include "engine/platform/os/clock.h"
+#include "engine/platform/shell/framework_state.h"
 
 namespace ZEK
 {

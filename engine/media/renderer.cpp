@@ -5,11 +5,12 @@
 #include <cstring>
 #include <numbers>
 
+#include "engine/io/resource_media.h"
 #include "engine/media/gpu/gpu_matrix.h"
-#include "engine/platform/application.h"
-#include "engine/platform/native_window.h"
 #include "engine/platform/os/message_box.h"
 #include "engine/platform/os/video.h"
+#include "engine/platform/shell/framework_state.h"
+#include "engine/platform/shell/native_window.h"
 
 ZCRenderer* ZCRenderer::s_instance = nullptr;
 
@@ -19,6 +20,44 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 // Handed out by loads before init, since callers assume a record.
 ZS_TEXTURE g_fallbackTexture {nullptr, 16, 16};
+
+// The repository's view of the live renderer (engine/io/resource_media.h).
+bool rendererLive ()
+{
+    return ZCRenderer::s_instance != nullptr;
+}
+
+ZS_TEXTURE* repositoryDefaultTexture ()
+{
+    ZCRenderer* renderer = ZCRenderer::s_instance;
+    if (!renderer)
+        return nullptr;
+    if (ZS_TEXTURE* texture = renderer->getDefaultTexture ())
+        return texture;
+    return renderer->loadTextureFromMemory (nullptr, 0, "unnamed");
+}
+
+ZS_TEXTURE* repositoryDecodeTexture (const void* bytes, uint32_t size)
+{
+    ZCRenderer* renderer = ZCRenderer::s_instance;
+    if (!renderer)
+        return nullptr;
+    ZS_TEXTURE* texture = renderer->loadTextureFromMemory (bytes, size, "unnamed");
+    if (!texture || texture == renderer->getDefaultTexture () || !texture->texture)
+        return nullptr;
+    return texture;
+}
+
+bool repositoryIsDefaultTexture (const ZS_TEXTURE* texture)
+{
+    return ZCRenderer::s_instance && texture == ZCRenderer::s_instance->getDefaultTexture ();
+}
+
+void repositoryReleaseTexture (ZS_TEXTURE* texture)
+{
+    if (ZCRenderer::s_instance)
+        ZCRenderer::s_instance->releaseTexture (texture);
+}
 }
 
 void ZS_TEXTURE::upload (const void* argbPixels)
@@ -38,6 +77,11 @@ ZCRenderer::ZCRenderer ()
 {
     state = ZS_RENDER_STATE ();
     s_instance = this;
+    g_resourceMedia.hasRenderer = &rendererLive;
+    g_resourceMedia.defaultTexture = &repositoryDefaultTexture;
+    g_resourceMedia.decodeTexture = &repositoryDecodeTexture;
+    g_resourceMedia.isDefaultTexture = &repositoryIsDefaultTexture;
+    g_resourceMedia.releaseTexture = &repositoryReleaseTexture;
 }
 
 ZCRenderer::~ZCRenderer ()

@@ -5,6 +5,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include "engine/io/resource_media.h"
 #include "engine/media/sound.h"
 
 std::recursive_mutex& soundLock ()
@@ -26,9 +27,35 @@ ZCSoundLockGuard::~ZCSoundLockGuard ()
 
 ZCSoundDevice* ZCSoundDevice::s_instance = nullptr;
 
+namespace
+{
+// The repository's view of the live device (engine/io/resource_media.h).
+bool deviceLive ()
+{
+    return ZCSoundDevice::s_instance != nullptr;
+}
+
+ZCSound* repositoryCreateSound (void* bytes, uint32_t size, int bufferCount, bool decodeWhole)
+{
+    ZCSoundDevice* device = ZCSoundDevice::s_instance;
+    return device ? device->createSound (bytes, size, bufferCount, decodeWhole) : nullptr;
+}
+
+void* repositoryDestroySound (ZCSound* sound)
+{
+    void* bytes = const_cast<void*> (sound->getData ());
+    if (ZCSoundDevice::removeSound (sound) != 1)
+        sound->destroy (); // the device (and its list) went first
+    return bytes;
+}
+}
+
 ZCSoundDevice::ZCSoundDevice ()
 {
     s_instance = this;
+    g_resourceMedia.hasSoundDevice = &deviceLive;
+    g_resourceMedia.createSound = &repositoryCreateSound;
+    g_resourceMedia.destroySound = &repositoryDestroySound;
 }
 
 ZCSoundDevice::~ZCSoundDevice ()

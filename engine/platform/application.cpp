@@ -8,52 +8,17 @@
 #include "engine/io/repository.h"
 #include "engine/media/renderer.h"
 #include "engine/media/sound_device.h"
-#include "engine/platform/input.h"
-#include "engine/platform/native_window.h"
-#include "engine/platform/os/message_box.h"
-#include "engine/platform/services.h"
-#include "engine/platform/thread.h"
+#include "engine/platform/shell/input.h"
+#include "engine/platform/shell/native_window.h"
+#include "engine/platform/shell/services.h"
+#include "engine/platform/shell/thread.h"
 
 ZCApplication* g_app = nullptr;
-ZCInput* g_input = nullptr;
-ZCNativeWindow* g_window = nullptr;
-ZCRenderer* g_renderer = nullptr;
-ZCFrameTimer* g_frameTimer = nullptr;
-ZCSoundDevice* g_soundDevice = nullptr;
-ZCResourceRepository* g_repository = nullptr;
-ZCPropertyMap* g_commandLine = nullptr;
-float g_frameTime = 0.0f;
-
-ZCCallback* g_onMain = nullptr;
-ZCCallback* g_onInit = nullptr;
-ZCCallback* g_onTick = nullptr;
-ZCCallback* g_onFrame = nullptr;
-ZCCallback* g_onRunStart = nullptr;
-ZCCallback* g_onRunEnd = nullptr;
-ZCCallback* g_onClose = nullptr;
-ZCCallback* g_onActivate = nullptr;
-ZCCallback* g_onDeactivate = nullptr;
-ZCCallback* g_onKeyDown = nullptr;
-ZCCallback* g_onKeyUp = nullptr;
-ZCCallback* g_onMouseMove = nullptr;
-ZCCallback* g_onDeviceRestored = nullptr;
-ZCCallback* g_onResourceRelease = nullptr;
-ZCCallback* g_onOneFrame = nullptr;
-ZCCallback* g_onError = nullptr;
 
 namespace
 {
 const char* const kNoSoundText =
     "No sound device has been detected. The game will continue without audio.";
-
-// Other threads may still run (the loader, the sound thread), so the process
-// ends without running static destructors under their feet.
-[[noreturn]] void endProcess (int code)
-{
-    std::fflush (stdout);
-    std::fflush (stderr);
-    std::_Exit (code);
-}
 
 template <class T>
 void deleteGlobal (T*& object)
@@ -61,12 +26,6 @@ void deleteGlobal (T*& object)
     delete object;
     object = nullptr;
 }
-}
-
-void callDirect (ZCCallback* slot)
-{
-    if (slot && slot->function)
-        slot->function (slot->context);
 }
 
 ZCApplication* ZCApplication::instance ()
@@ -258,7 +217,7 @@ int ZCApplication::shutdown ()
 
 int ZCApplication::defaultClose (intptr_t)
 {
-    endProcess (-100500);
+    ZEK::endProcess (-100500);
 }
 
 int ZCApplication::runOneFrame (intptr_t)
@@ -325,22 +284,4 @@ ZCMainRegistrar::ZCMainRegistrar (MainFunction gameMain, const char* t1, const c
 {
     g_onMain = ZCCallback::create (gameMain, nullptr, 0);
     g_onClose = ZCCallback::create (&ZCApplication::defaultClose, nullptr, 0);
-}
-
-namespace ZEK
-{
-void checkXmlLoaded (const pugi::xml_document* document, const char* fileName)
-{
-    if (document)
-        return;
-
-    const std::string name = fileName ? fileName : "";
-    const std::string text = std::string ("Ошибка загрузки \"") + name + "\".\n" +
-                             "Файл не найден или ошибка синтаксиса. Например: не закрыт какой-либо узел";
-    if (g_window)
-        g_window->showMessage (name.c_str (), text.c_str ());
-    else
-        os::showMessage (name.c_str (), text.c_str (), false);
-    endProcess (-1);
-}
 }

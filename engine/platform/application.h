@@ -8,17 +8,11 @@
 
 #include "engine/data/callback.h"
 #include "engine/data/math.h"
-#include "engine/platform/frame_timer.h"
+#include "engine/platform/shell/frame_timer.h"
+#include "engine/platform/shell/framework_state.h"
 
-class ZCInput;
-class ZCNativeWindow;
-class ZCRenderer;
-class ZCSoundDevice;
-class ZCResourceRepository;
 class ZCPropertyMap;
 class ZCThread;
-
-namespace pugi { class xml_document; }
 
 // Plain settings, the first part of the framework object.
 struct ZCApplicationSettings
@@ -91,43 +85,6 @@ public:
     std::string text1, text2; // stored, never read
 };
 
-// The framework object and the platform objects; null outside init..shutdown.
+// The framework object; null outside init..shutdown. The platform objects,
+// the frame time and the callback table are in framework_state.h.
 extern ZCApplication* g_app;
-extern ZCInput* g_input;
-extern ZCNativeWindow* g_window;
-extern ZCRenderer* g_renderer;
-extern ZCFrameTimer* g_frameTimer;
-extern ZCSoundDevice* g_soundDevice;
-extern ZCResourceRepository* g_repository;
-extern ZCPropertyMap* g_commandLine;
-// Seconds between the last two ticks; every animation advances by it.
-extern float g_frameTime;
-
-// The callback table; an empty slot is skipped where the framework tests it.
-extern ZCCallback* g_onMain;
-extern ZCCallback* g_onInit;
-extern ZCCallback* g_onTick;
-extern ZCCallback* g_onFrame;
-extern ZCCallback* g_onRunStart;
-extern ZCCallback* g_onRunEnd;
-extern ZCCallback* g_onClose;
-extern ZCCallback* g_onActivate;
-extern ZCCallback* g_onDeactivate;
-extern ZCCallback* g_onKeyDown;
-extern ZCCallback* g_onKeyUp;
-extern ZCCallback* g_onMouseMove;
-extern ZCCallback* g_onDeviceRestored;
-extern ZCCallback* g_onResourceRelease;
-extern ZCCallback* g_onOneFrame;
-extern ZCCallback* g_onError;
-
-// Calls a slot's function with its own context ("direct" calls of the window
-// procedure); nothing when the slot or its function is empty.
-void callDirect (ZCCallback* slot);
-
-namespace ZEK
-{
-// Returns when document is not null; otherwise shows the load failure for
-// fileName in a message box and ends the process with exit code -1.
-void checkXmlLoaded (const pugi::xml_document* document, const char* fileName);
-}

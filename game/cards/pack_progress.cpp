@@ -5,7 +5,7 @@
 
 #include <pugixml.hpp>
 
-#include "engine/io/binary_file.h"
+#include "engine/data/binary_file.h"
 #include "game/app/services.h"
 #include "game/cards/pack_catalogue.h"
 #include "game/cards/player_solitaire.h"

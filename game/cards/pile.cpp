@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/input.h"
+#include "engine/platform/shell/input.h"
 #include "game/cards/card.h"
 
 gcPile::gcPile (const char* name)

@@ -4,7 +4,7 @@
 
 #include <pugixml.hpp>
 
-#include "engine/io/binary_file.h"
+#include "engine/data/binary_file.h"
 
 namespace
 {

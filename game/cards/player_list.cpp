@@ -11,7 +11,7 @@
 
 #include <pugixml.hpp>
 
-#include "engine/io/binary_file.h"
+#include "engine/data/binary_file.h"
 #include "game/cards/player_solitaire.h"
 
 namespace

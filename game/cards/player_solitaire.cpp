@@ -8,10 +8,10 @@
 
 #include <pugixml.hpp>
 
-#include "engine/io/binary_file.h"
+#include "engine/data/binary_file.h"
 #include "engine/io/repository.h"
 #include "engine/media/renderer.h"
-#include "engine/platform/application.h"
+#include "engine/platform/shell/framework_state.h"
 #include "game/app/services.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "engine/io/binary_file.h"
+#include "engine/data/binary_file.h"
 #include "game/app/services.h"
 #include "game/cards/pack_catalogue.h"
 #include "tests/cards/player_fixture.h"

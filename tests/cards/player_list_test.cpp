@@ -3,7 +3,7 @@
 #include <climits>
 #include <filesystem>
 
-#include "engine/io/binary_file.h"
+#include "engine/data/binary_file.h"
 #include "game/cards/player_list.h"
 #include "tests/cards/player_fixture.h"
 

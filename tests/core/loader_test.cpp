@@ -9,7 +9,7 @@
 
 #include "engine/core/loader.h"
 #include "engine/data/variant.h"
-#include "engine/platform/thread.h"
+#include "engine/platform/shell/thread.h"
 
 namespace
 {

@@ -10,8 +10,8 @@
 
 #include <pugixml.hpp>
 
+#include "engine/data/binary_file.h"
 #include "engine/data/plist.h"
-#include "engine/io/binary_file.h"
 #include "tests/data/plist_test_support.h"
 
 using namespace plisttest;

@@ -9,12 +9,12 @@
 #include "engine/media/renderer.h"
 #include "engine/media/sound_device.h"
 #include "engine/platform/application.h"
-#include "engine/platform/input.h"
-#include "engine/platform/native_window.h"
 #include "engine/platform/os/clock.h"
 #include "engine/platform/os/events.h"
 #include "engine/platform/os/message_box.h"
-#include "engine/platform/thread.h"
+#include "engine/platform/shell/input.h"
+#include "engine/platform/shell/native_window.h"
+#include "engine/platform/shell/thread.h"
 
 namespace
 {

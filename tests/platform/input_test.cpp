@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/input.h"
-#include "engine/platform/native_window.h"
 #include "engine/platform/os/events.h"
+#include "engine/platform/shell/input.h"
+#include "engine/platform/shell/native_window.h"
 #include "shell_support.h"
 
 using namespace shell_test;

@@ -13,13 +13,13 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/frame_timer.h"
 #include "engine/platform/os/clock.h"
 #include "engine/platform/os/events.h"
 #include "engine/platform/os/folders.h"
 #include "engine/platform/os/open.h"
 #include "engine/platform/os/video.h"
-#include "engine/platform/services.h"
+#include "engine/platform/shell/frame_timer.h"
+#include "engine/platform/shell/services.h"
 #include "shell_support.h"
 
 namespace fs = std::filesystem;

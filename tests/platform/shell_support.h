@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/platform/application.h"
-#include "engine/platform/native_window.h"
 #include "engine/platform/os/events.h"
 #include "engine/platform/os/video.h"
+#include "engine/platform/shell/native_window.h"
 
 namespace shell_test
 {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/platform/thread.h"
+#include "engine/platform/shell/thread.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/platform/native_window.h"
 #include "engine/platform/os/message_box.h"
 #include "engine/platform/os/video.h"
+#include "engine/platform/shell/native_window.h"
 #include "shell_support.h"
 
 using namespace shell_test;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/config.h"
+#include "engine/io/config.h"
 #include "engine/io/repository.h"
 #include "engine/media/font_library.h"
 #include "engine/media/renderer.h"

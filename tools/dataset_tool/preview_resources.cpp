@@ -5,8 +5,8 @@
 
 #include <pugixml.hpp>
 
-#include "engine/data/config.h"
 #include "engine/data/variant.h"
+#include "engine/io/config.h"
 #include "engine/io/repository.h"
 #include "engine/io/resource.h"
 #include "engine/platform/application.h"

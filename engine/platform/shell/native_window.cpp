@@ -1,10 +1,10 @@
-#include "engine/platform/native_window.h"
+#include "engine/platform/shell/native_window.h"
 
 #include <algorithm>
 
-#include "engine/platform/application.h"
 #include "engine/platform/os/message_box.h"
 #include "engine/platform/os/video.h"
+#include "engine/platform/shell/framework_state.h"
 
 ZCNativeWindow::ZCNativeWindow ()
 {

@@ -7,8 +7,8 @@
 
 #include <unistd.h>
 
-#include "engine/data/config.h"
 #include "engine/data/plist_binary.h"
+#include "engine/io/config.h"
 #include "engine/io/file_system.h"
 #include "engine/io/repository.h"
 #include "engine/platform/application.h"

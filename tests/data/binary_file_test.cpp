@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "engine/io/binary_file.h"
+#include "engine/data/binary_file.h"
 
 // The largest single allocation made while probing, so a test can show that a
 // damaged count allocates nothing near what it claims. Every plain form of

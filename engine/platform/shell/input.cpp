@@ -1,10 +1,10 @@
-#include "engine/platform/input.h"
+#include "engine/platform/shell/input.h"
 
-#include "engine/platform/application.h"
-#include "engine/platform/native_window.h"
 #include "engine/platform/os/events.h"
 #include "engine/platform/os/keys.h"
 #include "engine/platform/os/text.h"
+#include "engine/platform/shell/framework_state.h"
+#include "engine/platform/shell/native_window.h"
 
 ZS_POINTi* g_mousePosition = nullptr;
 

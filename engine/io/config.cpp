@@ -1,10 +1,10 @@
-#include "engine/data/config.h"
+#include "engine/io/config.h"
 
 #include <exception>
 
 #include "engine/io/repository.h"
 #include "engine/io/resource.h"
-#include "engine/platform/application.h"
+#include "engine/platform/shell/framework_state.h"
 
 bool ZCConfig::load (const char* resourceName, const char* sectionName)
 {

@@ -1,4 +1,4 @@
-#include "engine/io/binary_file.h"
+#include "engine/data/binary_file.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/platform/thread.h"
+#include "engine/platform/shell/thread.h"
 
 #include <algorithm>
 #include <cstdio>

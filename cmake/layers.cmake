@@ -1,0 +1,26 @@
+# Writes the link graph of the project's libraries (those made by zc_library)
+# for cmake/layers_check.cmake: one line a library,
+#   name|folder,folder...|dependency,dependency...
+# listing only the project libraries it links directly.
+include_guard(GLOBAL)
+
+function(zc_write_layer_graph path)
+  get_property(_libraries GLOBAL PROPERTY ZC_LIBRARIES)
+  set(_text "")
+  foreach(_lib IN LISTS _libraries)
+    get_target_property(_folders ${_lib} ZC_FOLDERS)
+    get_target_property(_links ${_lib} LINK_LIBRARIES)
+    set(_deps)
+    if(_links)
+      foreach(_link IN LISTS _links)
+        if(_link IN_LIST _libraries)
+          list(APPEND _deps ${_link})
+        endif()
+      endforeach()
+    endif()
+    string(REPLACE ";" "," _folders "${_folders}")
+    string(REPLACE ";" "," _deps "${_deps}")
+    string(APPEND _text "${_lib}|${_folders}|${_deps}\n")
+  endforeach()
+  file(WRITE ${path} "${_text}")
+endfunction()
