@@ -20,22 +20,19 @@ namespace
     throw std::runtime_error (message);
 }
 
-// Bounds on what one file may decode, so that objects referenced many times
-// cannot expand a small file into billions of values or bytes.
-constexpr uint64_t kMinValueBudget = 1000000;
-constexpr uint64_t kMinByteBudget = 64ull * 1024 * 1024;
-
 // Reads one document's objects with every check; used once, then dropped.
+// What it decodes is bounded, so that objects referenced many times cannot
+// expand a small file into billions of values or bytes.
 class Reader
 {
 public:
-    Reader (const BinaryState& state, uint64_t fileSize)
+    Reader (const BinaryState& state, uint64_t fileSize, const BinaryBudget& least)
         : state (state),
           bytes (reinterpret_cast<const unsigned char*> (state.objectBytes.data ())),
           areaEnd (state.objectBytes.size ()),
           entries (state.offsetTable.size ()),
-          valuesLeft (std::max (kMinValueBudget, 4 * entries)),
-          bytesLeft (std::max (kMinByteBudget, 4 * fileSize)),
+          valuesLeft (std::max (least.values, 4 * entries)),
+          bytesLeft (std::max (least.bytes, 4 * fileSize)),
           onPath (state.offsetTable.size (), 0)
     {
         if (state.objRefSize < 1 || state.objRefSize > 8)
@@ -445,7 +442,7 @@ uint32_t narrowCount (uint64_t objects)
 }
 }
 
-gAny readBinaryPlist (const char* data, uint64_t size)
+gAny readBinaryPlist (const char* data, uint64_t size, const BinaryBudget& least)
 {
     if (size < 40)
         fail ("Plist: binary data shorter than header and trailer");
@@ -456,7 +453,7 @@ gAny readBinaryPlist (const char* data, uint64_t size)
     state.objectBytes.assign (data, data + state.offsetTableOffset);
     std::vector<char> table (data + state.offsetTableOffset, data + size - 32);
     readBinaryOffsetTable (state, table);
-    return Reader (state, size).read (0);
+    return Reader (state, size, least).read (0);
 }
 
 void readBinaryTrailer (BinaryState& state, const char* trailer)
@@ -495,7 +492,7 @@ void readBinaryOffsetTable (BinaryState& state, const std::vector<char>& table)
 
 gAny readBinaryValue (const BinaryState& state, uint32_t objRef)
 {
-    return Reader (state, state.objectBytes.size ()).read (objRef);
+    return Reader (state, state.objectBytes.size (), BinaryBudget ()).read (objRef);
 }
 
 std::vector<char> getRange (const std::vector<char>& bytes, uint64_t start, uint64_t length)

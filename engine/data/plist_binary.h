@@ -9,7 +9,8 @@
 // table; counts fit the bytes left; containers nest at most kMaxPlistDepth
 // deep and never contain themselves; and one file decodes at most
 // max(1,000,000, 4 x table entries) values and max(64 MiB, 4 x its size)
-// bytes of text and data, however often its objects are shared.
+// bytes of text and data, however often its objects are shared (1,000,000
+// and 64 MiB are BinaryBudget's defaults).
 //
 // The writer numbers the objects in pre-order without sharing any, so the
 // layout follows the tree exactly (see writePlistBinary).
@@ -38,8 +39,17 @@ struct BinaryState
     uint32_t objectCount = 0;          // the writer's next object number
 };
 
+// The least one file may decode, however small it is: the values and the
+// bytes of text and data (a file gets 4 x its table entries or 4 x its size
+// when that is more).
+struct BinaryBudget
+{
+    uint64_t values = 1000000;
+    uint64_t bytes = 64ull * 1024 * 1024;
+};
+
 // Reads a whole binary document; the root is object 0, of any kind.
-ZEK::gAny readBinaryPlist (const char* data, uint64_t size);
+ZEK::gAny readBinaryPlist (const char* data, uint64_t size, const BinaryBudget& least = {});
 
 // Takes the offset size, reference size and offset-table offset from the 32
 // trailer bytes (the sizes must be 1 to 8).

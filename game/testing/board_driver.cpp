@@ -41,7 +41,12 @@ bool gcBoardDriver::start (const pugi::xml_node& level, const pugi::xml_node* se
                                                         &current->properties);
     else
         board->deckArea.resizeSlots (); // the chain pile needs no player
-    return board->start (level, gcServices::getCurrentPlayer ());
+    const bool started = board->start (level, gcServices::getCurrentPlayer ());
+    // The game's frame delivers what the start queued (the level start, which
+    // clears the undo stack) before any input; with nothing in flight no
+    // frame would run, and the first move's command would be cleared with it.
+    notifier.flush ();
+    return started;
 }
 
 void gcBoardDriver::frame ()

@@ -38,7 +38,8 @@ public:
     gcBoardDriver& operator= (const gcBoardDriver&) = delete;
 
     // gcBoard::loadResources, then (when given) the settings document's
-    // root, the "player_slots_amount" broadcast and gcBoard::start.
+    // root, the "player_slots_amount" broadcast, gcBoard::start and a flush
+    // of the bus (the level-start events are delivered before any move).
     bool start (const pugi::xml_node& level, const pugi::xml_node* settingsRoot = nullptr);
     // One frame: g_frameTime 1/60 s, gcBoard::update, the bus flushed.
     void frame ();

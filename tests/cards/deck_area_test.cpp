@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,36 @@ struct Table
         ASSERT_GE (driver.settle (), 0);
         board ().isBusy (); // runs the step of the group that landed
     }
+};
+
+// While it lives, the process's data may grow by at most room bytes, so that
+// a runaway allocation fails at once instead of filling the machine's memory.
+class HeapLimit
+{
+public:
+    explicit HeapLimit (unsigned long long room)
+    {
+        std::ifstream status ("/proc/self/status");
+        for (std::string line; std::getline (status, line);)
+            if (line.rfind ("VmData:", 0) == 0 && getrlimit (RLIMIT_DATA, &previous) == 0)
+            {
+                rlimit limited = previous;
+                limited.rlim_cur = std::stoull (line.substr (7)) * 1024 + room;
+                if (previous.rlim_cur == RLIM_INFINITY || limited.rlim_cur < previous.rlim_cur)
+                    active = setrlimit (RLIMIT_DATA, &limited) == 0;
+            }
+    }
+    ~HeapLimit ()
+    {
+        if (active)
+            setrlimit (RLIMIT_DATA, &previous);
+    }
+    HeapLimit (const HeapLimit&) = delete;
+    HeapLimit& operator= (const HeapLimit&) = delete;
+
+private:
+    rlimit previous {};
+    bool active = false;
 };
 
 std::vector<int> ids (const gcPile& pile)
@@ -167,6 +200,15 @@ TEST (DeckArea, SetupAndTheLabel)
         Table damaged (2, std::string ("numberOfCardsInStockPile='") + count + "'");
         EXPECT_EQ (damaged.area ().stock.count (), count[0] == '-' ? 0 : gcDeckArea::kMaxStockSize) << count;
         EXPECT_EQ (damaged.board ().stockSize, damaged.area ().stock.count ()) << count;
+    }
+    {
+        // The area clamps by itself too, whoever asks it for a stock.
+        Table direct (2, "numberOfCardsInStockPile='3'");
+        {
+            HeapLimit limit (256ull << 20);
+            EXPECT_NO_THROW (direct.area ().setup (2000000000, {}, 3));
+        }
+        EXPECT_EQ (direct.area ().stock.count (), gcDeckArea::kMaxStockSize);
     }
 
     Table chain (2, "numberOfCardsInStockPile='20'", true);

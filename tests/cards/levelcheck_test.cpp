@@ -158,6 +158,15 @@ TEST_F (LevelcheckTest, PilesTakesUndosAndChainMoves)
     EXPECT_EQ (run (options + "--moves t,x " + level).exit, 2);
     EXPECT_EQ (run (options + "--moves c99 " + level).exit, 2);
     EXPECT_EQ (run (options + "--slots 65 " + level).exit, 2);
+
+    // No board card and no settings: nothing flies after the start, and the
+    // first take must still be undoable.
+    const std::string bare = write ("bare.xml", "<level levelNumber='1' numberOfBonusCards='0' "
+                                                "numberOfCardsInStockPile='2' numberOfReservePiles='1'></level>");
+    const ToolRun undone = run ("--slots 1 --moves t,u " + bare);
+    ASSERT_EQ (undone.exit, 0) << undone.err;
+    EXPECT_TRUE (has (undone.out, "pile name=deck x=0.00 y=0.00 cards=10002,10001\n")) << undone.out;
+    EXPECT_TRUE (has (undone.out, "pile name=slot1 x=0.00 y=0.00 cards=-\n")) << undone.out;
 }
 
 TEST_F (LevelcheckTest, SeedsChangeTheDeal)

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <map>
 
 #include "engine/data/binary_file.h"
 #include "game/cards/player_list.h"
@@ -30,6 +31,15 @@ struct KeptList
         EXPECT_EQ (list.current, keep) << what;
     }
 };
+
+// Every file and folder under root, by relative path, with a file's bytes.
+std::map<std::string, std::string> snapshot (const std::string& root)
+{
+    std::map<std::string, std::string> entries;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator (root))
+        entries[fs::relative (entry.path (), root).string ()] = entry.is_directory () ? "<folder>" : readBytes (entry.path ());
+    return entries;
+}
 
 void fillGolden (ZCPlayerList& list)
 {
@@ -259,6 +269,19 @@ TEST (PlayerListSave, ReplacesWholeOrNotAtAll)
     fillGolden (other);
     EXPECT_FALSE (other.save (dir.path).has_value ());
     EXPECT_EQ (readBytes (dir.file ("players.save")), expected.bytes);
+
+    // The temporary file is written but cannot take the file's name (a
+    // non-empty folder has it): a failure, and the temporary file is gone.
+    {
+        TempFolder blocked;
+        fs::create_directory (blocked.file ("players.save"));
+        writeBytes (blocked.file ("players.save/inside"), "x");
+        writeBytes (blocked.file ("neighbour"), "kept");
+        const std::map<std::string, std::string> before = snapshot (blocked.path);
+        EXPECT_FALSE (other.save (blocked.path).has_value ());
+        EXPECT_FALSE (fs::exists (blocked.file ("players.save.tmp")));
+        EXPECT_EQ (snapshot (blocked.path), before);
+    }
 
     // The folder cannot be made.
     writeBytes (dir.file ("plain"), "a file");

@@ -165,6 +165,22 @@ TEST (PlistBinaryReader, DamagedFilesAreRefused)
 
 TEST (PlistBinaryReader, ExpansionAndDepthAreBounded)
 {
+    // The budgets at their boundary first, and fatal, with a small budget:
+    // without them the expansions below would run for hours or take all
+    // memory. An array of n references to one object decodes n + 1 values.
+    const Plist::BinaryBudget least {100, 1000};
+    auto readShared = [&] (int references, const std::string& object) {
+        std::string array = bytes ("af 10") + static_cast<char> (references);
+        array.append (static_cast<size_t> (references), static_cast<char> (1));
+        const std::string file = BinaryFile ({array, object}).build ();
+        return errorOf ([&] { Plist::readBinaryPlist (file.data (), file.size (), least); });
+    };
+    ASSERT_EQ (readShared (99, bytes ("10 07")), "");
+    ASSERT_EQ (readShared (100, bytes ("10 07")), "Plist: too many values");
+    const std::string hundredBytes = bytes ("5f 10 64") + std::string (100, 'x');
+    ASSERT_EQ (readShared (10, hundredBytes), "");
+    ASSERT_EQ (readShared (11, hundredBytes), "Plist: too much text and data");
+
     // 40 levels, each an array referencing the next level twice: 2^40 values
     // if it were expanded.
     BinaryFile graph;

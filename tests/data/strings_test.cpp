@@ -111,6 +111,14 @@ TEST (Formatter, BufferLimits)
 TEST (Formatter, HugeWidthAndPrecisionAreCappedAt1024)
 {
     std::wstring out;
+    // The boundary first, and fatal: without the cap the huge fields below
+    // would take the formatter until memory runs out.
+    ASSERT_EQ (ZEK::formatWString (out, L"%1024d", 1), 1024);
+    ASSERT_EQ (ZEK::formatWString (out, L"%1025d", 1), 1024);
+    ASSERT_EQ (ZEK::formatWString (out, L"%1025s|", L"ab"), 1025);
+    ASSERT_EQ (ZEK::formatWString (out, L"%.1024f", 1.0), 1026);
+    ASSERT_EQ (ZEK::formatWString (out, L"%.1025f", 1.0), 1026);
+
     EXPECT_EQ (ZEK::formatWString (out, L"%99999999999999999999d", 7), 1024);
     EXPECT_EQ (out, std::wstring (1023, L' ') + L"7");
 
@@ -122,10 +130,6 @@ TEST (Formatter, HugeWidthAndPrecisionAreCappedAt1024)
 
     EXPECT_EQ (ZEK::formatWString (out, L"%.99999999999999f", 1.0), 1026);
     EXPECT_EQ (out, L"1." + std::wstring (1024, L'0'));
-
-    // Exactly at the cap is honoured as written.
-    EXPECT_EQ (ZEK::formatWString (out, L"%1024d", 1), 1024);
-    EXPECT_EQ (ZEK::formatWString (out, L"%1025d", 1), 1024);
 }
 
 TEST (Formatter, GrowingStringMatchesLibraryAcrossBufferSizes)

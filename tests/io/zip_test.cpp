@@ -4,12 +4,17 @@
 #include <deque>
 #include <functional>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <minizip/zip.h>
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
 #include "engine/io/file_system.h"
+#include "engine/io/resource_limits.h"
 #include "engine/io/zip_reader.h"
 #include "tests/io/io_test_support.h"
 
@@ -64,6 +69,46 @@ void patchEntry (const std::string& path, Field field, const std::function<uint3
         changeAt (bytes, local + field.local, change);
     iotest::writeFile (path, bytes);
 }
+
+// An archive with one deflated entry of size zero bytes, written a chunk at a
+// time so that neither the data nor the archive is ever held whole.
+void writeZeros (const std::string& path, const char* name, uint64_t size)
+{
+    zipFile archive = zipOpen64 (path.c_str (), APPEND_STATUS_CREATE);
+    ASSERT_NE (archive, nullptr) << path;
+    zip_fileinfo info {};
+    ASSERT_EQ (zipOpenNewFileInZip64 (archive, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                      Z_BEST_SPEED, 0),
+               ZIP_OK);
+    const std::vector<char> chunk (1 << 20, 0);
+    for (uint64_t left = size; left > 0;)
+    {
+        const unsigned n = static_cast<unsigned> (std::min<uint64_t> (left, chunk.size ()));
+        ASSERT_EQ (zipWriteInFileInZip (archive, chunk.data (), n), ZIP_OK);
+        left -= n;
+    }
+    ASSERT_EQ (zipCloseFileInZip (archive), ZIP_OK);
+    ASSERT_EQ (zipClose (archive, nullptr), ZIP_OK);
+}
+
+// The process's peak resident size in KiB, from here on: the high-water mark
+// is reset to the present size where the system allows it.
+struct PeakResident
+{
+    PeakResident () { std::ofstream ("/proc/self/clear_refs") << "5"; }
+    static long now ()
+    {
+        std::ifstream status ("/proc/self/status");
+        for (std::string line; std::getline (status, line);)
+            if (line.rfind ("VmHWM:", 0) == 0)
+                return std::stol (line.substr (6));
+        rusage usage {};
+        getrusage (RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    }
+    const long start = now ();
+    long grown () const { return now () - start; }
+};
 
 bool haveZipTool ()
 {
@@ -206,6 +251,18 @@ TEST (ZipArchive, StatedSizesAboveTheLimitAreRefused)
         EXPECT_EQ (loaded.result, -109) << (password.empty () ? "plain" : "encrypted");
         EXPECT_TRUE (loaded.untouched);
     }
+
+    // A true size above the limit, in an archive small and plausible enough
+    // (zeros deflate far under the ratio the directory check allows) that
+    // only the limit refuses it: refused before anything of its size exists.
+    const uint64_t size = ZEK::kMaxResourceSize + 44 * 1024 * 1024;
+    writeZeros (archive.path (), "zeros", size);
+    ASSERT_LT (fs::file_size (archive.path ()), size / 200) << "a small archive";
+    PeakResident peak;
+    iotest::Loaded loaded = iotest::load (archive.name (), "zeros");
+    EXPECT_EQ (loaded.result, -109);
+    EXPECT_TRUE (loaded.untouched);
+    EXPECT_LT (peak.grown (), 32 * 1024) << "KiB more resident for a refused entry";
 }
 
 TEST (ZipArchive, DamagedEntriesFail)
