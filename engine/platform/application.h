@@ -1,6 +1,8 @@
-// The application framework: the process entry, the global callback table
-// through which the game is driven, the one framework object with its settings,
-// the platform objects it creates and deletes, and the rate-limited frame loop.
+// The application framework: the process entry, the one framework object with
+// its settings, the platform objects it creates and deletes, and the
+// rate-limited frame loop. The callback table through which the game is driven
+// and the platform objects' pointers are declared one floor down, in
+// engine/platform/shell/framework_state.h, for the layers in between to read.
 #pragma once
 
 #include <cstdint>
