@@ -1,6 +1,7 @@
 #include "engine/media/simple_font.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdarg>
 
@@ -9,6 +10,32 @@
 #include "engine/data/strings.h"
 #include "engine/media/quad.h"
 #include "engine/media/renderer.h"
+
+namespace
+{
+// Metrics come from the document: each is kept within this many pixels, so
+// that the layout's sums of a few of them cannot overflow.
+constexpr int kMaxMetric = 1 << 16;
+
+int metric (const pugi::xml_attribute& attribute)
+{
+    return std::clamp (attribute.as_int (), -kMaxMetric, kMaxMetric);
+}
+
+// A pixel position of the layout, truncated; sums beyond int's range (a
+// very long text, a huge scale) stop at its ends, NaN gives 0.
+int toPixels (double value)
+{
+    if (!(value == value))
+        return 0;
+    return int (std::clamp (std::trunc (value), double (INT_MIN), double (INT_MAX)));
+}
+
+int toPixels (long long value)
+{
+    return int (std::clamp<long long> (value, INT_MIN, INT_MAX));
+}
+}
 
 ZCSimpleFont::ZCSimpleFont (const pugi::xml_node& fontElement, ZS_TEXTURE* texture, int bufferChars)
     : bufferSize (std::max (bufferChars, kMinBufferChars))
@@ -26,7 +53,7 @@ ZCSimpleFont::~ZCSimpleFont ()
 
 int ZCSimpleFont::load (const pugi::xml_node& fontElement, ZS_TEXTURE* texture)
 {
-    lineHeight = fontElement.child ("common").attribute ("lineHeight").as_int ();
+    lineHeight = metric (fontElement.child ("common").attribute ("lineHeight"));
     delete glyphQuad;
     glyphQuad = new ZEK::ZC_QUAD (texture, nullptr);
     textureWidth = texture ? float (texture->width) : 0.0f;
@@ -42,11 +69,11 @@ int ZCSimpleFont::load (const pugi::xml_node& fontElement, ZS_TEXTURE* texture)
         glyph.id = element.attribute ("id").as_int ();
         const int x = element.attribute ("x").as_int ();
         const int y = element.attribute ("y").as_int ();
-        glyph.width = element.attribute ("width").as_int ();
-        glyph.height = element.attribute ("height").as_int ();
-        glyph.xoffset = element.attribute ("xoffset").as_int ();
-        glyph.yoffset = element.attribute ("yoffset").as_int ();
-        glyph.xadvance = element.attribute ("xadvance").as_int ();
+        glyph.width = metric (element.attribute ("width"));
+        glyph.height = metric (element.attribute ("height"));
+        glyph.xoffset = metric (element.attribute ("xoffset"));
+        glyph.yoffset = metric (element.attribute ("yoffset"));
+        glyph.xadvance = metric (element.attribute ("xadvance"));
         // A texture without a size (none at all) leaves the coordinates at 0.
         if (textureWidth > 0.0f && textureHeight > 0.0f)
         {
@@ -88,7 +115,7 @@ int ZCSimpleFont::drawChar (wchar_t c, int x, int y)
     const Glyph* glyph = glyphFor (c);
     if (!glyph || !glyphQuad)
         return 0;
-    glyphQuad->drawPart (float (x + glyph->xoffset), float (y) + float (glyph->yoffset) * quadScaleY (), glyph->uMin,
+    glyphQuad->drawPart (float (x) + float (glyph->xoffset), float (y) + float (glyph->yoffset) * quadScaleY (), glyph->uMin,
                          glyph->vMin, glyph->uMax, glyph->vMax, glyph->width, glyph->height);
     return glyph->xadvance;
 }
@@ -110,8 +137,9 @@ void ZCSimpleFont::drawText (int x, int y, const wchar_t* text)
             offsetX = alignOffsetX (p + 1); // the same column rule for the next line
             continue;
         }
-        const int advance = drawChar (*p, int (std::trunc (float (x) + pen + float (offsetX))),
-                                      (lineHeight + lineSpacing) * line + offsetY + y);
+        const int advance =
+            drawChar (*p, toPixels (double (float (x) + pen + float (offsetX))),
+                      toPixels (static_cast<long long> (lineHeight + lineSpacing) * line + offsetY + y));
         if (advance != 0)
             pen += float (advance + characterSpacing) * quadScaleX ();
     }
@@ -144,7 +172,7 @@ int ZCSimpleFont::getLineWidth (const wchar_t* text) const
     {
         const Glyph* glyph = glyphFor (*p);
         if (glyph && glyph->xadvance > 0)
-            width = int (std::trunc (float (width) + float (glyph->xadvance + characterSpacing) * scale));
+            width = toPixels (double (float (width) + float (glyph->xadvance + characterSpacing) * scale));
     }
     return width;
 }
@@ -168,7 +196,7 @@ int ZCSimpleFont::alignOffsetY (const wchar_t* text) const
     int lines = 1;
     for (const wchar_t* p = text; p && *p; ++p)
         lines += *p == L'\n';
-    const int h = lineHeight * lines;
+    const int h = toPixels (static_cast<long long> (lineHeight) * lines);
     switch (alignment)
     {
     // The system draws with alignment 0 only; 1 and the bottom row keep the

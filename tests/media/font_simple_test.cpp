@@ -134,3 +134,23 @@ TEST_F (Fonts, SimpleDocumentWithoutGlyphsDrawsNothing)
     font.drawText (0, 0, L"AB");
     EXPECT_TRUE (drawnQuads ().empty ());
 }
+
+TEST_F (Fonts, SimpleHugeMetricsFromTheDocumentAreKeptInRange)
+{
+    // Metrics at int's ends once overflowed the layout's sums (line height
+    // times lines, advances along a line).
+    ZS_TEXTURE* texture = pageTexture (kTextureWidth, kTextureHeight);
+    const int big = 2147483647;
+    parse (bmfont ({{'A', 0, 0, big, big, big, -big - 1, big}}, {}, R"(lineHeight="2147483647" scaleW="64" scaleH="32")"));
+    ZCSimpleFont font (document.document_element (), texture, 600);
+    EXPECT_EQ (font.lineHeight, 65536);
+    EXPECT_EQ (font.getCharAdvance (L'A'), 65536);
+    EXPECT_EQ (font.getLineWidth (L"AAAA"), 4 * 65536);
+    for (int alignment : {ZEK::HS_MID, ZEK::HS_DR})
+    {
+        font.alignment = alignment;
+        EXPECT_EQ (font.alignOffsetY (L"A\nA\nA"), alignment == ZEK::HS_MID ? -3 * 65536 / 2 : 3 * 65536 / 2 - 1);
+        font.drawText (big, big, L"AAAA\nAAAA\nAAAA");
+    }
+    EXPECT_EQ (drawnQuads ().size (), 24u);
+}
