@@ -1,0 +1,129 @@
+#include "engine/ui/gui_loader.h"
+
+#include <cstring>
+#include <string>
+
+#include "engine/data/math.h"
+#include "engine/data/strings.h"
+#include "engine/data/text_table.h"
+#include "engine/ui/gui_object.h"
+
+namespace ZEK
+{
+namespace
+{
+// Builds a widget from its own keys (the required attributes are there);
+// null when it cannot be made.
+using GuiReader = ZC_GUI_OBJECT* (*) (const pugi::xml_node& element);
+
+struct GuiReaderRow
+{
+    const char* tag;
+    const char* required[7]; // attributes without which there is no element; null-ended
+    GuiReader read;
+};
+
+// The widget tags, what each requires and who reads it; tags are compared
+// exactly. A tag without a row is skipped like an unknown one. The last row
+// ends the table.
+const GuiReaderRow kReaders[] = {
+    {nullptr, {nullptr}, nullptr},
+};
+
+const GuiReaderRow* findReader (const char* tag)
+{
+    for (const GuiReaderRow* row = kReaders; row->tag; ++row)
+        if (std::strcmp (row->tag, tag) == 0)
+            return row;
+    return nullptr;
+}
+
+pugi::xml_node elementList (const pugi::xml_node& gui, const char* setName)
+{
+    if (!setName)
+        return gui;
+    for (pugi::xml_node set = gui.first_child (); set; set = set.next_sibling ())
+        if (std::strcmp (set.attribute ("NAME").value (), setName) == 0)
+            return set;
+    return gui.first_child ();
+}
+}
+
+int guiId (const pugi::xml_node& element)
+{
+    return stringToInt (element.attribute ("ID").value ());
+}
+
+bool guiBool (const char* text)
+{
+    if (!text)
+        return false;
+    const char c = text[0];
+    return c == '1' || c == 't' || c == 'T' || c == 'y' || c == 'Y';
+}
+
+ZC_GUI_OBJECT* createGuiObject (const pugi::xml_node& element)
+{
+    if (element.type () != pugi::node_element)
+        return nullptr;
+    const GuiReaderRow* row = findReader (element.name ());
+    if (!row)
+        return nullptr;
+    for (const char* const* key = row->required; *key; ++key)
+        if (!element.attribute (*key))
+            return nullptr;
+    ZC_GUI_OBJECT* object = row->read (element);
+    if (object)
+        readGuiCommon (object, element);
+    return object;
+}
+
+void readGuiCommon (ZC_GUI_OBJECT* object, const pugi::xml_node& element)
+{
+    if (!object)
+        return;
+    if (pugi::xml_attribute enable = element.attribute ("ENABLE"))
+        object->setEnabled (guiBool (enable.value ()));
+    if (pugi::xml_attribute visible = element.attribute ("VISIBLE"))
+        object->setVisible (guiBool (visible.value ()));
+    if (pugi::xml_node transform = element.child ("TRANSFORM"))
+        object->transform->parse (transform.child_value ());
+    if (pugi::xml_node size = element.child ("SIZE"))
+    {
+        ZS_POINTi value;
+        value.parse (size.child_value ());
+        object->setSize (value.x, value.y);
+    }
+    if (pugi::xml_node position = element.child ("POSITION"))
+    {
+        ZS_POINTi value;
+        value.parse (position.child_value ());
+        object->setPosition (float (value.x), float (value.y), 0.0f);
+    }
+    if (pugi::xml_node context = element.child ("CONTEXT"))
+        for (pugi::xml_node child = context.first_child (); child; child = child.next_sibling ())
+            if (ZC_GUI_OBJECT* nested = createGuiObject (child))
+                object->addChild (nested);
+}
+
+void localizeGui (ZC_GUI_OBJECT* root, const ZCTextTable* table)
+{
+    (void) root;
+    (void) table;
+}
+
+void loadGui (ZC_GUI_CONTAINER* container, const pugi::xml_node& gui, const char* setName)
+{
+    if (!container)
+        return;
+    // What the container held is not used again.
+    for (ZC_GUI_OBJECT* old : container->root->children)
+        delete old;
+    container->clear ();
+    const pugi::xml_node list = elementList (gui, setName);
+    for (pugi::xml_node element = list.first_child (); element; element = element.next_sibling ())
+        if (ZC_GUI_OBJECT* object = createGuiObject (element))
+            container->addObject (object);
+    container->rebuildLevels ();
+}
+}
