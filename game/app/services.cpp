@@ -7,6 +7,7 @@ ZEK::gNotifier* gcServices::notifier = nullptr;
 ZEK::gPlist gcServices::editionProperties;
 std::map<int, std::string> gcServices::cardFaces;
 gcPackCatalogue* gcServices::packCatalogue = nullptr;
+ZCTextTable* gcServices::textTable = nullptr;
 
 gcServices* gcServices::instance ()
 {

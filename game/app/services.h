@@ -1,6 +1,6 @@
 // The game's services record: static accessors to the event bus, the current
 // player, the variant, the edition's properties, the sound manager, the
-// card-faces table and the level-pack catalogue.
+// card-faces table, the level-pack catalogue and the localisation table.
 #pragma once
 
 #include <map>
@@ -11,6 +11,7 @@
 
 class gPlayer_Solitaire;
 class gcPackCatalogue;
+class ZCTextTable;
 class ZCSoundManager;
 namespace ZEK
 {
@@ -42,6 +43,9 @@ public:
     // The level-pack catalogue, or null; not owned here.
     static gcPackCatalogue* getPackCatalogue () { return packCatalogue; }
     static void setPackCatalogue (gcPackCatalogue* catalogue) { packCatalogue = catalogue; }
+    // The localisation table, or null (texts then stay as they are); not owned here.
+    static ZCTextTable* getTextTable () { return textTable; }
+    static void setTextTable (ZCTextTable* table) { textTable = table; }
 
 private:
     static gPlayer_Solitaire* currentPlayer;
@@ -51,4 +55,5 @@ private:
     static ZEK::gPlist editionProperties;
     static std::map<int, std::string> cardFaces; // card-faces id -> texture resource
     static gcPackCatalogue* packCatalogue;
+    static ZCTextTable* textTable;
 };
