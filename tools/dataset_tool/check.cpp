@@ -12,7 +12,7 @@
 #include "engine/data/variant.h"
 #include "tools/common/tool_cli.h"
 #include "tools/dataset_tool/check_state.h"
-#include "tools/dataset_tool/game_files.h"
+#include "tools/common/headless/game_files.h"
 
 namespace
 {

@@ -17,7 +17,7 @@
 #include "engine/media/sprite.h"
 #include "game/cards/card_sheet.h"
 #include "tools/dataset_tool/check_state.h"
-#include "tools/dataset_tool/game_files.h"
+#include "tools/common/headless/game_files.h"
 #include "tools/sound_tool/sound_report.h"
 
 namespace

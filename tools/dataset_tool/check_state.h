@@ -3,7 +3,6 @@
 // fonts.
 #pragma once
 
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,11 +10,8 @@
 #include "engine/io/config.h"
 #include "engine/io/repository.h"
 #include "engine/media/font_library.h"
-#include "engine/media/renderer.h"
-#include "engine/media/sound_device.h"
+#include "tools/common/headless/headless_engine.h"
 #include "tools/dataset_tool/check_report.h"
-
-class RecordingFactory;
 
 // A pack as its description gives it.
 struct ZS_CHECK_PACK
@@ -37,20 +33,15 @@ struct ZS_CHECK_EDITION
     std::string player;
 };
 
-// The renderer on a recording device, the sound device and the repository,
-// installed as the engine's globals while it lives. Every resource the
-// checks acquire through acquire* is given back by the destructor.
-class ZCCheckEngine
+// The headless engine the checks run on. Every resource the checks acquire
+// through acquire* is given back by the destructor, before the engine stops.
+class ZCCheckEngine : public ZCHeadlessEngine
 {
 public:
     ZCCheckEngine () = default;
     ~ZCCheckEngine ();
     ZCCheckEngine (const ZCCheckEngine&) = delete;
     ZCCheckEngine& operator= (const ZCCheckEngine&) = delete;
-
-    // Changes into dir (which must hold Resources/) and starts everything.
-    // False with why set when that cannot be done.
-    bool open (const std::string& dir, std::string& why);
 
     // The document of an XML resource, held until the end; null after a
     // "missing" (no such resource) or "bad" (unreadable) problem of kind. An
@@ -71,14 +62,9 @@ public:
     bool isFolder (const std::string& name);
     bool isDefaultTexture (const ZS_TEXTURE* texture) const;
 
-    std::unique_ptr<ZCRenderer> renderer;
-    std::unique_ptr<ZCSoundDevice> sound;
-    std::unique_ptr<ZCResourceRepository> repository;
-
 private:
     std::vector<pugi::xml_document*> heldXml;
     std::vector<ZS_TEXTURE*> heldTextures;
-    bool soundOpen = false;
 };
 
 // What the checks learn as they go.

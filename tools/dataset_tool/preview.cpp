@@ -11,25 +11,22 @@
 
 #include <pugixml.hpp>
 
-#include "engine/io/archive_password.h"
 #include "engine/io/file_system.h"
-#include "engine/io/repository.h"
 #include "engine/media/renderer.h"
 #include "engine/media/sprite.h"
-#include "engine/platform/application.h"
-#include "engine/platform/os/gl_window.h"
-#include "engine/platform/os/video.h"
 #include "game/app/services.h"
 #include "game/testing/board_driver.h"
+#include "tools/common/headless/frame_image.h"
+#include "tools/common/headless/game_resources.h"
+#include "tools/common/headless/gl_renderer.h"
+#include "tools/common/headless/repository_scope.h"
+#include "tools/common/headless/xml_resource.h"
 #include "tools/common/tool_cli.h"
-#include "tools/dataset_tool/preview_image.h"
-#include "tools/dataset_tool/preview_resources.h"
 #include "tools/levelcheck/level_report.h"
 
 namespace
 {
 constexpr const char* kTool = "dataset_tool preview";
-constexpr int kWidth = 1024, kHeight = 768;
 constexpr int kMaxSettleFrames = 6000;
 constexpr int kNoContext = 3;
 
@@ -71,75 +68,6 @@ bool parseArguments (int argc, char** argv, Arguments& args)
     return !args.dir.empty () && !args.level.empty () && !args.out.empty ();
 }
 
-// Holds an acquired XML resource and gives it back.
-struct Xml
-{
-    pugi::xml_document* document = nullptr;
-    explicit Xml (const std::string& name) : document (g_repository->acquireXml (name.c_str ())) {}
-    ~Xml ()
-    {
-        if (document && g_repository)
-            g_repository->release (document);
-    }
-    Xml (const Xml&) = delete;
-    Xml& operator= (const Xml&) = delete;
-    pugi::xml_node root () const { return document ? document->document_element () : pugi::xml_node (); }
-};
-
-// The repository exists from here to the end of the run; its textures go
-// back before the renderer does (the renderer is declared first, so it goes last).
-struct RepositoryScope
-{
-    RepositoryScope ()
-    {
-        g_repository = new ZCResourceRepository;
-        g_repository->archivePassword = ZEK::kDefaultArchivePassword;
-    }
-    ~RepositoryScope ()
-    {
-        g_repository->collectGarbage ();
-        delete g_repository;
-        g_repository = nullptr;
-    }
-    RepositoryScope (const RepositoryScope&) = delete;
-    RepositoryScope& operator= (const RepositoryScope&) = delete;
-};
-
-// The window and the renderer on it; null (with the reason on stderr) when
-// no OpenGL context can be had.
-std::unique_ptr<ZCRenderer> startRenderer ()
-{
-    void* window = nullptr;
-    if (os::startVideo ())
-    {
-        os::requestGlFramebuffer ();
-        window = os::createWindow ("dataset_tool preview", kWidth, kHeight, true);
-    }
-    if (!window || !os::windowHasOpenGL (window))
-    {
-        std::fprintf (stderr, "%s: no OpenGL window\n", kTool);
-        return nullptr;
-    }
-    // An unmapped window's pixels are undefined on X11.
-    os::showWindow (window);
-    auto renderer = std::make_unique<ZCRenderer> ();
-    if (renderer->init (window, 0.1f, 0.0f) != 1)
-    {
-        std::fprintf (stderr, "%s: no OpenGL context\n", kTool);
-        return nullptr;
-    }
-    renderer->getDevice ()->setPacing (false);
-    int w = 0, h = 0;
-    renderer->getDevice ()->frameSize (w, h);
-    if (w != kWidth || h != kHeight)
-    {
-        std::fprintf (stderr, "%s: no frame of %dx%d (drawable %dx%d)\n", kTool, kWidth, kHeight, w, h);
-        return nullptr;
-    }
-    renderer->setClearColor (0xFF000000u);
-    return renderer;
-}
-
 int fail (const std::string& what)
 {
     std::fprintf (stderr, "%s: %s\n", kTool, what.c_str ());
@@ -167,7 +95,7 @@ int run (const Arguments& args)
 
     // Everything the data must give, read before the display is asked for,
     // so that a damaged data set fails the same way with or without one.
-    gPreviewSettings settings;
+    gStartupSettings settings;
     if (!mountStartupResources (settings, error))
         return fail (error);
     const std::string edition = args.edition.empty () ? settings.edition : args.edition;
@@ -182,11 +110,11 @@ int run (const Arguments& args)
     {
         // The board reads the settings itself and keeps its defaults when
         // they are missing: a preview without them would be no preview.
-        Xml gameplay (settingsName);
+        XmlResource gameplay (settingsName);
         if (!gameplay.document)
             return fail (settingsName + ": missing or not XML");
     }
-    Xml playerTemplate (playerName);
+    XmlResource playerTemplate (playerName);
     if (!playerTemplate.document)
         return fail (playerName + ": missing or not XML");
 
@@ -196,14 +124,14 @@ int run (const Arguments& args)
     std::string backgroundName;
     if (!mountPack (args.level.substr (0, blank), backgroundName, error))
         return fail (error);
-    Xml levelFile (args.level);
+    XmlResource levelFile (args.level);
     const pugi::xml_node level = levelFile.root ();
     if (!levelFile.document)
         return fail (args.level + ": missing or not XML");
     if (std::strcmp (level.name (), "level") != 0)
         return fail (args.level + ": the root element is not \"level\"");
 
-    renderer = startRenderer ();
+    renderer = startRenderer (kTool);
     if (!renderer)
         return kNoContext;
 
@@ -233,18 +161,18 @@ int run (const Arguments& args)
     if (!driver.start (level) || driver.settle (kMaxSettleFrames) < 0)
         return fail (args.level + ": the cards did not land");
 
-    std::vector<uint32_t> frame (size_t (kWidth) * kHeight);
+    std::vector<uint32_t> frame (size_t (kFrameWidth) * kFrameHeight);
     if (renderer->beginFrame () != 1)
         return fail ("no frame to draw in");
     if (!backgroundName.empty ())
         background.draw ();
     driver.board->draw ();
     renderer->flush ();
-    const bool captured = renderer->getDevice ()->captureFrame (frame.data (), kWidth, kHeight);
+    const bool captured = renderer->getDevice ()->captureFrame (frame.data (), kFrameWidth, kFrameHeight);
     renderer->endFrame ();
     if (!captured)
         return fail ("the frame cannot be read back");
-    if (!writeFrameImage (outPath, frame, kWidth, kHeight))
+    if (!writeFrameImage (outPath, frame, kFrameWidth, kFrameHeight))
         return fail (args.out + ": cannot be written");
 
     printLevelState (stdout, driver, level, chain);

@@ -1,6 +1,6 @@
 // Where the game finds what it reads at start-up: the resource names of the
-// descriptions both the check and the preview load, and the groups mounted
-// before anything is read.
+// descriptions the tools load as the game does, and the groups mounted before
+// anything is read.
 #pragma once
 
 namespace dataset

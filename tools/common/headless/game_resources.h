@@ -1,13 +1,14 @@
-// The preview's resource set-up: the repository mounted the way the game
-// mounts it at start-up, the edition selected into the services record, the
-// card-faces table and the pack that holds the level. Each step answers
-// false with the reason in error; the repository (g_repository) must exist.
+// The game's resources set up as the game sets them up: the repository
+// mounted the way the game mounts it at start-up, the edition selected into
+// the services record, the card-faces table and the pack that holds a level.
+// Each step answers false with the reason in error; the repository
+// (g_repository) must exist.
 #pragma once
 
 #include <string>
 
 // What the game reads first from the default settings ("game.plist").
-struct gPreviewSettings
+struct gStartupSettings
 {
     std::string lang;    // its folder "data/<lang>" is mounted
     std::string edition; // the section of the edition list
@@ -16,7 +17,7 @@ struct gPreviewSettings
 // The main repository, game.plist's settings from it, the start-up groups,
 // the resource list's folders and archives (one that does not mount is
 // skipped, as in the game) and the language folder, which must exist.
-bool mountStartupResources (gPreviewSettings& settings, std::string& error);
+bool mountStartupResources (gStartupSettings& settings, std::string& error);
 
 // The edition list's section name becomes the services' edition properties
 // (with the variant its "chain" gives).

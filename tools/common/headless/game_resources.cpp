@@ -1,4 +1,4 @@
-#include "tools/dataset_tool/preview_resources.h"
+#include "tools/common/headless/game_resources.h"
 
 #include <exception>
 #include <map>
@@ -9,9 +9,10 @@
 #include "engine/io/config.h"
 #include "engine/io/repository.h"
 #include "engine/io/resource.h"
-#include "engine/platform/application.h"
+#include "engine/platform/shell/framework_state.h"
 #include "game/app/services.h"
-#include "tools/dataset_tool/game_files.h"
+#include "tools/common/headless/game_files.h"
+#include "tools/common/headless/xml_resource.h"
 
 namespace
 {
@@ -31,23 +32,8 @@ bool mounted (int result)
     return result == 1 || result == -110;
 }
 
-// Holds an acquired XML resource and gives it back.
-struct XmlResource
-{
-    pugi::xml_document* document = nullptr;
-    explicit XmlResource (const std::string& name) : document (g_repository->acquireXml (name.c_str ())) {}
-    ~XmlResource ()
-    {
-        if (document)
-            g_repository->release (document);
-    }
-    XmlResource (const XmlResource&) = delete;
-    XmlResource& operator= (const XmlResource&) = delete;
-    pugi::xml_node root () const { return document ? document->document_element () : pugi::xml_node (); }
-};
-
 // game.plist of the main repository: its "lang" and "edition".
-bool readGameSettings (gPreviewSettings& settings, std::string& error)
+bool readGameSettings (gStartupSettings& settings, std::string& error)
 {
     unsigned size = 0;
     const char* bytes = static_cast<const char*> (g_repository->acquireData (dataset::kSettings, &size));
@@ -83,7 +69,7 @@ bool readGameSettings (gPreviewSettings& settings, std::string& error)
 }
 }
 
-bool mountStartupResources (gPreviewSettings& settings, std::string& error)
+bool mountStartupResources (gStartupSettings& settings, std::string& error)
 {
     if (!mounted (g_repository->load ("")))
     {

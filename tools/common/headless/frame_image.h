@@ -1,4 +1,4 @@
-// Writing the frame the preview read back.
+// Writing a frame read back from the renderer as a picture file.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "tools/dataset_tool/preview_image.h"
+#include "tools/common/headless/frame_image.h"
 
 #include <stb/stb_image_write.h>
 
