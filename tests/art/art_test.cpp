@@ -302,6 +302,70 @@ TEST_F (ArtTools, GuiPicturesHaveTheRecipesSizes)
     EXPECT_TRUE (middle[1] > middle[0] + 40 && middle[1] > middle[2] + 20 && middle[3] == 255) << "felt green";
 }
 
+// The widget pictures: five columns, each state told apart by the colour
+// at its centre, flat around it; the unused column clear; the check box's
+// tick opaque at its centre and clear at its corners, so that it can lie
+// over any of the boxes.
+TEST_F (ArtTools, WidgetColumnsTellTheStatesApart)
+{
+    struct Widget
+    {
+        const char* name;
+        int cell, height;
+        bool button;
+    };
+    const Widget widgets[] = {
+        {"btn_wide.png", 240, 64, true},
+        {"btn_small.png", 64, 64, true},
+        {"btn_close.png", 48, 48, true},
+        {"checkbox.png", 40, 40, false},
+    };
+    for (const Widget& w : widgets)
+    {
+        SCOPED_TRACE (w.name);
+        Image image = decode (s_out / "data/share/image/gui" / w.name);
+        ASSERT_EQ (image.width, 5 * w.cell);
+        ASSERT_EQ (image.height, w.height);
+        auto pixel = [&] (int column, int x, int y) {
+            const unsigned char* p = image.at (column * w.cell + x, y);
+            return std::vector<int> {p[0], p[1], p[2], p[3]};
+        };
+        auto centre = [&] (int column) { return pixel (column, w.cell / 2, w.height / 2); };
+
+        // Normal, hover, pressed, and for a button disabled; for a check box the tick.
+        const std::vector<int> shown = w.button ? std::vector<int> {0, 1, 2, 4} : std::vector<int> {0, 1, 2, 3};
+        for (size_t i = 0; i < shown.size (); ++i)
+        {
+            EXPECT_EQ (centre (shown[i])[3], 255) << "column " << shown[i];
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    EXPECT_EQ (pixel (shown[i], w.cell / 2 + dx, w.height / 2 + dy), centre (shown[i]))
+                        << "column " << shown[i] << " is flat at its centre";
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_NE (centre (shown[i]), centre (shown[j])) << "columns " << shown[j] << " and " << shown[i];
+        }
+        auto brightness = [] (const std::vector<int>& p) { return p[0] + p[1] + p[2]; };
+        EXPECT_GT (brightness (centre (1)), brightness (centre (0))) << "hover is lighter";
+        EXPECT_LT (brightness (centre (2)), brightness (centre (0))) << "pressed is darker";
+        if (w.button)
+        {
+            const std::vector<int> grey = centre (4);
+            EXPECT_TRUE (grey[0] == grey[1] && grey[1] == grey[2]) << "disabled is grey";
+        }
+        else
+            for (int x : {0, w.cell - 1})
+                for (int y : {0, w.height - 1})
+                    EXPECT_EQ (pixel (3, x, y)[3], 0) << "the tick is clear at its corners";
+
+        const int clear = w.button ? 3 : 4;
+        int opaque = 0;
+        for (int y = 0; y < w.height; ++y)
+            for (int x = 0; x < w.cell; ++x)
+                opaque += pixel (clear, x, y)[3] != 0;
+        EXPECT_EQ (opaque, 0) << "column " << clear << " is clear";
+    }
+}
+
 // A damaged recipe makes the tool report and exit 1: never a crash, never a
 // file outside its output folder.
 TEST (ArtRecipes, DamagedRecipesFailCleanly)
@@ -323,6 +387,7 @@ TEST (ArtRecipes, DamagedRecipesFailCleanly)
         {1, "a page too small", "<fonts><range first=\"32\" last=\"126\"/><font name=\"f\" out=\"f\" file=\"DejaVuSans.ttf\" size=\"200\"/></fonts>"},
         {2, "unknown kind", "<gui><picture kind=\"teapot\" out=\"t.png\" width=\"4\" height=\"4\"/></gui>"},
         {2, "escaping path", "<gui><picture kind=\"particle_dot\" out=\"../escaped.png\" width=\"4\" height=\"4\"/></gui>"},
+        {2, "a button not five columns wide", "<gui><picture kind=\"button5\" out=\"b.png\" width=\"12\" height=\"4\" face=\"1 1 1\"/></gui>"},
         {2, "absolute path", "<gui><picture kind=\"particle_dot\" out=\"/tmp/zc_art_escaped.png\" width=\"4\" height=\"4\"/></gui>"},
         {3, "three channels", "<sounds quality=\"0.3\"><sound out=\"s.ogg\" rate=\"22050\" channels=\"3\" length=\"0.1\"><voice wave=\"sine\" volume=\"0.5\"><note at=\"0\" length=\"0.05\" key=\"60\"/></voice></sound></sounds>"},
         {3, "no pitch", "<sounds quality=\"0.3\"><sound out=\"s.ogg\" rate=\"22050\" channels=\"1\" length=\"0.1\"><voice wave=\"sine\" volume=\"0.5\"><note at=\"0\" length=\"0.05\"/></voice></sound></sounds>"},

@@ -3,6 +3,7 @@
 // ending the run.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "tests/dataset/dataset_fixture.h"
+#include "tests/gpu/image_fixtures.h"
 
 namespace
 {
@@ -72,6 +74,21 @@ bool replaceFirst (const DatasetCopy& copy, const std::string& file, const std::
     return copy.write (file, text);
 }
 
+// A damage that replaces a picture of data/share/image/gui with columns of
+// cell x height pixels, each one flat colour (0xAARRGGBB).
+std::function<bool (const DatasetCopy&)> guiPicture (const std::string& name, const std::vector<uint32_t>& colours,
+                                                     int cell, int height)
+{
+    return [=] (const DatasetCopy& copy) {
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < height; ++y)
+            for (uint32_t colour : colours)
+                pixels.insert (pixels.end (), size_t (cell), colour);
+        const fixtures::Bytes png = fixtures::png (cell * int (colours.size ()), height, pixels);
+        return copy.write ("data/share/image/gui/" + name, std::string (png.begin (), png.end ()));
+    };
+}
+
 // The counts of the summary line "dataset: N resources, E problems"; false
 // when line is not one.
 bool readSummary (const std::string& line, int& resources, int& problems)
@@ -88,7 +105,7 @@ TEST (DatasetCheck, PassesOnTheBuiltResources)
     ASSERT_EQ (run.status, 0) << run.out << run.err;
     const std::vector<std::string> out = lines (run.out);
     const char* const kinds[] = {"settings", "edition", "group",    "string", "font", "sprite", "faces",
-                                 "sound",    "effect",  "gameplay", "player", "pack", "level"};
+                                 "sound",    "effect",  "gameplay", "player", "pack", "level", "gui"};
     ASSERT_EQ (out.size (), std::size (kinds) + 1) << run.out;
     for (size_t i = 0; i < std::size (kinds); ++i)
     {
@@ -103,6 +120,7 @@ TEST (DatasetCheck, PassesOnTheBuiltResources)
     EXPECT_EQ (out[5], "ok sprite 6");
     EXPECT_EQ (out[6], "ok faces 2");
     EXPECT_EQ (out[12], "ok level 12");
+    EXPECT_EQ (out[13], "ok gui 4");
     int resources = 0, problems = -1;
     EXPECT_TRUE (readSummary (out.back (), resources, problems)) << out.back ();
     EXPECT_GT (resources, 0);
@@ -159,6 +177,20 @@ TEST (DatasetCheck, DamageIsReportedByResource)
          },
          "bad strings.xml: \"windowtitle\": U+4E2D has no glyph in font_big, font_med, font_score, font_simple, "
          "font_small"},
+        {"a button not five columns wide", "gui", guiPicture ("btn_small.png", {0xFF806040}, 319, 64),
+         "bad data/share/image/gui btn_small.png: 319 pixels wide"},
+        {"two button states alike", "gui",
+         guiPicture ("btn_wide.png", {0xFF806040, 0xFFA08060, 0xFF806040, 0, 0xFF808080}, 8, 4),
+         "bad data/share/image/gui btn_wide.png: columns 0 and 2 "},
+        {"a button that is no picture", "gui",
+         [] (const DatasetCopy& c) { return c.write ("data/share/image/gui/btn_close.png", "not a picture"); },
+         "bad data/share/image/gui btn_close.png: not a picture that decodes"},
+        {"a check box without its tick", "gui",
+         guiPicture ("checkbox.png", {0xFFF0E4BE, 0xFFF4EAD0, 0xFFB4AB8E, 0, 0}, 8, 8),
+         "bad data/share/image/gui checkbox.png: the tick's column 3 is not opaque at its centre"},
+        {"a tick up to the corners", "gui",
+         guiPicture ("checkbox.png", {0xFFF0E4BE, 0xFFF4EAD0, 0xFFB4AB8E, 0xFF1E6E37, 0}, 8, 8),
+         "bad data/share/image/gui checkbox.png: the tick's column 3 is not clear at its corners"},
     };
     for (const Case& c : cases)
     {

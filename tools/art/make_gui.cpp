@@ -2,9 +2,14 @@
 //
 // Draws the interface pictures its recipe names, one <picture kind=".."> each:
 // the pointer, the ear tile and line, a pack's felt background, particle
-// sprites and the loading screen's pictures.
+// sprites, the loading screen's pictures and the widgets' five-column
+// pictures (buttons, check boxes).
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/art/recipe.h"
 #include "tools/art/true_type.h"
@@ -187,6 +192,159 @@ void spinner (Canvas& c, const pugi::xml_node& p)
         }
 }
 
+// The widget pictures: five equal columns, one per state, each drawn on a
+// canvas of its own from the normal look restyled.
+constexpr int kWidgetColumns = 5;
+
+enum class Look
+{
+    normal,
+    hover,    // lighter
+    pressed,  // darker
+    disabled, // grey
+};
+
+Rgba mixed (Rgba a, Rgba b, float k)
+{
+    return Rgba {channel (a.r + (b.r - a.r) * k), channel (a.g + (b.g - a.g) * k), channel (a.b + (b.b - a.b) * k),
+                 a.a};
+}
+
+Rgba restyled (Rgba c, Look look)
+{
+    switch (look)
+    {
+    case Look::normal:
+        break;
+    case Look::hover:
+        return mixed (c, Rgba {255, 244, 214, 255}, 0.2f); // towards a warm white
+    case Look::pressed:
+        return scaled (c, 0.75f);
+    case Look::disabled:
+    {
+        // The brightness kept, the colour gone, the contrast softened.
+        float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+        uint8_t v = channel (grey + (150.0f - grey) * 0.35f);
+        return Rgba {v, v, v, c.a};
+    }
+    }
+    return c;
+}
+
+// Within half of width of the polyline through xy (x, y pairs).
+Shape stroke (std::vector<float> xy, float width)
+{
+    return [xy = std::move (xy), r = width / 2.0f] (float x, float y) {
+        for (size_t i = 2; i + 1 < xy.size (); i += 2)
+        {
+            float ax = xy[i - 2], ay = xy[i - 1], dx = xy[i] - ax, dy = xy[i + 1] - ay;
+            float t = std::clamp (((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+            float ex = x - ax - t * dx, ey = y - ay - t * dy;
+            if (ex * ex + ey * ey <= r * r)
+                return true;
+        }
+        return false;
+    };
+}
+
+void fillAll (Canvas& c, const Shape& shape, Rgba col)
+{
+    c.fill (0, 0, c.width (), c.height (), shape, col);
+}
+
+// Strokes of the polylines with a dark edge around them, the edges first so
+// that no edge crosses a stroke.
+void edged (Canvas& c, std::initializer_list<std::vector<float>> lines, float width, Rgba col, Rgba edge)
+{
+    for (const std::vector<float>& xy : lines)
+        fillAll (c, stroke (xy, width + 2.5f), edge);
+    for (const std::vector<float>& xy : lines)
+        fillAll (c, stroke (xy, width), col);
+}
+
+// A bevelled, rounded face: light along the top and left, shadow along the
+// bottom and right (the other way round when pressed), a soft gloss over
+// the upper part; the middle is the flat face colour. mark "cross" puts an
+// X on it.
+void buttonFace (Canvas& c, const pugi::xml_node& p, Look look)
+{
+    Rgba face = restyled (color (p, "face"), look);
+    Rgba edge = restyled (color (p, "edge", Rgba {60, 35, 15, 255}), look);
+    Rgba light = mixed (face, Rgba {255, 240, 200, 255}, 0.45f), shadow = scaled (face, 0.6f);
+    if (look == Look::pressed)
+        std::swap (light, shadow);
+    float w = static_cast<float> (c.width ()), h = static_cast<float> (c.height ());
+    float side = std::min (w, h), r = side * 0.22f, bevel = std::max (2.0f, side * 0.06f);
+    fillAll (c, roundedRect (0.5f, 0.5f, w - 0.5f, h - 0.5f, r), edge);
+    fillAll (c, roundedRect (2.0f, 2.0f, w - 2.0f, h - 2.0f, r - 1.5f), light);
+    fillAll (c, roundedRect (2.0f + bevel, 2.0f + bevel, w - 2.0f, h - 2.0f, r - 1.5f), shadow);
+    Shape inner = roundedRect (2.0f + bevel, 2.0f + bevel, w - 2.0f - bevel, h - 2.0f - bevel, r - 1.5f - bevel);
+    fillAll (c, inner, face);
+    if (look != Look::pressed)
+    {
+        int end = static_cast<int> (h * 0.42f);
+        for (int y = 0; y < end; ++y)
+            c.fill (0, y, c.width (), y + 1, inner,
+                    Rgba {255, 255, 255, channel (60.0f * (1.0f - static_cast<float> (y) / static_cast<float> (end)))});
+    }
+    std::string mark = p.attribute ("mark").as_string ("none");
+    if (mark == "cross")
+    {
+        Rgba ink = restyled (color (p, "mark_color", Rgba {250, 236, 170, 255}), look);
+        float cx = w / 2.0f, cy = h / 2.0f, arm = side * 0.2f;
+        edged (c, {{cx - arm, cy - arm, cx + arm, cy + arm}, {cx + arm, cy - arm, cx - arm, cy + arm}},
+               side * 0.13f, ink, edge);
+    }
+    else if (mark != "none")
+        throw RecipeError ("unknown button mark \"" + mark + "\" (none, cross)");
+}
+
+// A sunken well in a gold rim; the middle is the flat box colour.
+void checkBox (Canvas& c, const pugi::xml_node& p, Look look)
+{
+    Rgba box = restyled (color (p, "box"), look);
+    Rgba edge = restyled (color (p, "edge", Rgba {60, 35, 15, 255}), look);
+    Rgba rim = restyled (color (p, "rim", Rgba {200, 160, 90, 255}), look);
+    float w = static_cast<float> (c.width ()), h = static_cast<float> (c.height ());
+    float side = std::min (w, h), r = side * 0.18f, well = std::max (4.0f, side * 0.14f);
+    fillAll (c, roundedRect (0.5f, 0.5f, w - 0.5f, h - 0.5f, r), edge);
+    fillAll (c, roundedRect (2.0f, 2.0f, w - 2.0f, h - 2.0f, r - 1.5f), rim);
+    float x0 = well, y0 = well, x1 = w - well, y1 = h - well, wr = std::max (r - well, 1.0f);
+    fillAll (c, roundedRect (x0 - 1.0f, y0 - 1.0f, x1 + 1.0f, y1 + 1.0f, wr + 1.0f), scaled (rim, 0.55f));
+    fillAll (c, roundedRect (x0, y0, x1, y1, wr), scaled (box, 0.8f));
+    fillAll (c, roundedRect (x0, y0 + 2.0f, x1, y1, wr), box);
+}
+
+// The tick alone, to be drawn over a box: clear around it.
+void tick (Canvas& c, const pugi::xml_node& p)
+{
+    Rgba ink = color (p, "tick", Rgba {30, 110, 55, 255});
+    Rgba edge = color (p, "edge", Rgba {60, 35, 15, 255});
+    float w = static_cast<float> (c.width ()), h = static_cast<float> (c.height ());
+    edged (c, {{w * 0.2f, h * 0.47f, w * 0.38f, h * 0.67f, w * 0.76f, h * 0.24f}}, std::min (w, h) * 0.17f, ink, edge);
+}
+
+// button5: normal, hover, pressed, a clear column, disabled.
+// checkbox5: normal, hover, pressed, the tick on transparency, a clear column.
+void widget (Canvas& c, const pugi::xml_node& p, bool button)
+{
+    if (c.width () % kWidgetColumns != 0)
+        throw RecipeError ("the picture's width is not a multiple of 5 columns");
+    const int cw = c.width () / kWidgetColumns;
+    const Look looks[3] = {Look::normal, Look::hover, Look::pressed};
+    for (int column = 0; column < kWidgetColumns; ++column)
+    {
+        Canvas cell (cw, c.height ());
+        if (column < 3)
+            button ? buttonFace (cell, p, looks[column]) : checkBox (cell, p, looks[column]);
+        else if (column == 3 && !button)
+            tick (cell, p);
+        else if (column == 4 && button)
+            buttonFace (cell, p, Look::disabled);
+        c.draw (cell, column * cw, 0);
+    }
+}
+
 void drawPicture (const pugi::xml_node& p, const Arguments& args)
 {
     std::string kind = text (p, "kind");
@@ -208,6 +366,8 @@ void drawPicture (const pugi::xml_node& p, const Arguments& args)
         logo (c, p, args);
     else if (kind == "spinner")
         spinner (c, p);
+    else if (kind == "button5" || kind == "checkbox5")
+        widget (c, p, kind == "button5");
     else
         throw RecipeError ("unknown picture kind \"" + kind + "\"");
     writePng (out, c);

@@ -244,6 +244,7 @@ int runCheck (int argc, char** argv)
         checkLevels (engine, state); // counts the special cards the packs need
         checkPacks (engine, state);
         checkStrings (engine, state);
+        checkGui (engine, state);
         state.fonts.releaseTextures ();
     }
     catch (const std::exception& e)

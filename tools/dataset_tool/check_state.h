@@ -98,3 +98,5 @@ void checkLevels (ZCCheckEngine& engine, ZCCheckState& state);
 // After the fonts, packs and gameplay settings: the keys they need, and a
 // glyph in every font for every character.
 void checkStrings (ZCCheckEngine& engine, ZCCheckState& state);
+// The five-column pictures of the buttons and check boxes.
+void checkGui (ZCCheckEngine& engine, ZCCheckState& state);
