@@ -1,0 +1,27 @@
+// window_tool: shows a GUI headless (or on OpenGL with --gl), drives it by a
+// script of input and frame lines and prints what happened.
+//
+//   window_tool gui DIR (DESCRIPTION | --file PATH) SCRIPT [--mount GROUP]...
+//                   [--strings RESOURCE] [--set NAME] [--gl]
+//
+// DIR is the folder that holds Resources/.
+#include <cstring>
+
+#include "tools/common/tool_cli.h"
+#include "tools/window_tool/gui_verb.h"
+
+namespace
+{
+const char kUsage[] =
+    "usage: window_tool gui DIR (DESCRIPTION | --file PATH) SCRIPT [--mount GROUP]... [--strings RESOURCE]\n"
+    "                       [--set NAME] [--gl]\n";
+}
+
+int main (int argc, char** argv)
+{
+    if (argc < 2)
+        return ZEK::toolUsage (kUsage);
+    if (std::strcmp (argv[1], "gui") == 0)
+        return runGui (argc - 2, argv + 2);
+    return ZEK::toolUsage (kUsage);
+}

@@ -1,0 +1,179 @@
+#include "tools/window_tool/session.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/io/repository.h"
+#include "engine/media/renderer.h"
+#include "engine/platform/os/events.h"
+#include "engine/platform/os/keys.h"
+#include "engine/platform/shell/framework_state.h"
+#include "tools/common/headless/frame_image.h"
+#include "tools/common/headless/game_files.h"
+#include "tools/common/headless/game_resources.h"
+#include "tools/common/headless/gl_renderer.h"
+#include "tools/common/headless/xml_resource.h"
+
+namespace
+{
+constexpr int kNoContext = 3;
+
+int fail (const char* tool, const std::string& what)
+{
+    std::fprintf (stderr, "%s: %s\n", tool, what.c_str ());
+    return 1;
+}
+
+bool isButton (int key)
+{
+    return key == os::keyLeftButton || key == os::keyRightButton || key == os::keyMiddleButton;
+}
+}
+
+ZCWindowToolSession::~ZCWindowToolSession ()
+{
+    g_input = nullptr;
+    if (g_renderer == glRenderer.get ())
+        g_renderer = nullptr;
+}
+
+ZCRenderer* ZCWindowToolSession::renderer () const
+{
+    return glRenderer ? glRenderer.get () : engine.renderer.get ();
+}
+
+std::string ZCWindowToolSession::outsidePath (const std::string& path) const
+{
+    const std::filesystem::path p (path);
+    if (p.is_absolute () || startDir.empty ())
+        return path;
+    return (std::filesystem::path (startDir) / p).lexically_normal ().string ();
+}
+
+int ZCWindowToolSession::open (const char* toolName, const ZS_WINDOW_TOOL_OPTIONS& options)
+{
+    tool = toolName;
+    std::error_code ec;
+    startDir = std::filesystem::current_path (ec).string ();
+    std::string why;
+    if (!engine.open (options.dir, why))
+        return fail (tool, options.dir + ": " + why);
+    g_input = &input;
+
+    if (options.gl)
+    {
+        // Pictures restored later go to the window's device.
+        engine.renderer.reset ();
+        g_renderer = nullptr;
+        glRenderer = startRenderer (tool);
+        if (!glRenderer)
+            return kNoContext;
+        g_renderer = glRenderer.get ();
+    }
+
+    if (g_repository->load ("") != 1)
+        return fail (tool, "Resources: nothing to mount");
+    std::string textTableName = options.strings;
+    if (g_repository->findEntry (dataset::kSettings))
+    {
+        gStartupSettings settings;
+        std::string error;
+        if (!mountStartupResources (settings, error))
+            return fail (tool, error);
+        if (textTableName.empty ())
+            textTableName = "strings.xml";
+    }
+    for (const std::string& group : options.mounts)
+    {
+        const int result = g_repository->load (group.c_str ());
+        if (result != 1 && result != -110)
+            return fail (tool, group + ": the group does not mount");
+    }
+    if (!textTableName.empty ())
+    {
+        XmlResource strings (textTableName);
+        if (!strings.document)
+            return fail (tool, textTableName + ": missing or not XML");
+        table.load (*strings.document, 0, 0);
+        tableLoaded = true;
+    }
+    return 0;
+}
+
+void ZCWindowToolSession::pump ()
+{
+    ZEK::pumpMessages (&input, nullptr);
+}
+
+void ZCWindowToolSession::pointerTo (int x, int y)
+{
+    os::Event event;
+    event.kind = os::EventKind::MouseMove;
+    event.x = x;
+    event.y = y;
+    os::injectEvent (event);
+    pump ();
+}
+
+void ZCWindowToolSession::keyDown (int key, bool shift)
+{
+    os::Event event;
+    event.kind = isButton (key) ? os::EventKind::ButtonDown : os::EventKind::KeyDown;
+    event.key = key;
+    event.shift = shift;
+    event.x = input.mousePosition.x;
+    event.y = input.mousePosition.y;
+    os::injectEvent (event);
+    pump ();
+}
+
+void ZCWindowToolSession::keyUp (int key, bool shift)
+{
+    os::Event event;
+    event.kind = isButton (key) ? os::EventKind::ButtonUp : os::EventKind::KeyUp;
+    event.key = key;
+    event.shift = shift;
+    event.x = input.mousePosition.x;
+    event.y = input.mousePosition.y;
+    os::injectEvent (event);
+    pump ();
+}
+
+void ZCWindowToolSession::frame (float dt, const std::function<void ()>& update, const std::function<void ()>& draw)
+{
+    input.ageKeys ();
+    g_frameTime = dt;
+    update ();
+    ZCRenderer* r = renderer ();
+    if (r && r->beginFrame () == 1)
+    {
+        draw ();
+        r->endFrame ();
+    }
+}
+
+int ZCWindowToolSession::batchedVertices ()
+{
+    ZCRenderer* r = renderer ();
+    if (!r)
+        return 0;
+    const int count = r->getBatchVertexCount ();
+    r->flush ();
+    return count;
+}
+
+bool ZCWindowToolSession::snapshot (const std::string& path, const std::function<void ()>& draw)
+{
+    if (!glRenderer)
+        return false;
+    std::vector<uint32_t> pixels (size_t (kFrameWidth) * kFrameHeight);
+    glRenderer->setClearColor (0xFF000000u);
+    if (glRenderer->beginFrame () != 1)
+        return false;
+    draw ();
+    glRenderer->flush ();
+    const bool captured = glRenderer->getDevice ()->captureFrame (pixels.data (), kFrameWidth, kFrameHeight);
+    glRenderer->endFrame ();
+    return captured && writeFrameImage (path, pixels, kFrameWidth, kFrameHeight);
+}

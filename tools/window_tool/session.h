@@ -1,0 +1,74 @@
+// What every verb of window_tool stands on: the engine without a display (or
+// on OpenGL with --gl), the data set mounted as the game mounts it, the text
+// table, the tool's own input object fed through the os event queue, and
+// the frames and snapshots a script asks for.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/data/text_table.h"
+#include "engine/platform/shell/input.h"
+#include "tools/common/headless/headless_engine.h"
+
+struct ZS_WINDOW_TOOL_OPTIONS
+{
+    std::string dir;                  // holds Resources/
+    std::vector<std::string> mounts;  // groups mounted after the data set
+    std::string strings;              // the text table's resource; empty: data/<lang>'s strings.xml
+    bool gl = false;                  // draw on OpenGL (snapshots) instead of the recording device
+};
+
+class ZCWindowToolSession
+{
+public:
+    ZCWindowToolSession () = default;
+    ~ZCWindowToolSession ();
+    ZCWindowToolSession (const ZCWindowToolSession&) = delete;
+    ZCWindowToolSession& operator= (const ZCWindowToolSession&) = delete;
+
+    // Enters dir, starts the engine and mounts: the main repository; with a
+    // game.plist there, everything the game mounts at start-up and its
+    // language's text table (or options.strings); then each group. Returns
+    // 0, 1 (the reason on stderr) or 3 (no OpenGL context).
+    int open (const char* tool, const ZS_WINDOW_TOOL_OPTIONS& options);
+
+    // Turns a path given on the command line or in a script absolute, as seen
+    // from where the tool started (the file layer works inside Resources/).
+    std::string outsidePath (const std::string& path) const;
+
+    // The text table, or null when none was loaded.
+    ZCTextTable* textTable () { return tableLoaded ? &table : nullptr; }
+
+    // An os event for the tool's input object, pumped at once.
+    void pointerTo (int x, int y);
+    void keyDown (int key, bool shift = false);
+    void keyUp (int key, bool shift = false);
+
+    // One frame: the input aged, g_frameTime = dt, update, then a drawn frame.
+    void frame (float dt, const std::function<void ()>& update, const std::function<void ()>& draw);
+    // Draws into the current frame, vertices counted: draw calls count (v)
+    // with the vertices batched since the last count, then flushes.
+    int batchedVertices ();
+    // With OpenGL: a frame cleared to opaque black, draw, read back into path
+    // (PNG, or P6 for ".ppm"). False when it cannot be made or written.
+    bool snapshot (const std::string& path, const std::function<void ()>& draw);
+    bool hasGl () const { return glRenderer != nullptr; }
+
+    ZCInput input;
+
+private:
+    const char* tool = "window_tool";
+    std::string startDir;
+    // Declared before the engine, so that the repository gives its textures
+    // back while the window's renderer still lives.
+    std::unique_ptr<ZCRenderer> glRenderer;
+    ZCHeadlessEngine engine;
+    ZCTextTable table;
+    bool tableLoaded = false;
+
+    ZCRenderer* renderer () const;
+    void pump ();
+};

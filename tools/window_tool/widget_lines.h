@@ -1,0 +1,19 @@
+// What the tool prints of a widget and how a script line changes one, by the
+// widget's class.
+#pragma once
+
+#include <string>
+
+namespace ZEK
+{
+class ZC_GUI_OBJECT;
+}
+
+// "element ID TYPE VISIBLE ALPHA" and the class's own state: a button's
+// state; a check box's state and checked 0/1; a toggle's checked and knob x
+// offset; a label's text in double quotes (UTF-8); an image's width and height.
+std::string elementLine (const ZEK::ZC_GUI_OBJECT* element);
+// setText on a widget that has a text (the UTF-8 text); false with the reason otherwise.
+bool setElementText (ZEK::ZC_GUI_OBJECT* element, const std::string& text, std::string& error);
+// setChecked on a check box or a toggle; false with the reason otherwise.
+bool setElementChecked (ZEK::ZC_GUI_OBJECT* element, bool checked, bool immediate, std::string& error);
