@@ -3,6 +3,11 @@
 // doing the same work in the same process. Both draw 1024 x 768 frames (vsync
 // and pacing off) from one 256 x 256 atlas: clear, draw every sprite, present,
 // read back one pixel so that the frame is really finished.
+//
+// The engine runs twice: with the drawables' own word, whose filter asks for
+// anisotropic sampling where the device has it, and with linear filtering,
+// which is what SDL2's linear scale mode samples with; only the second
+// compares like with like.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 #include <SDL.h>
@@ -76,7 +81,10 @@ double measure (int sprites, double seconds, Frame frame)
     return double (sprites) * frames / elapsed;
 }
 
-double runEngine (std::vector<Sprite> sprites, double seconds)
+constexpr uint32_t kDrawableWord = 0x2432; // blending, anisotropic filter, textured, triangles
+constexpr uint32_t kLinearWord = 0x2422;   // the same with the linear filter
+
+double runEngine (std::vector<Sprite> sprites, double seconds, uint32_t stateWord)
 {
     os::requestGlFramebuffer ();
     void* window = os::createWindow ("sprite_bench engine", kWidth, kHeight, true);
@@ -90,7 +98,7 @@ double runEngine (std::vector<Sprite> sprites, double seconds)
     renderer.setClearColor (0xFF000000);
     ZS_TEXTURE* atlas = renderer.createTexture (kAtlas, kAtlas);
     atlas->upload (makeAtlas ().data ());
-    const ZS_RENDER_STATE word (0x2432); // the drawables' word
+    const ZS_RENDER_STATE word (stateWord);
     const unsigned short indices[6] = {0, 1, 2, 0, 2, 3};
     ZS_TRANSFORM transform;
     transform.setAnchor (kSprite / 2, kSprite / 2, 0);
@@ -192,9 +200,10 @@ int main (int argc, char** argv)
     if (!os::startVideo ())
         return 3;
     const std::vector<Sprite> field = makeSprites (sprites);
-    const double engine = runEngine (field, seconds);
+    const double engine = runEngine (field, seconds, kDrawableWord);
+    const double linear = runEngine (field, seconds, kLinearWord);
     const double sdl = runSdl (field, seconds);
-    if (engine <= 0 || sdl <= 0)
+    if (engine <= 0 || linear <= 0 || sdl <= 0)
     {
         std::fprintf (stderr, "sprite_bench: no OpenGL on driver %s\n", os::videoDriver ());
         return 3;
@@ -203,5 +212,7 @@ int main (int argc, char** argv)
     std::printf ("engine: %.0f sprites/s\n", engine);
     std::printf ("sdl2: %.0f sprites/s\n", sdl);
     std::printf ("ratio engine/sdl2: %.2f\n", engine / sdl);
+    std::printf ("engine (same filtering): %.0f sprites/s\n", linear);
+    std::printf ("ratio engine/sdl2 (same filtering): %.2f\n", linear / sdl);
     return 0;
 }

@@ -39,17 +39,37 @@ void main ()
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
+// One fragment shader a kind of draw, so that the common one (a textured
+// triangle) samples straight from its interpolated coordinates and does no
+// other work per pixel: a software rasteriser pays for every operation and
+// every input of the shader, the ones a uniform switches off included.
+const char* const kFragmentTextured = R"(#version 330 core
 in vec4 vColor;
 in vec2 vUv;
 uniform sampler2D uTexture;
-uniform bool uTextured;
-uniform bool uPointSprite;
 out vec4 fragColor;
 void main ()
 {
-    vec2 uv = uPointSprite ? gl_PointCoord : vUv;
-    fragColor = uTextured ? texture (uTexture, uv) * vColor : vColor;
+    fragColor = texture (uTexture, vUv) * vColor;
+}
+)";
+
+const char* const kFragmentPointSprite = R"(#version 330 core
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main ()
+{
+    fragColor = texture (uTexture, gl_PointCoord) * vColor;
+}
+)";
+
+const char* const kFragmentUntextured = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main ()
+{
+    fragColor = vColor;
 }
 )";
 
@@ -114,6 +134,48 @@ GLuint compileShader (GLenum kind, const char* source)
     }
     return shader;
 }
+
+// The vertex shader with one fragment shader; 0 (reason on stderr) when it
+// does not link.
+GLuint linkProgram (GLuint vertexShader, const char* fragmentSource)
+{
+    const GLuint fs = compileShader (GL_FRAGMENT_SHADER, fragmentSource);
+    if (!fs)
+        return 0;
+    const GLuint program = glCreateProgram ();
+    glAttachShader (program, vertexShader);
+    glAttachShader (program, fs);
+    glLinkProgram (program);
+    glDetachShader (program, vertexShader);
+    glDeleteShader (fs);
+    GLint linked = 0;
+    glGetProgramiv (program, GL_LINK_STATUS, &linked);
+    if (!linked)
+    {
+        std::fprintf (stderr, "gl device: shader does not link\n");
+        glDeleteProgram (program);
+        return 0;
+    }
+    return program;
+}
+
+// A linked program, its uniforms and what they were last set to (uniforms
+// belong to the program, so each keeps its own).
+struct GlProgram
+{
+    GLuint name = 0;
+    GLint uMatrix = -1, uLighting = -1;
+    uint64_t matrixVersion = 0; // of the device's combined matrix; 0 never set
+    int lighting = -1;
+};
+
+enum GlProgramKind
+{
+    kProgramTextured,
+    kProgramPointSprite,
+    kProgramUntextured,
+    kProgramCount
+};
 
 class GlDevice;
 
@@ -194,8 +256,9 @@ public:
             }
             textures.clear ();
         }
-        if (program)
-            glDeleteProgram (program);
+        for (GlProgram& p : programs)
+            if (p.name)
+                glDeleteProgram (p.name);
         if (sampler)
             glDeleteSamplers (1, &sampler);
         if (vao)
@@ -216,28 +279,28 @@ public:
             return false;
         }
         const GLuint vs = compileShader (GL_VERTEX_SHADER, kVertexShader);
-        const GLuint fs = compileShader (GL_FRAGMENT_SHADER, kFragmentShader);
-        if (!vs || !fs)
+        if (!vs)
             return false;
-        program = glCreateProgram ();
-        glAttachShader (program, vs);
-        glAttachShader (program, fs);
-        glLinkProgram (program);
-        glDeleteShader (vs);
-        glDeleteShader (fs);
-        GLint linked = 0;
-        glGetProgramiv (program, GL_LINK_STATUS, &linked);
-        if (!linked)
+        const char* const fragmentSources[kProgramCount] = {kFragmentTextured, kFragmentPointSprite,
+                                                            kFragmentUntextured};
+        for (int i = 0; i < kProgramCount; ++i)
         {
-            std::fprintf (stderr, "gl device: shader does not link\n");
-            return false;
+            GlProgram& p = programs[i];
+            p.name = linkProgram (vs, fragmentSources[i]);
+            if (!p.name)
+            {
+                glDeleteShader (vs);
+                return false;
+            }
+            p.uMatrix = glGetUniformLocation (p.name, "uMatrix");
+            p.uLighting = glGetUniformLocation (p.name, "uLighting");
+            glUseProgram (p.name);
+            // Unit 0 for every program (the untextured one has no sampler: -1 is ignored).
+            glUniform1i (glGetUniformLocation (p.name, "uTexture"), 0);
         }
-        glUseProgram (program);
-        uMatrix = glGetUniformLocation (program, "uMatrix");
-        uLighting = glGetUniformLocation (program, "uLighting");
-        uTextured = glGetUniformLocation (program, "uTextured");
-        uPointSprite = glGetUniformLocation (program, "uPointSprite");
-        glUniform1i (glGetUniformLocation (program, "uTexture"), 0);
+        glDeleteShader (vs);
+        glUseProgram (0);
+        currentProgram = nullptr;
 
         glGenVertexArrays (1, &vao);
         glBindVertexArray (vao);
@@ -302,15 +365,16 @@ public:
     bool clear (uint32_t argb, float z, uint32_t stencil) override
     {
         checkThread ();
-        glDepthMask (GL_TRUE);
         glColorMask (GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glStencilMask (0xFFFFFFFFu);
         glDisable (GL_SCISSOR_TEST);
         glClearColor (float ((argb >> 16) & 0xFF) / 255.0f, float ((argb >> 8) & 0xFF) / 255.0f,
                       float (argb & 0xFF) / 255.0f, float (argb >> 24) / 255.0f);
-        glClearDepth (double (z));
-        glClearStencil (GLint (stencil));
-        glClear (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glClear (GL_COLOR_BUFFER_BIT);
+        // Depth and stencil are only ever read by a draw with the depth test on
+        // (the stencil test is never on), which most frames have none of: the
+        // clear waits for the first such draw instead of filling a buffer that
+        // nothing reads, a cost a software rasteriser pays in full every frame.
+        depthClear = {true, z, stencil};
         return true;
     }
 
@@ -319,6 +383,7 @@ public:
         checkThread ();
         transforms[int (which)] = m;
         matrixDirty = true;
+        ++matrixVersion;
     }
 
     void setRenderState (GpuRenderState state, uint32_t value) override
@@ -403,7 +468,7 @@ public:
     {
         checkThread ();
         const unsigned count = verticesOf (type, primitiveCount);
-        if (count == 0 || !prepareDraw (size_t (startVertex) + count))
+        if (count == 0 || !prepareDraw (type, size_t (startVertex) + count))
             return;
         glDrawArrays (primitiveMode (type), GLint (startVertex), GLsizei (count));
     }
@@ -415,7 +480,7 @@ public:
         const unsigned count = verticesOf (type, primitiveCount);
         if (count == 0 || !indexSource || baseVertex < 0 ||
             (size_t (startIndex) + count) * 2 > indexSource->memory.size () ||
-            !prepareDraw (size_t (baseVertex) + minIndex + vertexCount))
+            !prepareDraw (type, size_t (baseVertex) + minIndex + vertexCount))
             return;
         glBindBuffer (GL_ELEMENT_ARRAY_BUFFER, indexSource->name);
         glBufferData (GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr ((size_t (startIndex) + count) * 2),
@@ -551,6 +616,7 @@ private:
         for (GpuMatrix& m : transforms)
             m = GpuMatrix ();
         matrixDirty = true;
+        ++matrixVersion;
         boundTexture = nullptr;
         streamSource = nullptr;
         indexSource = nullptr;
@@ -586,10 +652,8 @@ private:
             }
             break;
         case GpuRenderState::Lighting:
-            glUniform1i (uLighting, value ? 1 : 0);
-            break;
         case GpuRenderState::PointSpriteEnable:
-            glUniform1i (uPointSprite, value ? 1 : 0);
+            // Read at draw time: which program, and its lighting uniform.
             break;
         case GpuRenderState::AntialiasedLineEnable:
             value ? glEnable (GL_LINE_SMOOTH) : glDisable (GL_LINE_SMOOTH);
@@ -695,12 +759,27 @@ private:
         releasedTextures.clear ();
     }
 
-    // Binds the texture, the buffers and the matrix; false when nothing can be drawn.
-    bool prepareDraw (size_t vertexEnd)
+    // The depth and stencil clear the last clear left for a draw that tests depth.
+    void applyDepthClear ()
+    {
+        if (!depthClear.pending || !renderStates[int (GpuRenderState::ZEnable)])
+            return;
+        glDepthMask (GL_TRUE);
+        glStencilMask (0xFFFFFFFFu);
+        glDisable (GL_SCISSOR_TEST);
+        glClearDepth (double (depthClear.z));
+        glClearStencil (GLint (depthClear.stencil));
+        glClear (GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        depthClear.pending = false;
+    }
+
+    // Binds the texture, the program, its uniforms and the buffers; false when nothing can be drawn.
+    bool prepareDraw (GpuPrimitive type, size_t vertexEnd)
     {
         if (!streamSource || stride == 0 || vertexFormat != kGpuVertexFormatBatch ||
             vertexEnd * stride > streamSource->memory.size ())
             return false;
+        applyDepthClear ();
         GLuint name = 0;
         if (GlTexture* t = boundTexture)
         {
@@ -714,21 +793,34 @@ private:
             glBindTexture (GL_TEXTURE_2D, name);
             glBoundName = name;
         }
-        const int textured = name ? 1 : 0;
-        if (textured != lastTextured)
+        // Point sprites take their texture coordinates across the point;
+        // other primitives have no point coordinate and keep the vertices' own.
+        const bool pointSprite = type == GpuPrimitive::PointList && renderStates[int (GpuRenderState::PointSpriteEnable)];
+        GlProgram& program = programs[!name ? kProgramUntextured : pointSprite ? kProgramPointSprite : kProgramTextured];
+        if (&program != currentProgram)
         {
-            glUniform1i (uTextured, textured);
-            lastTextured = textured;
+            glUseProgram (program.name);
+            currentProgram = &program;
         }
         if (matrixDirty)
         {
-            const GpuMatrix combined = gpu::multiply (
+            combined = gpu::multiply (
                 gpu::multiply (transforms[int (GpuTransform::World)], transforms[int (GpuTransform::View)]),
                 transforms[int (GpuTransform::Projection)]);
+            matrixDirty = false;
+        }
+        if (program.matrixVersion != matrixVersion)
+        {
             // Row-major data read as column-major is the transpose, which
             // turns the row-vector product into GL's column-vector one.
-            glUniformMatrix4fv (uMatrix, 1, GL_FALSE, &combined.m[0][0]);
-            matrixDirty = false;
+            glUniformMatrix4fv (program.uMatrix, 1, GL_FALSE, &combined.m[0][0]);
+            program.matrixVersion = matrixVersion;
+        }
+        const int lighting = renderStates[int (GpuRenderState::Lighting)] ? 1 : 0;
+        if (program.lighting != lighting)
+        {
+            glUniform1i (program.uLighting, lighting);
+            program.lighting = lighting;
         }
         glBindBuffer (GL_ARRAY_BUFFER, streamSource->name);
         glBufferData (GL_ARRAY_BUFFER, GLsizeiptr (vertexEnd * stride), streamSource->memory.data (), GL_STREAM_DRAW);
@@ -745,8 +837,9 @@ private:
     GpuPresentParams params;
     gpu::FramePacer pacer;
 
-    GLuint program = 0, vao = 0, sampler = 0;
-    GLint uMatrix = -1, uLighting = -1, uTextured = -1, uPointSprite = -1;
+    GlProgram programs[kProgramCount];
+    GlProgram* currentProgram = nullptr;
+    GLuint vao = 0, sampler = 0;
     bool anisotropy = false;
 
     uint32_t renderStates[size_t (GpuRenderState::Count)] {};
@@ -754,14 +847,21 @@ private:
     uint32_t stageStates[size_t (GpuStageState::Count)] {};
     uint32_t samplerStates[size_t (GpuSamplerState::Count)] {};
     GpuMatrix transforms[3];
-    bool matrixDirty = true;
+    bool matrixDirty = true;     // combined is out of date
+    uint64_t matrixVersion = 1;  // counts changes of the transforms
+    GpuMatrix combined;          // world x view x projection
     GlTexture* boundTexture = nullptr;
     GLuint glBoundName = 0;
-    int lastTextured = -1;
     GlBuffer* streamSource = nullptr;
     GlBuffer* indexSource = nullptr;
     unsigned stride = 0;
     uint32_t vertexFormat = 0;
+    struct
+    {
+        bool pending = false;
+        float z = 1.0f;
+        uint32_t stencil = 0;
+    } depthClear;
 
     // guarded by textureLock
     std::vector<GlTexture*> textures;          // every texture not yet deleted

@@ -95,6 +95,93 @@ TEST_F (GlRenderer, WrapRepeatsWhereClampHoldsTheEdge)
     EXPECT_TRUE (near (at (pixels, 112, 108), 0x00FF00, 0));
 }
 
+TEST_F (GlRenderer, LightingTexturingAndPointSpritesFollowEachDraw)
+{
+    constexpr uint32_t kLit = 1u << 11;
+    constexpr uint32_t kPointListWord = 0x0402;   // blend, filter 0, textured, points
+    constexpr uint32_t kPointSpriteWord = 0x3402; // the same as point sprites
+    // 3 x 3 red, the centre texel green: a one-pixel point sprite samples its middle.
+    std::vector<uint32_t> texels (9, 0xFFFF0000);
+    texels[4] = 0xFF00FF00;
+    ZS_TEXTURE* t = solidTexture (*renderer, 3, 3, texels);
+    ASSERT_NE (t, nullptr);
+    renderer->setClearColor (0xFF808080);
+    const auto point = [&] (float x, float y, uint32_t word) {
+        ZS_VERTEX v; // u, v = 0: the corner texel
+        v.x = x + 0.5f;
+        v.y = y + 0.5f;
+        const ZS_RENDER_STATE state (word);
+        renderer->addPrimitives (&v, t, &state, 1, nullptr, 0);
+    };
+    // Each draw changes what the one before set, and is then undone.
+    const auto pixels = frame ([&] {
+        quad (0, 0, 32, 32, t, kPointWord | kLit);
+        quad (100, 0, 32, 32, t, kPointWord);
+        quad (200, 0, 32, 32, nullptr, kRectWord | kLit, 0xFF0000FF);
+        quad (300, 0, 32, 32, nullptr, kRectWord, 0xFF0000FF);
+        point (400, 10, kPointListWord);
+        point (410, 10, kPointSpriteWord);
+        point (420, 10, kPointListWord);
+        quad (500, 0, 32, 32, t, kPointWord);
+    });
+    const struct
+    {
+        int x, y;
+        uint32_t want;
+        const char* what;
+    } cases[] = {
+        {16, 16, 0x000000, "lit texture: black"},
+        {116, 16, 0x00FF00, "unlit again: the centre texel"},
+        {101, 1, 0xFF0000, "unlit again: the corner texel"},
+        {216, 16, 0x000000, "lit, untextured: black"},
+        {316, 16, 0x0000FF, "unlit, untextured: the vertex colour"},
+        {400, 10, 0xFF0000, "point: the vertex's texel"},
+        {410, 10, 0x00FF00, "point sprite: the middle of the texture"},
+        {420, 10, 0xFF0000, "point after the sprite: the vertex's texel"},
+        {401, 10, 0x808080, "beside the point: the background"},
+        {516, 16, 0x00FF00, "triangles after points: their own coordinates"},
+        {501, 1, 0xFF0000, "triangles after points: the corner texel"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE (near (at (pixels, c.x, c.y), c.want, 1)) << c.what;
+    EXPECT_EQ (glGetError (), GLenum (GL_NO_ERROR));
+}
+
+TEST_F (GlRenderer, DepthTestsAgainstWhatTheFrameDrewSinceItsClear)
+{
+    constexpr uint32_t kDepthWord = kRectWord | 1u << 9;
+    // A 200 x 200 square about the centre at z (smaller z is farther).
+    const auto square = [&] (float z, uint32_t color, uint32_t word) {
+        ZS_VERTEX v[4];
+        const float xy[4][2] = {{412, 284}, {612, 284}, {612, 484}, {412, 484}};
+        for (int k = 0; k < 4; ++k)
+        {
+            v[k].x = xy[k][0];
+            v[k].y = xy[k][1];
+            v[k].z = z;
+            v[k].color = color;
+        }
+        const unsigned short indices[6] = {0, 1, 2, 0, 2, 3};
+        const ZS_RENDER_STATE state (word);
+        renderer->addPrimitives (v, nullptr, &state, 4, indices, 6);
+    };
+    auto pixels = frame ([&] {
+        square (0, 0xFFFF0000, kDepthWord);
+        square (-200, 0xFF00FF00, kDepthWord); // behind the red one
+    });
+    EXPECT_TRUE (near (at (pixels, 512, 384), 0xFF0000, 0)) << "the farther square is hidden";
+    // A new frame starts from a cleared depth buffer, also when its first
+    // draws do not test depth.
+    pixels = frame ([&] {
+        square (0, 0xFF0000FF, kRectWord);
+        square (-200, 0xFF00FF00, kDepthWord);
+    });
+    EXPECT_TRUE (near (at (pixels, 512, 384), 0x00FF00, 0)) << "last frame's depth is gone";
+    pixels = frame ([&] { square (-200, 0xFFFFFF00, kDepthWord); });
+    EXPECT_TRUE (near (at (pixels, 512, 384), 0xFFFF00, 0)) << "a frame of depth-tested draws only";
+    EXPECT_EQ (glGetError (), GLenum (GL_NO_ERROR));
+}
+
 TEST_F (GlRenderer, QuadCoversExactlyItsPixels)
 {
     const auto pixels = frame ([&] {
