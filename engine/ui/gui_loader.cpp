@@ -7,6 +7,8 @@
 #include "engine/data/strings.h"
 #include "engine/data/text_table.h"
 #include "engine/ui/gui_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
 
 namespace ZEK
 {
@@ -23,10 +25,31 @@ struct GuiReaderRow
     GuiReader read;
 };
 
+ZC_GUI_OBJECT* readLabel (const pugi::xml_node& element)
+{
+    auto* label = new ZC_GUI_WLABEL (guiId (element), element.attribute ("FONT").value (),
+                                     element.attribute ("FONT_TEXTURE").value (),
+                                     pugi::as_wide (element.attribute ("TEXT").value ()));
+    if (pugi::xml_attribute lineHeight = element.attribute ("LINE_HEIGHT"))
+        label->setLineHeight (int (stringToUint (lineHeight.value ())));
+    if (pugi::xml_attribute hotSpot = element.attribute ("HOT_SPOT"))
+        label->setHotSpot (stringToInt (hotSpot.value ()));
+    if (pugi::xml_attribute color = element.attribute ("FONT_COLOR"))
+        label->setFontColor (parseHexColor (color.value ()).argb);
+    return label;
+}
+
+ZC_GUI_OBJECT* readImage (const pugi::xml_node& element)
+{
+    return new ZC_GUI_IMAGE (element);
+}
+
 // The widget tags, what each requires and who reads it; tags are compared
 // exactly. A tag without a row is skipped like an unknown one. The last row
 // ends the table.
 const GuiReaderRow kReaders[] = {
+    {"WLABEL", {"ID", "FONT", "FONT_TEXTURE", nullptr}, readLabel},
+    {"IMAGE", {"ID", nullptr}, readImage},
     {nullptr, {nullptr}, nullptr},
 };
 
@@ -82,10 +105,6 @@ void readGuiCommon (ZC_GUI_OBJECT* object, const pugi::xml_node& element)
 {
     if (!object)
         return;
-    if (pugi::xml_attribute enable = element.attribute ("ENABLE"))
-        object->setEnabled (guiBool (enable.value ()));
-    if (pugi::xml_attribute visible = element.attribute ("VISIBLE"))
-        object->setVisible (guiBool (visible.value ()));
     if (pugi::xml_node transform = element.child ("TRANSFORM"))
         object->transform->parse (transform.child_value ());
     if (pugi::xml_node size = element.child ("SIZE"))
@@ -104,12 +123,27 @@ void readGuiCommon (ZC_GUI_OBJECT* object, const pugi::xml_node& element)
         for (pugi::xml_node child = context.first_child (); child; child = child.next_sibling ())
             if (ZC_GUI_OBJECT* nested = createGuiObject (child))
                 object->addChild (nested);
+    // The flags recurse: set after the nested elements exist, so that a
+    // hidden element hides them too (levels are drawn without looking at parents).
+    if (pugi::xml_attribute enable = element.attribute ("ENABLE"))
+        object->setEnabled (guiBool (enable.value ()));
+    if (pugi::xml_attribute visible = element.attribute ("VISIBLE"))
+        object->setVisible (guiBool (visible.value ()));
 }
 
 void localizeGui (ZC_GUI_OBJECT* root, const ZCTextTable* table)
 {
-    (void) root;
-    (void) table;
+    if (!root || !table)
+        return;
+    if (root->type == GUI_TYPE_WLABEL)
+        if (auto* label = dynamic_cast<ZC_GUI_WLABEL*> (root))
+        {
+            // getText hands back the key itself when the table lacks it.
+            const std::string key = pugi::as_utf8 (label->getText ());
+            label->setText (pugi::as_wide (table->getText (key.c_str ())));
+        }
+    for (ZC_GUI_OBJECT* child : root->children)
+        localizeGui (child, table);
 }
 
 void loadGui (ZC_GUI_CONTAINER* container, const pugi::xml_node& gui, const char* setName)

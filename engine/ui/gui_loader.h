@@ -24,9 +24,9 @@ void loadGui (ZC_GUI_CONTAINER* container, const pugi::xml_node& gui, const char
 // without a reader, a missing required attribute or a refusing reader.
 ZC_GUI_OBJECT* createGuiObject (const pugi::xml_node& element);
 
-// The keys every element shares, in order: "ENABLE", "VISIBLE" (attributes),
-// "TRANSFORM", "SIZE", "POSITION", "CONTEXT" (children). Absent keys change
-// nothing.
+// The keys every element shares, in order: "TRANSFORM", "SIZE", "POSITION",
+// "CONTEXT" (children), then "ENABLE", "VISIBLE" (attributes), which reach
+// the nested elements too. Absent keys change nothing.
 void readGuiCommon (ZC_GUI_OBJECT* object, const pugi::xml_node& element);
 
 // Every label of the tree (the object first, then its children in order)
