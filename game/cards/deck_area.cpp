@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/ui/gui_loader.h"
+#include "engine/ui/label.h"
 #include "game/app/game.h"
 #include "game/app/services.h"
 #include "game/cards/board.h"
@@ -60,7 +62,25 @@ void gcDeckArea::loadSettings (const pugi::xml_node& root)
         slotTemplate.load (pile);
     if (pugi::xml_node pile = node.child ("abyss"))
         abyss.load (pile);
+    // The GUIs hang under the stock's sprite, so they move with the stock.
+    ZS_TRANSFORM* stockTransform = stock.backSprite.transform;
+    const struct
+    {
+        ZEK::ZC_GUI_CONTAINER& gui;
+        const char* name;
+    } containers[] = {{guiFinish, "GUI_Finish"}, {guiShuffle, "GUI_Shuffle"}};
+    for (const auto& c : containers)
+    {
+        ZEK::loadGui (&c.gui, node.child (c.name), nullptr);
+        ZEK::localizeGui (c.gui.root, gcServices::getTextTable ());
+        if (!c.gui.root->children.empty ())
+            c.gui.root->children.front ()->transform->parent = stockTransform;
+    }
+    stockLabel.reset (ZEK::createGuiObject (node.child ("WLABEL")));
+    if (stockLabel)
+        stockLabel->transform->parent = stockTransform;
     layout ();
+    updateLabel ();
 }
 
 void gcDeckArea::loadResources ()
@@ -70,10 +90,18 @@ void gcDeckArea::loadResources ()
     slotTemplate.loadSprite ();
     for (auto& slot : slots)
         slot->loadSprite ();
+    guiShuffle.restoreResources ();
+    guiFinish.restoreResources ();
+    if (stockLabel)
+        stockLabel->restoreResourcesRecursive ();
 }
 
 void gcDeckArea::releaseResources ()
 {
+    if (stockLabel)
+        stockLabel->releaseResourcesRecursive ();
+    guiFinish.releaseResources ();
+    guiShuffle.releaseResources ();
     for (auto& slot : slots)
         slot->releaseSprite ();
     slotTemplate.releaseSprite ();
@@ -85,6 +113,8 @@ void gcDeckArea::updateLabel ()
 {
     const int n = isChain () ? stock.count () : std::max (0, passLimit - passCounter);
     stockLabelText = std::to_string (n);
+    if (auto* label = dynamic_cast<ZEK::ZC_GUI_WLABEL*> (stockLabel.get ()))
+        label->setText (stockLabelText);
 }
 
 void gcDeckArea::setup (int stockSize, std::list<int> values, int newPassLimit)
@@ -338,9 +368,15 @@ void gcDeckArea::draw ()
     stock.drawBack ();
     for (auto& slot : slots)
         slot->drawBack ();
-    // The empty stock's "shuffle" and "finish" panels and the stock label
-    // are GUI objects that come with the GUI layer; until then the label's
-    // text is kept (getStockLabelText) and nothing is drawn for them.
+    if (stock.count () == 0)
+    {
+        if (passCounter != passLimit)
+            guiShuffle.draw ();
+        else
+            guiFinish.draw ();
+    }
+    if (stockLabel)
+        stockLabel->drawRecursive ();
     for (gcPile* pile : drawList)
         pile->draw ();
 }

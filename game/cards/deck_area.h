@@ -13,6 +13,7 @@
 
 #include "engine/core/notifier.h"
 #include "engine/data/math.h"
+#include "engine/ui/gui_object.h"
 #include "game/cards/pile.h"
 
 class gcCard;
@@ -37,16 +38,24 @@ public:
     std::vector<std::unique_ptr<gcPile>> slots;
     std::vector<gcPile*> drawList;    // stock, abyss, then the slots, in drawing order
     std::list<int> stockValues;       // what is left of the level's stock values
+    // Drawn on the empty stock while another pass is left, and when none is;
+    // they take no input (a click there is a click on the empty stock).
+    ZEK::ZC_GUI_CONTAINER guiShuffle;
+    ZEK::ZC_GUI_CONTAINER guiFinish;
+    std::unique_ptr<ZEK::ZC_GUI_OBJECT> stockLabel; // optional; shows getStockLabelText
 
     // Pass counter 1, handlers bound, registered with the services' event bus.
     explicit gcDeckArea (gcDeck* deck);
     gcDeckArea (const gcDeckArea&) = delete;
     gcDeckArea& operator= (const gcDeckArea&) = delete;
 
-    // "cards_deck" under the gameplay settings' root: the row's layout and
-    // the three piles (the slot template for the slots made later).
+    // "cards_deck" under the gameplay settings' root: the row's layout, the
+    // three piles (the slot template for the slots made later), the empty
+    // stock's two GUIs (localised with the services' text table) and the
+    // stock label, all moving with the stock's back sprite.
     void loadSettings (const pugi::xml_node& root);
-    // The back sprites' textures (stock, discard pile, template, slots).
+    // The back sprites' textures (stock, discard pile, template, slots), the
+    // empty stock's GUIs and the stock label.
     void loadResources ();
     void releaseResources ();
 

@@ -12,13 +12,17 @@
 #include "game/cards/game_commands.h"
 #include "game/cards/pile.h"
 #include "game/testing/board_driver.h"
+#include "engine/data/text_table.h"
+#include "engine/ui/label.h"
+#include "game/app/services.h"
 #include "tests/cards/cards_fixture.h"
+#include "tests/media/font_fixture.h"
 
 namespace
 {
 // Board flights plus the stock row: pos (512, 700), offsets (150, 0) and
 // (100, 0); slots face up, the stock and the discard pile face down.
-std::string deckSettings (float time = 0.1f)
+std::string deckSettings (float time = 0.1f, const std::string& deckExtra = "")
 {
     const std::string t = std::to_string (time);
     auto pile = [&t] (const char* name, bool face, const char* turnover) {
@@ -29,7 +33,7 @@ std::string deckSettings (float time = 0.1f)
            + "\"/></cards_board><cards_deck><property pos=\"512 700\" offset_slots=\"150 0\" "
              "offset_between_slots=\"100 0\"/>"
            + pile ("deck", false, "0 0 0") + pile ("slot", true, "0 2 0") + pile ("abyss", false, "0 0 0")
-           + "</cards_deck></gameplay>";
+           + deckExtra + "</cards_deck></gameplay>";
 }
 
 struct Table
@@ -38,12 +42,13 @@ struct Table
     pugi::xml_document level;
     pugi::xml_document settings;
 
-    Table (int boardCards, const std::string& attributes, bool chain = false, int slots = 2, bool withPlayer = true)
+    Table (int boardCards, const std::string& attributes, bool chain = false, int slots = 2, bool withPlayer = true,
+           const std::string& deckExtra = "")
         : driver (chain, withPlayer)
     {
         driver.player.setProperty ("player_slots_amount", slots);
         EXPECT_TRUE (level.load_string (levelXml (plainCards (boardCards), attributes).c_str ()));
-        EXPECT_TRUE (settings.load_string (deckSettings ().c_str ()));
+        EXPECT_TRUE (settings.load_string (deckSettings (0.1f, deckExtra).c_str ()));
         const pugi::xml_node root = settings.document_element ();
         EXPECT_TRUE (driver.start (level.document_element (), &root));
         EXPECT_GE (driver.settle (), 0);
@@ -446,4 +451,70 @@ TEST (DeckArea, NextLevelSetupForgetsFlightsOfDeletedCards)
     ASSERT_TRUE (t.driver.take ());
     t.settle ();
     EXPECT_EQ (t.slot (0).count (), 1);
+}
+
+// The empty stock's GUIs and the stock label, drawn in a font whose glyphs
+// are 18 pixels high (cards are far larger): what the glyphs' quads show is
+// what the deck area drew.
+class DeckAreaGui : public Fonts
+{
+protected:
+    static std::string label (const char* id, const char* text, const char* position)
+    {
+        return std::string ("<WLABEL ID=\"") + id + "\" FONT=\"deckfont.xml\" FONT_TEXTURE=\"deckfont.png\" TEXT=\"" +
+               text + "\"><POSITION>" + position + "</POSITION></WLABEL>";
+    }
+    int glyphsDrawn (gcDeckArea& area)
+    {
+        drawnQuads ();
+        area.draw ();
+        int glyphs = 0;
+        for (const fonttest::DrawnQuad& q : drawnQuads ())
+            glyphs += q.y2 - q.y0 == 18.0f;
+        return glyphs;
+    }
+};
+
+TEST_F (DeckAreaGui, TheLabelSitsAboveTheStockAndTheEmptyStockShowsShuffleThenFinish)
+{
+    std::vector<fonttest::Glyph> glyphs = fonttest::kGlyphs;
+    glyphs.push_back ({'2', 50, 0, 8, 18, 0, 0, 9});
+    addPicture ("deckfont.png", 256, 128);
+    addText ("deckfont.xml", fonttest::bmfont (glyphs));
+    mountMain ();
+    // The shuffle text is a key of the table: it is localised at load.
+    ZCTextTable table;
+    pugi::xml_document strings;
+    ASSERT_TRUE (strings.load_string ("<Workbook><Worksheet><Table><Row><Cell><Data>next</Data></Cell>"
+                                      "<Cell><Data>AB</Data></Cell></Row></Table></Worksheet></Workbook>"));
+    table.load (strings, 0, 0);
+    gcServices::setTextTable (&table);
+
+    const std::string gui = "<GUI_Shuffle>" + label ("1", "next", "0 0") + "</GUI_Shuffle><GUI_Finish>" +
+                            label ("1", "ABC", "0 0") + "</GUI_Finish>" + label ("2", "", "0 -70");
+    Table t (2, "numberOfCardsInStockPile='2' numberOfReservePiles='3'", false, 2, true, gui);
+    gcServices::setTextTable (nullptr);
+    gcDeckArea& area = t.area ();
+    area.loadResources ();
+
+    auto* stockLabel = dynamic_cast<ZEK::ZC_GUI_WLABEL*> (area.stockLabel.get ());
+    ASSERT_NE (stockLabel, nullptr);
+    EXPECT_EQ (stockLabel->getText (), L"2"); // three passes, the first running
+    ZS_TRANSFORM world;
+    stockLabel->transform->compose (world);
+    const ZS_VECTOR3f& stockAt = area.stock.backSprite.transform->getPosition ();
+    EXPECT_EQ (world.position.x, stockAt.x);
+    EXPECT_EQ (world.position.y, stockAt.y - 70.0f);
+    auto* shuffle = dynamic_cast<ZEK::ZC_GUI_WLABEL*> (area.guiShuffle.findById (1));
+    ASSERT_NE (shuffle, nullptr);
+    EXPECT_EQ (shuffle->getText (), L"AB");
+
+    EXPECT_EQ (glyphsDrawn (area), 1) << "a full stock: only the label";
+    area.deal ();
+    t.settle ();
+    ASSERT_EQ (area.stock.count (), 0);
+    EXPECT_EQ (glyphsDrawn (area), 1 + 2) << "passes left: the shuffle GUI";
+    area.passCounter = area.passLimit;
+    EXPECT_EQ (glyphsDrawn (area), 1 + 3) << "the last pass: the finish GUI";
+    area.releaseResources ();
 }

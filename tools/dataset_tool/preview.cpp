@@ -11,6 +11,7 @@
 
 #include <pugixml.hpp>
 
+#include "engine/data/text_table.h"
 #include "engine/io/file_system.h"
 #include "engine/media/renderer.h"
 #include "engine/media/sprite.h"
@@ -114,6 +115,18 @@ int run (const Arguments& args)
         if (!gameplay.document)
             return fail (settingsName + ": missing or not XML");
     }
+    // The language's texts, as the game gives them to the deck area's GUIs.
+    ZCTextTable strings;
+    {
+        XmlResource table ("strings.xml");
+        if (table.document)
+            strings.load (*table.document, 0, 0);
+    }
+    struct TableScope
+    {
+        explicit TableScope (ZCTextTable* table) { gcServices::setTextTable (table); }
+        ~TableScope () { gcServices::setTextTable (nullptr); }
+    } tableScope (&strings);
     XmlResource playerTemplate (playerName);
     if (!playerTemplate.document)
         return fail (playerName + ": missing or not XML");
