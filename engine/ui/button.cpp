@@ -2,7 +2,6 @@
 
 #include "engine/data/math.h"
 #include "engine/media/quad.h"
-#include "engine/media/renderer.h"
 #include "engine/platform/shell/framework_state.h"
 #include "engine/platform/shell/input.h"
 #include "engine/ui/widget_support.h"
@@ -11,7 +10,6 @@ namespace ZEK
 {
 namespace
 {
-constexpr int kColumns = 5;
 constexpr float kHoverRetest = 0.1f; // seconds
 constexpr int kLeftButton = 1;
 }
@@ -31,8 +29,7 @@ ZC_GUI_BUTTON5::~ZC_GUI_BUTTON5 ()
 void ZC_GUI_BUTTON5::setState (int value)
 {
     state = value;
-    if (sprite)
-        sprite->setFrame (kColumns, 1, state, false);
+    showColumn (sprite, state);
 }
 
 bool ZC_GUI_BUTTON5::pointerInside () const
@@ -135,20 +132,10 @@ void ZC_GUI_BUTTON5::enable ()
 
 void ZC_GUI_BUTTON5::restoreResources ()
 {
-    if (!sprite)
-    {
-        ZS_TEXTURE* texture = acquireGuiTexture (textureName);
-        if (!texture)
-            return;
-        sprite = new ZC_QUAD (texture, transform);
-        sprite->setSize (float (texture->width) * 0.2f, float (texture->height));
-        sprite->setHotSpot (HS_MID, 0.0f, 0.0f);
-        sprite->setFrame (kColumns, 1, state, false);
-    }
-    else
-    {
+    if (sprite)
         restoreGuiTexture (sprite, textureName);
-    }
+    else
+        sprite = createColumnQuad (textureName, transform, state);
     setAlpha (alpha);
 }
 

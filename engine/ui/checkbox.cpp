@@ -1,8 +1,6 @@
 #include "engine/ui/checkbox.h"
 
-#include "engine/data/math.h"
 #include "engine/media/quad.h"
-#include "engine/media/renderer.h"
 #include "engine/ui/hit_area.h"
 #include "engine/ui/widget_support.h"
 
@@ -10,7 +8,6 @@ namespace ZEK
 {
 namespace
 {
-constexpr int kColumns = 5;
 constexpr int kCheckMarkColumn = 3;
 }
 
@@ -27,16 +24,10 @@ ZC_GUI_CHECKBOX5::~ZC_GUI_CHECKBOX5 ()
     delete hitArea;
 }
 
-void ZC_GUI_CHECKBOX5::showColumn (int column)
-{
-    if (sprite)
-        sprite->setFrame (kColumns, 1, column, false);
-}
-
 void ZC_GUI_CHECKBOX5::setState (int value)
 {
     state = value;
-    showColumn (state);
+    showColumn (sprite, state);
 }
 
 ZS_GUI_EVENT_RECORD* ZC_GUI_CHECKBOX5::report (int event)
@@ -52,9 +43,9 @@ void ZC_GUI_CHECKBOX5::draw ()
     if (state == STATE_CHECKED)
     {
         // The batch copies the vertices, so one quad draws both layers.
-        showColumn (hover ? (pressed ? STATE_PRESSED : STATE_HOVER) : STATE_NORMAL);
+        showColumn (sprite, hover ? (pressed ? STATE_PRESSED : STATE_HOVER) : STATE_NORMAL);
         sprite->draw ();
-        showColumn (kCheckMarkColumn);
+        showColumn (sprite, kCheckMarkColumn);
     }
     sprite->draw ();
 }
@@ -120,7 +111,7 @@ ZS_GUI_EVENT_RECORD* ZC_GUI_CHECKBOX5::onMouseMove ()
         reported = report (GUI_EVENT_ENTER);
         focused = true;
     }
-    showColumn (state);
+    showColumn (sprite, state);
     return reported;
 }
 
@@ -136,22 +127,14 @@ void ZC_GUI_CHECKBOX5::setSize (int width, int height)
 
 void ZC_GUI_CHECKBOX5::restoreResources ()
 {
-    if (!sprite)
-    {
-        ZS_TEXTURE* texture = acquireGuiTexture (textureName);
-        if (!texture)
-            return;
-        sprite = new ZC_QUAD (texture, transform);
-        const float width = float (texture->width) * 0.2f;
-        const float height = float (texture->height);
-        hitArea = new ZC_HIT_AREA (HIT_AREA_RECT, transform, width, height);
-        sprite->setSize (width, height);
-        sprite->setHotSpot (HS_MID, 0.0f, 0.0f);
-        showColumn (state);
-    }
-    else
+    if (sprite)
     {
         restoreGuiTexture (sprite, textureName);
+    }
+    else if ((sprite = createColumnQuad (textureName, transform, state)))
+    {
+        hitArea = new ZC_HIT_AREA (HIT_AREA_RECT, transform, sprite->vertices[1].x - sprite->vertices[0].x,
+                                   sprite->vertices[2].y - sprite->vertices[0].y);
     }
     setAlpha (alpha);
 }

@@ -70,7 +70,6 @@ public:
 
 private:
     void setState (int value);
-    void showColumn (int column);
     ZS_GUI_EVENT_RECORD* report (int event);
 };
 }

@@ -8,6 +8,7 @@
 
 class ZCCallback;
 struct ZS_TEXTURE;
+struct ZS_TRANSFORM;
 
 namespace ZEK
 {
@@ -25,6 +26,14 @@ void restoreGuiTexture (ZC_QUAD* quad, const std::string& name);
 // Gives the quad's texture back and puts the default texture on it; a quad
 // on the default texture (or none) is left alone.
 void releaseGuiTexture (ZC_QUAD* quad);
+
+// A sheet of five equal columns, one per state: a quad on transform (not
+// owned) of one column's size, centred on its position (hot spot 4), showing
+// column; the texture acquired by name. Null when there is no texture at all
+// (no renderer).
+ZC_QUAD* createColumnQuad (const std::string& name, ZS_TRANSFORM* transform, int column);
+// Shows one column of such a sheet; nothing without a quad.
+void showColumn (ZC_QUAD* quad, int column);
 
 // The callback, when set, with the widget as its argument.
 void callGuiCallback (ZCCallback* callback, ZC_GUI_OBJECT* widget);
