@@ -62,7 +62,8 @@ TEST_F (Buttons, AButtonFollowsItsStateMachine)
         // Moved under a still pointer: noticed by the 0.1 s re-test, with
         // callbacks but nothing reported.
         {"moved under a still pointer",
-         {{'m', 100, 100}, {'p', 100, 100}, {'t', 50}, {'|'}, {'t', 50}, {'|'}, {'p', kX, kY}, {'t', 50}, {'|'}, {'t', 50}},
+         {{'m', 100, 100}, {'p', 100, 100}, {'t', 50}, {'|'}, {'t', 50}, {'|'},
+          {'p', kX, kY}, {'t', 50}, {'|'}, {'t', 50}},
          {"|", "enter 1", "|", "|", "leave 1"},
          ZC_GUI_BUTTON5::STATE_NORMAL},
     };

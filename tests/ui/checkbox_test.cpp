@@ -158,9 +158,15 @@ TEST_F (Buttons, AToggleSlidesItsKnobOnAKeyDown)
     toggle->setChecked (true, false); // the current value: nothing starts
     EXPECT_TRUE (toggle->animationDone);
 
-    // Drawn back then knob, only while visible; hidden it still takes clicks.
+    // Drawn back then knob, only while visible: the checked knob's left edge
+    // is the panel's. Hidden, it still takes clicks.
     container->draw ();
-    EXPECT_EQ (drawnQuads (), 2u);
+    const std::vector<ZS_VERTEX> drawn = drawnVertices ();
+    ASSERT_EQ (drawn.size (), 8u);
+    EXPECT_FLOAT_EQ (drawn[0].x, kTX - kPanelWidth / 2.0f);
+    EXPECT_FLOAT_EQ (drawn[4].x, kTX - kPanelWidth / 2.0f);
+    EXPECT_FLOAT_EQ (drawn[6].x, kTX - kPanelWidth / 2.0f + kKnobWidth);
+    device ().clearLog ();
     toggle->setVisible (false);
     container->draw ();
     EXPECT_EQ (drawnQuads (), 0u);

@@ -62,7 +62,8 @@ protected:
 
     static int note (const char* name, intptr_t widget)
     {
-        log.push_back (std::string (name) + " " + std::to_string (reinterpret_cast<ZEK::ZC_GUI_OBJECT*> (widget)->getId ()));
+        const auto* object = reinterpret_cast<const ZEK::ZC_GUI_OBJECT*> (widget);
+        log.push_back (std::string (name) + " " + std::to_string (object->getId ()));
         return 1;
     }
 
