@@ -6,9 +6,12 @@
 #include "engine/data/math.h"
 #include "engine/data/strings.h"
 #include "engine/data/text_table.h"
+#include "engine/ui/button.h"
+#include "engine/ui/checkbox.h"
 #include "engine/ui/gui_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/toggle.h"
 
 namespace ZEK
 {
@@ -44,12 +47,35 @@ ZC_GUI_OBJECT* readImage (const pugi::xml_node& element)
     return new ZC_GUI_IMAGE (element);
 }
 
+ZC_GUI_OBJECT* readButton (const pugi::xml_node& element)
+{
+    auto* button = new ZC_GUI_BUTTON5 (guiId (element), element.attribute ("TEXTURE").value ());
+    const pugi::xml_attribute enable = element.attribute ("ENABLE");
+    if (enable && !guiBool (enable.value ()))
+        button->disable ();
+    return button;
+}
+
+ZC_GUI_OBJECT* readCheckBox (const pugi::xml_node& element)
+{
+    return new ZC_GUI_CHECKBOX5 (guiId (element), element.attribute ("TEXTURE").value ());
+}
+
+ZC_GUI_OBJECT* readToggle (const pugi::xml_node& element)
+{
+    return new ZC_GUI_CHECKBOX_IOS (guiId (element), element.attribute ("TX_PANEL").value (),
+                                    element.attribute ("TX_BTN").value ());
+}
+
 // The widget tags, what each requires and who reads it; tags are compared
 // exactly. A tag without a row is skipped like an unknown one. The last row
 // ends the table.
 const GuiReaderRow kReaders[] = {
     {"WLABEL", {"ID", "FONT", "FONT_TEXTURE", nullptr}, readLabel},
     {"IMAGE", {"ID", nullptr}, readImage},
+    {"BUTTON5", {"ID", "TEXTURE", nullptr}, readButton},
+    {"CHECKBOX", {"ID", "TEXTURE", nullptr}, readCheckBox},
+    {"CHECKBOX_IOS", {"ID", "TX_PANEL", "TX_BTN", nullptr}, readToggle},
     {nullptr, {nullptr}, nullptr},
 };
 
