@@ -2,27 +2,58 @@
 
 #include <cstdio>
 
+#include <pugixml.hpp>
+
+#include "engine/ui/button.h"
+#include "engine/ui/checkbox.h"
 #include "engine/ui/gui_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/toggle.h"
 
 std::string elementLine (const ZEK::ZC_GUI_OBJECT* element)
 {
-    char head[96];
-    std::snprintf (head, sizeof head, "element %d %d %d %.2f", element->getId (), element->type,
+    char line[160];
+    std::snprintf (line, sizeof line, "element %d %d %d %.2f", element->getId (), element->type,
                    element->visible ? 1 : 0, double (element->alpha));
-    return head;
+    std::string out = line;
+    if (const auto* button = dynamic_cast<const ZEK::ZC_GUI_BUTTON5*> (element))
+        out += " " + std::to_string (button->getState ());
+    else if (const auto* box = dynamic_cast<const ZEK::ZC_GUI_CHECKBOX5*> (element))
+        out += " " + std::to_string (box->getState ()) + (box->isChecked () ? " 1" : " 0");
+    else if (const auto* toggle = dynamic_cast<const ZEK::ZC_GUI_CHECKBOX_IOS*> (element))
+    {
+        std::snprintf (line, sizeof line, " %d %.1f", toggle->isChecked () ? 1 : 0, double (toggle->getKnobOffsetX ()));
+        out += line;
+    }
+    else if (const auto* label = dynamic_cast<const ZEK::ZC_GUI_WLABEL*> (element))
+        out += " \"" + pugi::as_utf8 (label->getText ()) + "\"";
+    else if (const auto* image = dynamic_cast<const ZEK::ZC_GUI_IMAGE*> (element))
+    {
+        std::snprintf (line, sizeof line, " %.0f %.0f", double (image->getWidth ()), double (image->getHeight ()));
+        out += line;
+    }
+    return out;
 }
 
 bool setElementText (ZEK::ZC_GUI_OBJECT* element, const std::string& text, std::string& error)
 {
-    (void) text;
+    if (auto* label = dynamic_cast<ZEK::ZC_GUI_WLABEL*> (element))
+    {
+        label->setText (text);
+        return true;
+    }
     error = "element " + std::to_string (element->getId ()) + " has no text";
     return false;
 }
 
 bool setElementChecked (ZEK::ZC_GUI_OBJECT* element, bool checked, bool immediate, std::string& error)
 {
-    (void) checked;
-    (void) immediate;
+    if (auto* box = dynamic_cast<ZEK::ZC_GUI_CHECKBOX_INTERFACE*> (element))
+    {
+        box->setChecked (checked, immediate);
+        return true;
+    }
     error = "element " + std::to_string (element->getId ()) + " is no check box or toggle";
     return false;
 }

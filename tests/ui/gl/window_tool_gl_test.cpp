@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/ui/window_tool_support.h"
+
+namespace
+{
+// 0xRRGGBB pixels of a 1024 x 768 P6 file; empty for anything else.
+std::vector<uint32_t> readPpm (const std::string& path)
+{
+    std::ifstream in (path, std::ios::binary);
+    std::string magic;
+    int w = 0, h = 0, max = 0;
+    in >> magic >> w >> h >> max;
+    in.get ();
+    if (magic != "P6" || w != 1024 || h != 768 || max != 255)
+        return {};
+    std::vector<unsigned char> rgb (size_t (w) * size_t (h) * 3);
+    in.read (reinterpret_cast<char*> (rgb.data ()), std::streamsize (rgb.size ()));
+    std::vector<uint32_t> pixels (size_t (w) * size_t (h));
+    for (size_t i = 0; in && i < pixels.size (); ++i)
+        pixels[i] = uint32_t (rgb[i * 3]) << 16 | uint32_t (rgb[i * 3 + 1]) << 8 | rgb[i * 3 + 2];
+    return in ? pixels : std::vector<uint32_t> {};
+}
+}
+
+TEST (WindowToolGl, TheExamplesPictureShowsEachButtonInItsStatesColumn)
+{
+    // The example's script with its snapshot written where the test can read it.
+    const std::string dir = testing::TempDir ();
+    const std::string script = dir + "widgets_gl.txt", picture = dir + "widgets_gl.ppm";
+    {
+        std::ifstream in (windowtool::kScript);
+        std::ofstream out (script);
+        for (std::string line; std::getline (in, line);)
+            out << (line.rfind ("snapshot ", 0) == 0 ? "snapshot " + picture : line) << "\n";
+    }
+    const windowtool::Run r = windowtool::run ("gui " + windowtool::kExample + "'" + script + "' --gl");
+    if (r.status == 3)
+        GTEST_SKIP () << "no OpenGL context";
+    ASSERT_EQ (r.status, 0);
+    const std::vector<uint32_t> pixels = readPpm (picture);
+    ASSERT_FALSE (pixels.empty ());
+    auto at = [&] (int x, int y) { return pixels[size_t (y) * 1024 + size_t (x)]; };
+    // Beside the labels, each face shows its column's flat colour; the box
+    // shows the tick over its well.
+    struct Probe
+    {
+        const char* what;
+        int x, y;
+        uint32_t rgb;
+    } probes[] = {
+        {"clicked button, pointer gone: normal", 430, 310, 0xA06932},
+        {"hovered button", 430, 400, 0xB38553},
+        {"disabled button", 430, 490, 0x808080},
+        {"close button face", 950, 60, 0x963723},
+        {"the box's tick", 440, 590, 0x237D3C},
+        {"nothing drawn", 50, 700, 0x000000},
+    };
+    for (const Probe& p : probes)
+    {
+        const uint32_t got = at (p.x, p.y);
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR (int ((got >> shift) & 0xFF), int ((p.rgb >> shift) & 0xFF), 3) << p.what << std::hex << " got " << got;
+    }
+}
