@@ -14,6 +14,7 @@
 
 #include <pugixml.hpp>
 
+#include "bench/common/counting_new.h"
 #include "bench/common/quiet_device.h"
 #include "engine/io/file_system.h"
 #include "engine/io/repository.h"
@@ -24,28 +25,6 @@
 #include "engine/ui/gui_object.h"
 #include "engine/ui/label.h"
 #include "tests/gpu/image_fixtures.h"
-
-namespace
-{
-std::atomic<bool> g_counting {false};
-std::atomic<long long> g_allocations {0};
-
-void* allocate (std::size_t size)
-{
-    if (g_counting.load (std::memory_order_relaxed))
-        g_allocations.fetch_add (1, std::memory_order_relaxed);
-    if (void* p = std::malloc (size ? size : 1))
-        return p;
-    throw std::bad_alloc ();
-}
-}
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
 namespace
 {

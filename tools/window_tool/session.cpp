@@ -116,10 +116,13 @@ void ZCWindowToolSession::pointerTo (int x, int y)
     pump ();
 }
 
-void ZCWindowToolSession::keyDown (int key, bool shift)
+void ZCWindowToolSession::keyEvent (bool down, int key, bool shift)
 {
     os::Event event;
-    event.kind = isButton (key) ? os::EventKind::ButtonDown : os::EventKind::KeyDown;
+    if (isButton (key))
+        event.kind = down ? os::EventKind::ButtonDown : os::EventKind::ButtonUp;
+    else
+        event.kind = down ? os::EventKind::KeyDown : os::EventKind::KeyUp;
     event.key = key;
     event.shift = shift;
     event.x = input.mousePosition.x;
@@ -128,16 +131,14 @@ void ZCWindowToolSession::keyDown (int key, bool shift)
     pump ();
 }
 
+void ZCWindowToolSession::keyDown (int key, bool shift)
+{
+    keyEvent (true, key, shift);
+}
+
 void ZCWindowToolSession::keyUp (int key, bool shift)
 {
-    os::Event event;
-    event.kind = isButton (key) ? os::EventKind::ButtonUp : os::EventKind::KeyUp;
-    event.key = key;
-    event.shift = shift;
-    event.x = input.mousePosition.x;
-    event.y = input.mousePosition.y;
-    os::injectEvent (event);
-    pump ();
+    keyEvent (false, key, shift);
 }
 
 void ZCWindowToolSession::frame (float dt, const std::function<void ()>& update, const std::function<void ()>& draw)

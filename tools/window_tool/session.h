@@ -71,4 +71,5 @@ private:
 
     ZCRenderer* renderer () const;
     void pump ();
+    void keyEvent (bool down, int key, bool shift);
 };
