@@ -1,0 +1,43 @@
+// The command line every verb of window_tool shares, and the description it
+// names: a resource of the data set or a file read before the file layer
+// moves into Resources/.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "tools/common/headless/xml_resource.h"
+#include "tools/window_tool/session.h"
+
+struct ZS_WINDOW_TOOL_ARGUMENTS
+{
+    ZS_WINDOW_TOOL_OPTIONS options;
+    std::string description; // a resource name
+    std::string file;        // or a file on disk
+    std::string script;      // "-": standard input
+    std::string set;         // --set
+    bool setGiven = false;
+};
+
+// DIR (DESCRIPTION | --file PATH) SCRIPT [--mount GROUP]... [--strings
+// RESOURCE] [--set NAME] [--gl]; false for anything else.
+bool parseToolArguments (int argc, char** argv, ZS_WINDOW_TOOL_ARGUMENTS& args);
+
+// The description's document: read from disk (before open) or acquired from
+// the repository (after), held while this lives.
+class ZCToolDescription
+{
+public:
+    // --file's document; false (the reason on stderr) when it is not XML.
+    bool readFile (const char* tool, const ZS_WINDOW_TOOL_ARGUMENTS& args);
+    // The resource's document, unless a file was read; false (the reason on
+    // stderr) when it is missing.
+    bool acquire (const char* tool, const ZS_WINDOW_TOOL_ARGUMENTS& args);
+    pugi::xml_node root () const;
+
+private:
+    pugi::xml_document fileDocument;
+    std::unique_ptr<XmlResource> resource;
+};

@@ -1,0 +1,374 @@
+#include "tools/window_tool/script.h"
+
+#include <cstdio>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "engine/data/callback.h"
+#include "engine/data/math.h"
+#include "engine/platform/os/keys.h"
+#include "engine/platform/shell/framework_state.h"
+#include "engine/ui/gui_object.h"
+#include "tools/window_tool/widget_lines.h"
+
+namespace
+{
+// The tool's printing callbacks: each names the widget that calls it.
+int printCallback (const char* what, intptr_t object)
+{
+    const auto* element = reinterpret_cast<const ZEK::ZC_GUI_OBJECT*> (object);
+    std::printf ("callback %s %d\n", what, element ? element->getId () : -1);
+    return 1;
+}
+
+// The four callbacks, held by value for the process's life.
+ZCCallback printing[4] = {
+    {0, "", [] (intptr_t o) { return printCallback ("enter", o); }},
+    {0, "", [] (intptr_t o) { return printCallback ("leave", o); }},
+    {0, "", [] (intptr_t o) { return printCallback ("press", o); }},
+    {0, "", [] (intptr_t o) { return printCallback ("click", o); }},
+};
+
+}
+
+void printEvent (const ZEK::ZS_GUI_EVENT_RECORD* record)
+{
+    if (record)
+        std::printf ("event %d %d\n", record->id, record->event);
+}
+
+void printTree (const ZEK::ZC_GUI_OBJECT* object, int depth)
+{
+    for (const ZEK::ZC_GUI_OBJECT* child : object->children)
+    {
+        ZS_TRANSFORM world;
+        child->transform->compose (world);
+        std::printf ("object %d %d %d %.1f %.1f\n", depth, child->getId (), child->type, world.position.x,
+                     world.position.y);
+        printTree (child, depth + 1);
+    }
+}
+
+void printLevels (const ZEK::ZC_GUI_CONTAINER& container)
+{
+    for (size_t n = 0; n < container.levels.size (); ++n)
+    {
+        std::printf ("level %zu", n);
+        for (const ZEK::ZC_GUI_OBJECT* e : container.levels[n])
+            std::printf (" %d", e->getId ());
+        std::printf ("\n");
+    }
+}
+
+void givePrintingCallbacks (ZEK::ZC_GUI_OBJECT* root)
+{
+    for (ZEK::ZC_GUI_OBJECT* child : root->children)
+    {
+        child->enter = &printing[0];
+        child->leave = &printing[1];
+        child->press = &printing[2];
+        child->click = &printing[3];
+        givePrintingCallbacks (child);
+    }
+}
+
+namespace
+{
+void printElements (const ZEK::ZC_GUI_OBJECT* object)
+{
+    for (const ZEK::ZC_GUI_OBJECT* child : object->children)
+    {
+        std::printf ("%s\n", elementLine (child).c_str ());
+        printElements (child);
+    }
+}
+
+// The characters a US keyboard types without shift, and the letters with
+// it: the key and whether shift is held. False for anything else.
+bool keyOf (char c, int& key, bool& shift)
+{
+    shift = false;
+    if (c >= 'a' && c <= 'z')
+    {
+        key = os::keyA + (c - 'a');
+        return true;
+    }
+    if (c >= 'A' && c <= 'Z')
+    {
+        key = os::keyA + (c - 'A');
+        shift = true;
+        return true;
+    }
+    if (c >= '0' && c <= '9')
+    {
+        key = os::key0 + (c - '0');
+        return true;
+    }
+    static const struct
+    {
+        char c;
+        int key;
+    } kPunctuation[] = {
+        {' ', os::keySpace},        {';', os::keySemicolon},   {'=', os::keyEquals},
+        {',', os::keyComma},        {'-', os::keyMinus},       {'.', os::keyPeriod},
+        {'/', os::keySlash},        {'`', os::keyBackquote},   {'[', os::keyLeftBracket},
+        {'\\', os::keyBackslash},   {']', os::keyRightBracket}, {'\'', os::keyQuote},
+    };
+    for (const auto& p : kPunctuation)
+        if (p.c == c)
+        {
+            key = p.key;
+            return true;
+        }
+    return false;
+}
+
+}
+
+std::string restOfLine (const std::string& line, const std::string& head)
+{
+    const size_t start = line.find_first_not_of (" \t");
+    if (start == std::string::npos)
+        return std::string ();
+    const size_t end = start + head.size () + 1;
+    return end < line.size () ? line.substr (end) : std::string ();
+}
+
+namespace
+{
+class ScriptRunner
+{
+public:
+    ScriptRunner (ZCWindowToolSession& session, ZIScriptTarget& target) : session (session), target (target) {}
+
+    // False, with the reason in error, for a line it cannot carry out.
+    bool run (const std::string& line, std::string& error);
+
+private:
+    ZCWindowToolSession& session;
+    ZIScriptTarget& target;
+
+    void frames (int count, float dt)
+    {
+        for (int i = 0; i < count; ++i)
+            session.frame (dt, [this] { target.update (); }, [this] { target.draw (); });
+    }
+
+    ZEK::ZC_GUI_OBJECT* element (std::istringstream& in, std::string& error)
+    {
+        int id = 0;
+        if (!(in >> id))
+        {
+            error = "no element id";
+            return nullptr;
+        }
+        ZEK::ZC_GUI_OBJECT* found = target.container ().findById (id);
+        if (!found)
+            error = "no element " + std::to_string (id);
+        return found;
+    }
+
+    static bool flag (std::istringstream& in, bool& value)
+    {
+        int v = 0;
+        if (!(in >> v) || (v != 0 && v != 1))
+            return false;
+        value = v == 1;
+        return true;
+    }
+
+    static bool ended (std::istringstream& in)
+    {
+        std::string rest;
+        return !(in >> rest);
+    }
+};
+
+bool ScriptRunner::run (const std::string& line, std::string& error)
+{
+    std::istringstream in (line);
+    std::string verb;
+    if (!(in >> verb) || verb[0] == '#')
+        return true;
+    bool ok = true;
+    if (target.ownLine (verb, in, line, ok, error))
+        return ok;
+    in.clear ();
+    in.seekg (0);
+    in >> verb;
+    if (verb == "frames")
+    {
+        int count = 0;
+        float dt = 1.0f / 60.0f;
+        if (!(in >> count) || count < 0)
+            return error = "frames: a count of 0 or more", false;
+        if (!ended (in))
+        {
+            in.clear ();
+            in.seekg (0);
+            in >> verb >> count;
+            if (!(in >> dt) || !ended (in))
+                return error = "frames: a time step in seconds", false;
+        }
+        frames (count, dt);
+        return true;
+    }
+    if (verb == "move" || verb == "click")
+    {
+        int x = 0, y = 0;
+        if (!(in >> x >> y) || !ended (in))
+            return error = verb + ": two coordinates", false;
+        session.pointerTo (x, y);
+        if (verb == "click")
+        {
+            session.keyDown (os::keyLeftButton);
+            frames (1, 1.0f / 60.0f);
+            session.keyUp (os::keyLeftButton);
+        }
+        return true;
+    }
+    if (verb == "down" || verb == "up")
+    {
+        int key = 0;
+        if (!(in >> key) || key < 1 || key > 255 || !ended (in))
+            return error = verb + ": a key code 1-255", false;
+        if (verb == "down")
+            session.keyDown (key);
+        else
+            session.keyUp (key);
+        return true;
+    }
+    if (verb == "type")
+    {
+        for (char c : restOfLine (line, verb))
+        {
+            int key = 0;
+            bool shift = false;
+            if (!keyOf (c, key, shift))
+                return error = std::string ("type: '") + c + "' is not typed on a US keyboard without shift", false;
+            session.keyDown (key, shift);
+            session.keyUp (key, shift);
+        }
+        return true;
+    }
+    if (verb == "text")
+    {
+        ZEK::ZC_GUI_OBJECT* target = element (in, error);
+        if (!target)
+            return false;
+        std::string id;
+        std::istringstream words (line);
+        words >> verb >> id;
+        return setElementText (target, restOfLine (line, verb + " " + id), error);
+    }
+    if (verb == "checked")
+    {
+        ZEK::ZC_GUI_OBJECT* target = element (in, error);
+        bool value = false;
+        if (!target)
+            return false;
+        if (!flag (in, value))
+            return error = "checked: 0 or 1", false;
+        std::string word;
+        bool immediate = false;
+        if (in >> word)
+        {
+            if (word != "immediate" || !ended (in))
+                return error = "checked: only \"immediate\" may follow", false;
+            immediate = true;
+        }
+        return setElementChecked (target, value, immediate, error);
+    }
+    if (verb == "visible" || verb == "enabled")
+    {
+        ZEK::ZC_GUI_OBJECT* target = element (in, error);
+        bool value = false;
+        if (!target)
+            return false;
+        if (!flag (in, value) || !ended (in))
+            return error = verb + ": 0 or 1", false;
+        if (verb == "visible")
+            target->setVisible (value);
+        else
+            target->setEnabled (value);
+        return true;
+    }
+    if (verb == "element")
+    {
+        if (ended (in))
+        {
+            printElements (target.container ().root);
+            return true;
+        }
+        in.clear ();
+        in.seekg (0);
+        in >> verb;
+        ZEK::ZC_GUI_OBJECT* target = element (in, error);
+        if (!target || !ended (in))
+            return error.empty () ? (error = "element: one id", false) : false;
+        std::printf ("%s\n", elementLine (target).c_str ());
+        return true;
+    }
+    if (verb == "draw")
+    {
+        if (!ended (in))
+            return error = "draw: no arguments", false;
+        session.frame (0.0f, [] {}, [this] {
+            session.batchedVertices (); // whatever was batched before is not the elements'
+            target.drawCounted ();
+        });
+        return true;
+    }
+    if (verb == "snapshot")
+    {
+        std::string file;
+        if (!(in >> file) || !ended (in))
+            return error = "snapshot: one file", false;
+        if (!session.hasGl ())
+        {
+            std::printf ("no snapshot\n");
+            return true;
+        }
+        if (!session.snapshot (session.outsidePath (file), [this] { target.draw (); }))
+            return error = file + ": the snapshot cannot be made or written", false;
+        return true;
+    }
+    return error = "unknown line \"" + verb + "\"", false;
+}
+
+
+ZIScriptTarget* g_target = nullptr;
+}
+
+int runScript (const char* tool, ZCWindowToolSession& session, ZIScriptTarget& target, std::istream& script)
+{
+    // The input object's callbacks reach the target, as a window manager's would.
+    g_target = &target;
+    ZCCallback keyDown, keyUp, mouseMove;
+    keyDown.function = [] (intptr_t key) { g_target->keyDown (int (key)); return 1; };
+    keyUp.function = [] (intptr_t key) { g_target->keyUp (int (key)); return 1; };
+    mouseMove.function = [] (intptr_t) { g_target->mouseMove (); return 1; };
+    g_onKeyDown = &keyDown;
+    g_onKeyUp = &keyUp;
+    g_onMouseMove = &mouseMove;
+
+    ScriptRunner runner (session, target);
+    int status = 0;
+    std::string line;
+    for (int number = 1; std::getline (script, line); ++number)
+    {
+        std::string error;
+        if (!runner.run (line, error))
+        {
+            std::fflush (stdout);
+            std::fprintf (stderr, "%s: script line %d: %s\n", tool, number, error.c_str ());
+            status = 1;
+            break;
+        }
+    }
+    std::fflush (stdout);
+    g_onKeyDown = g_onKeyUp = g_onMouseMove = nullptr;
+    g_target = nullptr;
+    return status;
+}

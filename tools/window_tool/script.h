@@ -1,0 +1,67 @@
+// The script lines every verb of window_tool shares (time, input, element
+// lines, setters, draw, snapshot), run against what a verb shows: a bare GUI
+// container or a window.
+#pragma once
+
+#include <iosfwd>
+#include <sstream>
+#include <string>
+
+#include "tools/window_tool/session.h"
+
+namespace ZEK
+{
+class ZC_GUI_CONTAINER;
+class ZC_GUI_OBJECT;
+struct ZS_GUI_EVENT_RECORD;
+}
+
+// What a verb puts under the script.
+class ZIScriptTarget
+{
+public:
+    virtual ~ZIScriptTarget () = default;
+    // The GUI whose elements the element and setter lines address.
+    virtual ZEK::ZC_GUI_CONTAINER& container () = 0;
+    // One frame's update, printing what it reports.
+    virtual void update () = 0;
+    // One frame's drawing.
+    virtual void draw () = 0;
+    // The `draw` line: drawing with the vertices of each part printed
+    // (ZCWindowToolSession::batchedVertices after each).
+    virtual void drawCounted () = 0;
+    // The input object's callbacks, printing what the passes report.
+    virtual void keyDown (int key) = 0;
+    virtual void keyUp (int key) = 0;
+    virtual void mouseMove () = 0;
+    // A line of the verb's own (verb is its first word, in reads the rest):
+    // true when the verb knows it, with ok false and error set when it failed.
+    virtual bool ownLine (const std::string& verb, std::istringstream& in, const std::string& line, bool& ok,
+                          std::string& error)
+    {
+        (void) verb;
+        (void) in;
+        (void) line;
+        (void) ok;
+        (void) error;
+        return false;
+    }
+};
+
+// Prints "event ID CODE" for a record; nothing for null.
+void printEvent (const ZEK::ZS_GUI_EVENT_RECORD* record);
+// "object DEPTH ID TYPE X Y" for every element below root, pre-order.
+void printTree (const ZEK::ZC_GUI_OBJECT* root, int depth = 0);
+// "level N ID..." for each of the container's draw levels.
+void printLevels (const ZEK::ZC_GUI_CONTAINER& container);
+// Gives every element below root the tool's four printing callbacks
+// ("callback enter|leave|press|click ID"), which live as long as the process.
+void givePrintingCallbacks (ZEK::ZC_GUI_OBJECT* root);
+// What follows the first words head (single-blank separated, after leading
+// blanks) and one blank: a text argument kept as written.
+std::string restOfLine (const std::string& line, const std::string& head);
+
+// Runs script against target, the input object's callbacks pointing at it
+// while it runs. 0, or 1 after the first line that cannot be carried out
+// (stderr names it).
+int runScript (const char* tool, ZCWindowToolSession& session, ZIScriptTarget& target, std::istream& script);
