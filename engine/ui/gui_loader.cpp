@@ -1,8 +1,12 @@
 #include "engine/ui/gui_loader.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <deque>
 #include <string>
 
+#include "engine/data/callback.h"
 #include "engine/data/math.h"
 #include "engine/data/strings.h"
 #include "engine/data/text_table.h"
@@ -11,6 +15,9 @@
 #include "engine/ui/gui_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/line_box.h"
+#include "engine/ui/list_box.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/toggle.h"
 
 namespace ZEK
@@ -67,6 +74,102 @@ ZC_GUI_OBJECT* readToggle (const pugi::xml_node& element)
                                     element.attribute ("TX_BTN").value ());
 }
 
+// "a r g b" in decimal, alpha first (list and line boxes); fallback when
+// there are fewer than four numbers.
+unsigned decimalColour (const char* text, unsigned fallback)
+{
+    ZS_COLORb colour (fallback);
+    colour.parse (text);
+    return colour.argb;
+}
+
+ZC_GUI_OBJECT* readPanel (const pugi::xml_node& element)
+{
+    auto* panel = new ZC_GUI_PANEL (guiId (element), element.attribute ("TEXTURE").value ());
+    if (pugi::xml_attribute movable = element.attribute ("MOVABLE"))
+        panel->movable = guiBool (movable.value ());
+    // The owner gives the "GRAB" script a function to hear of drags; the last one wins.
+    for (pugi::xml_node script : element.child ("SCRIPTS").children ())
+        if (std::strcmp (script.attribute ("EVENT").value (), "GRAB") == 0 && *script.child_value ())
+            panel->setDragCallback (ZCCallback::create (nullptr, script.child_value (), intptr_t (panel)));
+    return panel;
+}
+
+ZC_GUI_OBJECT* readPanel9 (const pugi::xml_node& element)
+{
+    auto* panel = new ZC_GUI_PANEL9 (guiId (element));
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+        {
+            const std::string key = "TX_" + std::to_string (r + 1) + "_" + std::to_string (c + 1);
+            panel->textureNames[r][c] = element.attribute (key.c_str ()).value ();
+        }
+    if (pugi::xml_attribute movable = element.attribute ("MOVABLE"))
+        panel->movable = guiBool (movable.value ());
+    return panel;
+}
+
+ZC_GUI_OBJECT* readListBox (const pugi::xml_node& element)
+{
+    auto* list = new ZC_GUI_LISTBOX (guiId (element), element.attribute ("LIST_TEXTURE").value (),
+                                     element.attribute ("PANEL_TEXTURE").value (),
+                                     element.attribute ("SLIDER12_TEXTURE").value (), element.attribute ("FONT").value (),
+                                     element.attribute ("FONT_TEXTURE").value ());
+    list->sliderButtonDistance = stringToFloat (element.attribute ("SLIDER_BTN_DIST").value ());
+    // The limit first, so that the described rows keep to it too.
+    if (pugi::xml_attribute maxRow = element.attribute ("MAX_ROW"))
+        list->maxItems = stringToUint (maxRow.value ());
+    for (pugi::xml_node item : element.child ("ITEMS").children ())
+        if (item.type () == pugi::node_element)
+            list->addItem (item.child_value ());
+    if (pugi::xml_attribute count = element.attribute ("VISIBLE_COUNT"))
+        list->setVisibleCount (int (std::min (stringToUint (count.value ()), unsigned (INT_MAX))));
+    if (pugi::xml_attribute margin = element.attribute ("LEFT_MARGIN"))
+        list->setLeftMargin (stringToInt (margin.value ()));
+    if (pugi::xml_attribute margin = element.attribute ("UPPER_MARGIN"))
+        list->setUpperMargin (stringToInt (margin.value ()));
+    if (pugi::xml_attribute colour = element.attribute ("FONT_COLOR"))
+        list->setFontColor (decimalColour (colour.value (), list->normalColour));
+    if (pugi::xml_attribute colour = element.attribute ("FONT_SELECTED_COLOR"))
+        list->setSelectedColor (decimalColour (colour.value (), list->selectedColour));
+    const pugi::xml_attribute rowTexture = element.attribute ("ROW_TEXTURE");
+    const pugi::xml_attribute drawCount = element.attribute ("DRAW_COUNT");
+    if (rowTexture && drawCount)
+        list->setRowTexture (rowTexture.value (), stringToInt (drawCount.value ()));
+    return list;
+}
+
+ZC_GUI_OBJECT* readLineBox (const pugi::xml_node& element)
+{
+    auto* box = new ZC_GUI_LINEBOX (guiId (element), element.attribute ("TEXTURE").value (),
+                                    element.attribute ("FONT").value (), element.attribute ("FONT_TEXTURE").value ());
+    if (pugi::xml_attribute length = element.attribute ("MAXLEN"))
+        box->setMaxLength (stringToInt (length.value ()));
+    if (pugi::xml_attribute pixels = element.attribute ("MAXLENPIX"))
+        box->setMaxPixelWidth (stringToInt (pixels.value ()));
+    if (pugi::xml_attribute blink = element.attribute ("CARRY_BLINK_TIME"))
+        box->setBlinkTime (stringToFloat (blink.value ()));
+    if (pugi::xml_attribute colour = element.attribute ("FONT_COLOR"))
+        box->textColour.parse (colour.value ());
+    if (pugi::xml_attribute alignment = element.attribute ("ALIGNMENT"))
+    {
+        const std::string value = alignment.value ();
+        box->setAlignment (value == "RIGHT" ? HS_MR : value == "CENTER" ? HS_MID : HS_ML);
+    }
+    if (pugi::xml_node area = element.child ("INPUT_AREA"))
+    {
+        std::deque<std::string> parts = splitString (area.child_value (), ' ', true);
+        std::erase (parts, std::string ());
+        if (parts.size () >= 4)
+            box->setInputArea (stringToFloat (parts[0]), stringToFloat (parts[1]), stringToFloat (parts[2]),
+                               stringToFloat (parts[3]));
+    }
+    // Both wait for the font and the input area of the first restore.
+    if (pugi::xml_attribute text = element.attribute ("TEXT"))
+        box->setText (pugi::as_wide (text.value ()));
+    return box;
+}
+
 // The widget tags, what each requires and who reads it; tags are compared
 // exactly. A tag without a row is skipped like an unknown one. The last row
 // ends the table.
@@ -76,6 +179,10 @@ const GuiReaderRow kReaders[] = {
     {"BUTTON5", {"ID", "TEXTURE", nullptr}, readButton},
     {"CHECKBOX", {"ID", "TEXTURE", nullptr}, readCheckBox},
     {"CHECKBOX_IOS", {"ID", "TX_PANEL", "TX_BTN", nullptr}, readToggle},
+    {"PANEL", {"ID", "TEXTURE", nullptr}, readPanel},
+    {"PANEL9", {"ID", nullptr}, readPanel9},
+    {"LISTBOX", {"ID", "LIST_TEXTURE", "PANEL_TEXTURE", "SLIDER12_TEXTURE", "FONT", "FONT_TEXTURE", nullptr}, readListBox},
+    {"LINEBOX", {"ID", "TEXTURE", "FONT", "FONT_TEXTURE", nullptr}, readLineBox},
     {nullptr, {nullptr}, nullptr},
 };
 

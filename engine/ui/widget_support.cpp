@@ -8,6 +8,7 @@
 #include "engine/media/quad.h"
 #include "engine/media/renderer.h"
 #include "engine/platform/shell/framework_state.h"
+#include "engine/platform/shell/input.h"
 
 namespace ZEK
 {
@@ -72,5 +73,12 @@ void callGuiCallback (ZCCallback* callback, ZC_GUI_OBJECT* widget)
 {
     if (callback)
         ZCCallback::call (callback, reinterpret_cast<intptr_t> (widget));
+}
+
+void guiPointer (float& x, float& y)
+{
+    const ZCInput* input = ZCInput::instance ();
+    x = input ? float (input->mousePosition.x) : 0.0f;
+    y = input ? float (input->mousePosition.y) : 0.0f;
 }
 }

@@ -37,4 +37,9 @@ void showColumn (ZC_QUAD* quad, int column);
 
 // The callback, when set, with the widget as its argument.
 void callGuiCallback (ZCCallback* callback, ZC_GUI_OBJECT* widget);
+
+// Where the live input object's pointer is now; (0, 0) without one. Key
+// handlers ask it rather than a stored position, which a mouse-move pass
+// that stopped at an earlier widget leaves behind.
+void guiPointer (float& x, float& y);
 }

@@ -366,6 +366,37 @@ TEST_F (ArtTools, WidgetColumnsTellTheStatesApart)
     }
 }
 
+// The list and line boxes' pictures: the panel and the field a flat face in
+// a dark border with clear rounded corners, the field's inner edge darker
+// than its face at the top and left only; the bar lighter at its top.
+TEST_F (ArtTools, ListAndFieldPicturesFrameAFlatFace)
+{
+    auto brightness = [] (const unsigned char* p) { return p[0] + p[1] + p[2]; };
+    for (const char* name : {"list_panel.png", "field.png"})
+    {
+        SCOPED_TRACE (name);
+        Image image = decode (s_out / "data/share/image/gui" / name);
+        ASSERT_GT (image.width, 0);
+        const int w = image.width, h = image.height;
+        const unsigned char* face = image.at (w / 2, h / 2);
+        EXPECT_EQ (face[3], 255);
+        EXPECT_EQ (brightness (image.at (w / 2 + 5, h / 2 + 5)), brightness (face)) << "flat";
+        EXPECT_EQ (image.at (0, 0)[3], 0) << "a rounded corner";
+        EXPECT_LT (brightness (image.at (0, h / 2)), brightness (face) / 2) << "the border";
+        EXPECT_LT (brightness (image.at (w / 2, 1)), brightness (face) / 2);
+    }
+    Image field = decode (s_out / "data/share/image/gui/field.png");
+    const int fw = field.width, fh = field.height;
+    EXPECT_LT (brightness (field.at (fw / 2, 3)), brightness (field.at (fw / 2, fh / 2))) << "the top inner edge";
+    EXPECT_LT (brightness (field.at (3, fh / 2)), brightness (field.at (fw / 2, fh / 2))) << "the left inner edge";
+    EXPECT_EQ (brightness (field.at (fw - 3, fh / 2)), brightness (field.at (fw / 2, fh / 2))) << "none at the right";
+
+    Image bar = decode (s_out / "data/share/image/gui/list_bar.png");
+    ASSERT_GT (bar.width, 0);
+    EXPECT_EQ (bar.at (bar.width / 2, bar.height / 2)[3], 255);
+    EXPECT_GT (brightness (bar.at (bar.width / 2, 4)), brightness (bar.at (bar.width / 2, bar.height - 5)));
+}
+
 // A damaged recipe makes the tool report and exit 1: never a crash, never a
 // file outside its output folder.
 TEST (ArtRecipes, DamagedRecipesFailCleanly)

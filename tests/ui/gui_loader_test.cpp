@@ -85,7 +85,12 @@ TEST (GuiObject, EachTagNeedsItsReaderAndItsRequiredAttributes)
         {"<IMAGE TEXTURE='a.png'/>", -1},
         {"<image ID='1'/>", -1}, // tags are compared exactly
         {"<FOO ID='1'/>", -1},
-        {"<PANEL ID='1' TEXTURE='a.png'/>", -1}, // a widget without a reader here
+        {"<PANEL ID='1' TEXTURE='a.png'/>", ZEK::GUI_TYPE_PANEL},
+        {"<PANEL9 ID='1'/>", ZEK::GUI_TYPE_PANEL9},
+        {"<LISTBOX ID='1' LIST_TEXTURE='a' PANEL_TEXTURE='b' SLIDER12_TEXTURE='c' FONT='f.xml' FONT_TEXTURE='f.png'/>",
+         ZEK::GUI_TYPE_LISTBOX},
+        {"<LINEBOX ID='1' TEXTURE='a.png' FONT='f.xml' FONT_TEXTURE='f.png'/>", ZEK::GUI_TYPE_LINEBOX},
+        {"<SLIDER13 ID='1' TEXTURE='a.png' START='0' END='1'/>", -1}, // a widget without a reader here
     };
     for (const Case& c : cases)
     {
@@ -103,7 +108,7 @@ TEST (GuiObject, EachTagNeedsItsReaderAndItsRequiredAttributes)
     }
 
     // What cannot be built is skipped; the rest loads.
-    Loaded gui ("<GUI><PANEL ID='1' TEXTURE='a.png'/>" + label (2) + "<FOO/>" + image (3) + "<WLABEL ID='4'/></GUI>");
+    Loaded gui ("<GUI><SLIDER13 ID='1' TEXTURE='a.png' START='0' END='1'/>" + label (2) + "<FOO/>" + image (3) + "<WLABEL ID='4'/></GUI>");
     EXPECT_EQ (ids (gui.container.root->children), (std::vector<int> {2, 3}));
 }
 

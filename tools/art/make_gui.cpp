@@ -2,8 +2,9 @@
 //
 // Draws the interface pictures its recipe names, one <picture kind=".."> each:
 // the pointer, the ear tile and line, a pack's felt background, particle
-// sprites, the loading screen's pictures and the widgets' five-column
-// pictures (buttons, check boxes).
+// sprites, the loading screen's pictures, the widgets' five-column
+// pictures (buttons, check boxes) and the list and line boxes' panel,
+// selection bar and text field.
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -345,6 +346,46 @@ void widget (Canvas& c, const pugi::xml_node& p, bool button)
     }
 }
 
+// The list and line boxes' pictures. panel: a rounded rectangle of the fill
+// colour in a border of the edge colour. bar: the selection bar, a rounded
+// band lighter at its top, darker at its bottom, with a thin rim. field: a
+// text-field background, a flat face in a dark border with a shadowed inner
+// edge along its top and left.
+void panel (Canvas& c, const pugi::xml_node& p)
+{
+    Rgba fill = color (p, "fill"), edge = color (p, "edge", Rgba {60, 35, 15, 255});
+    float w = static_cast<float> (c.width ()), h = static_cast<float> (c.height ());
+    float r = static_cast<float> (number (p, "radius", 0.0, 256.0, std::min (w, h) * 0.08));
+    float border = static_cast<float> (number (p, "border", 1.0, 64.0, 3.0));
+    fillAll (c, roundedRect (0.5f, 0.5f, w - 0.5f, h - 0.5f, r), edge);
+    fillAll (c, roundedRect (border, border, w - border, h - border, std::max (r - border, 0.0f)), fill);
+}
+
+void bar (Canvas& c, const pugi::xml_node& p)
+{
+    Rgba fill = color (p, "fill"), edge = color (p, "edge", scaled (fill, 0.6f));
+    float w = static_cast<float> (c.width ()), h = static_cast<float> (c.height ());
+    float r = h * 0.3f;
+    fillAll (c, roundedRect (0.5f, 0.5f, w - 0.5f, h - 0.5f, r), edge);
+    Shape inner = roundedRect (2.0f, 2.0f, w - 2.0f, h - 2.0f, r - 1.5f);
+    for (int y = 0; y < c.height (); ++y)
+    {
+        float k = static_cast<float> (y) / static_cast<float> (std::max (c.height () - 1, 1));
+        c.fill (0, y, c.width (), y + 1, inner, scaled (fill, 1.15f - 0.3f * k));
+    }
+}
+
+void field (Canvas& c, const pugi::xml_node& p)
+{
+    Rgba fill = color (p, "fill"), edge = color (p, "edge", Rgba {60, 35, 15, 255});
+    Rgba shadow = color (p, "shadow", scaled (fill, 0.7f));
+    float w = static_cast<float> (c.width ()), h = static_cast<float> (c.height ());
+    float r = std::min (w, h) * 0.12f;
+    fillAll (c, roundedRect (0.5f, 0.5f, w - 0.5f, h - 0.5f, r), edge);
+    fillAll (c, roundedRect (2.0f, 2.0f, w - 2.0f, h - 2.0f, r - 1.5f), shadow);
+    fillAll (c, roundedRect (4.0f, 4.0f, w - 2.0f, h - 2.0f, r - 2.5f), fill);
+}
+
 void drawPicture (const pugi::xml_node& p, const Arguments& args)
 {
     std::string kind = text (p, "kind");
@@ -368,6 +409,12 @@ void drawPicture (const pugi::xml_node& p, const Arguments& args)
         spinner (c, p);
     else if (kind == "button5" || kind == "checkbox5")
         widget (c, p, kind == "button5");
+    else if (kind == "panel")
+        panel (c, p);
+    else if (kind == "bar")
+        bar (c, p);
+    else if (kind == "field")
+        field (c, p);
     else
         throw RecipeError ("unknown picture kind \"" + kind + "\"");
     writePng (out, c);
