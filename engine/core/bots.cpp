@@ -1,6 +1,7 @@
 #include "engine/core/bots.h"
 
 #include "engine/core/timer.h"
+#include "engine/data/property_map.h"
 #include "engine/media/animation.h"
 #include "engine/platform/shell/framework_state.h"
 
@@ -73,6 +74,14 @@ ZCBot_Move::ZCBot_Move (ZS_TRANSFORM* target, const ZS_VECTOR3f* from, const ZS_
     }
 }
 
+ZCBot_Move* ZCBot_Move::fromProperties (const ZCPropertyMap& description, ZS_TRANSFORM* target)
+{
+    const ZS_VECTOR3f from (description.lookup ("position_begin").asString ());
+    const ZS_VECTOR3f to (description.lookup ("position_end").asString ());
+    return new ZCBot_Move (target, &from, &to, description.lookup ("time").asFloat (),
+                           description.lookup ("delay").asFloat ());
+}
+
 int ZCBot_Move::tick (float dt)
 {
     elapsed += dt;
@@ -118,6 +127,14 @@ ZCBot_MoveLoop::ZCBot_MoveLoop (ZS_TRANSFORM* target, const ZS_VECTOR3f* begin, 
         this->end = *end;
 }
 
+ZCBot_MoveLoop* ZCBot_MoveLoop::fromProperties (const ZCPropertyMap& description, ZS_TRANSFORM* target)
+{
+    const ZS_VECTOR3f begin (description.lookup ("position_begin").asString ());
+    const ZS_VECTOR3f end (description.lookup ("position_end").asString ());
+    return new ZCBot_MoveLoop (target, &begin, &end, description.lookup ("time").asFloat (),
+                               description.lookup ("delay").asFloat (), description.lookup ("delay_step").asFloat ());
+}
+
 void ZCBot_MoveLoop::start ()
 {
     ZCBot_Move* leg = new ZCBot_Move (target, &begin, &end, time, 0.0f);
@@ -151,6 +168,11 @@ void ZCBot_MoveLoop::finishNow ()
 
 ZCBot_Animation::ZCBot_Animation (ZEK::G_ANIMATION* animation, float delay) : ZCBot (delay), animation (animation)
 {
+}
+
+ZCBot_Animation* ZCBot_Animation::fromProperties (const ZCPropertyMap& description, ZEK::G_ANIMATION* animation)
+{
+    return new ZCBot_Animation (animation, description.lookup ("delay").asFloat ());
 }
 
 void ZCBot_Animation::start ()

@@ -9,6 +9,8 @@
 #include "engine/core/object_list.h"
 #include "engine/data/math.h"
 
+class ZCPropertyMap;
+
 namespace ZEK
 {
 class G_ANIMATION;
@@ -61,6 +63,10 @@ public:
     // The target's x and y are set to from at once. Null vectors read as 0.
     ZCBot_Move (ZS_TRANSFORM* target, const ZS_VECTOR3f* from, const ZS_VECTOR3f* to, float duration,
                 float delay);
+    // From a window's bot description: "position_begin", "position_end"
+    // ("x y z"; fewer than three numbers read as (0, 0, 0)), "time" and
+    // "delay". An absent key reads as 0 or empty text.
+    static ZCBot_Move* fromProperties (const ZCPropertyMap& description, ZS_TRANSFORM* target);
 
     // x, y := from + (to - from) t with t = elapsed / duration (1 for a
     // duration of 0 or less); once elapsed reaches the duration: the finish
@@ -84,6 +90,8 @@ class ZCBot_MoveLoop : public ZCBot
 public:
     ZCBot_MoveLoop (ZS_TRANSFORM* target, const ZS_VECTOR3f* begin, const ZS_VECTOR3f* end, float time,
                     float delay, float delay_step);
+    // As ZCBot_Move's builder, with "delay_step" besides.
+    static ZCBot_MoveLoop* fromProperties (const ZCPropertyMap& description, ZS_TRANSFORM* target);
 
     // The first leg: the target jumps to begin and moves to end.
     void start () override;
@@ -108,6 +116,8 @@ class ZCBot_Animation : public ZCBot
 {
 public:
     ZCBot_Animation (ZEK::G_ANIMATION* animation, float delay);
+    // "delay" of a window's bot description (0 when absent).
+    static ZCBot_Animation* fromProperties (const ZCPropertyMap& description, ZEK::G_ANIMATION* animation);
 
     void start () override;
     // Without an animation 0 (never ends); else one step of the animation,

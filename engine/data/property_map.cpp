@@ -174,6 +174,13 @@ ZCPropertyValue& ZCPropertyMap::get (const std::string& key)
     return insert (key, ZCPropertyValue (""));
 }
 
+const ZCPropertyValue& ZCPropertyMap::lookup (const std::string& key) const
+{
+    static const ZCPropertyValue empty ("");
+    auto found = values.find (key);
+    return found != values.end () ? found->second : empty;
+}
+
 void ZCPropertyMap::clear ()
 {
     values.clear ();

@@ -82,6 +82,9 @@ public:
     // The stored value; an absent key is inserted as empty text first (bound,
     // not reported), so callers that want a default test has() instead.
     ZCPropertyValue& get (const std::string& key);
+    // The stored value, or an empty one (0, "", 0.0) for an absent key;
+    // nothing is inserted, so const readers such as the bot builders use it.
+    const ZCPropertyValue& lookup (const std::string& key) const;
     void clear ();
 
     // Every element child of node in document order: attribute "key" (empty

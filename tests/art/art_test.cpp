@@ -300,6 +300,14 @@ TEST_F (ArtTools, GuiPicturesHaveTheRecipesSizes)
     Image felt = decode (s_out / "Pack01/background.png");
     const unsigned char* middle = felt.at (512, 384);
     EXPECT_TRUE (middle[1] > middle[0] + 40 && middle[1] > middle[2] + 20 && middle[3] == 255) << "felt green";
+    // The black screen tints and stretches one flat opaque black.
+    Image black = decode (s_out / "data/share/image/gui/black.png");
+    for (int y = 0; y < black.height; ++y)
+        for (int x = 0; x < black.width; ++x)
+        {
+            const unsigned char* p = black.at (x, y);
+            ASSERT_TRUE (p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 255) << x << ", " << y;
+        }
 }
 
 // The widget pictures: five columns, each state told apart by the colour

@@ -238,6 +238,7 @@ TEST (Assembly, TheRunFolderHasTheLayoutTheGameMounts)
         {"data/share/font", Form::Folder},
         {"data/share/fx", Form::Folder},
         {"data/share/sound", Form::Folder},
+        {"data/share/windows", Form::Folder},
         {kCardsGroup, Form::Zip},
         {"game.plist", Form::Xml, "plist"},
         {"data/en/strings.xml", Form::Xml, "Workbook"},
@@ -252,6 +253,8 @@ TEST (Assembly, TheRunFolderHasTheLayoutTheGameMounts)
         {"data/share/main/other/screen_loading.xml", Form::Xml},
         {"data/share/font/fonts.xml", Form::Xml, "fonts"},
         {"data/share/fx/fx.xml", Form::Xml},
+        {"data/share/windows/window_background.xml", Form::Xml, "window"},
+        {"data/share/windows/window_black_screen.xml", Form::Xml, "window"},
         {"Pack01/Description.xml", Form::Xml},
     };
     for (const Shipped& item : layout)

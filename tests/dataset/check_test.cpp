@@ -89,6 +89,8 @@ std::function<bool (const DatasetCopy&)> guiPicture (const std::string& name, co
     };
 }
 
+const char kBlackScreen[] = "data/share/windows/window_black_screen.xml";
+
 // The counts of the summary line "dataset: N resources, E problems"; false
 // when line is not one.
 bool readSummary (const std::string& line, int& resources, int& problems)
@@ -104,8 +106,8 @@ TEST (DatasetCheck, PassesOnTheBuiltResources)
     const ToolRun run = runTool (ZC_DATASET_TOOL, {"check", ZC_RUN_DIR});
     ASSERT_EQ (run.status, 0) << run.out << run.err;
     const std::vector<std::string> out = lines (run.out);
-    const char* const kinds[] = {"settings", "edition", "group",    "string", "font", "sprite", "faces",
-                                 "sound",    "effect",  "gameplay", "player", "pack", "level", "gui"};
+    const char* const kinds[] = {"settings", "edition", "group", "string", "font",  "sprite", "faces", "sound",
+                                 "effect",   "gameplay", "player", "pack",  "level", "gui",    "window"};
     ASSERT_EQ (out.size (), std::size (kinds) + 1) << run.out;
     for (size_t i = 0; i < std::size (kinds); ++i)
     {
@@ -121,6 +123,7 @@ TEST (DatasetCheck, PassesOnTheBuiltResources)
     EXPECT_EQ (out[6], "ok faces 2");
     EXPECT_EQ (out[12], "ok level 12");
     EXPECT_EQ (out[13], "ok gui 4");
+    EXPECT_EQ (out[14], "ok window 2");
     int resources = 0, problems = -1;
     EXPECT_TRUE (readSummary (out.back (), resources, problems)) << out.back ();
     EXPECT_GT (resources, 0);
@@ -191,6 +194,36 @@ TEST (DatasetCheck, DamageIsReportedByResource)
         {"a tick up to the corners", "gui",
          guiPicture ("checkbox.png", {0xFFF0E4BE, 0xFFF4EAD0, 0xFFB4AB8E, 0xFF1E6E37, 0}, 8, 8),
          "bad data/share/image/gui checkbox.png: the tick's column 3 is not clear at its corners"},
+        {"a window background that is not there", "window",
+         [] (const DatasetCopy& c) {
+             return replaceFirst (c, "data/share/windows/window_background.xml", "menu_bg.png", "menu_gone.png");
+         },
+         "bad data/share/windows window_background.xml: background \"data/share/image/gui menu_gone.png\" does not "
+         "exist"},
+        {"a window GUI texture that is not there", "window",
+         [] (const DatasetCopy& c) {
+             return insertAfter (c, kBlackScreen, "<window", ">",
+                                 "<GUI><BUTTON5 ID=\"4\" TEXTURE=\"data/share/image/gui btn_gone.png\"/></GUI>");
+         },
+         "bad data/share/windows window_black_screen.xml: element 4: TEXTURE \"data/share/image/gui btn_gone.png\" "
+         "does not exist"},
+        {"a click sound outside the group", "window",
+         [] (const DatasetCopy& c) {
+             return insertAfter (c, kBlackScreen, "<window", ">",
+                                 "<sounds><item id=\"4\" sound=\"music_01\"/></sounds>");
+         },
+         "bad data/share/windows window_black_screen.xml: click sound \"music_01\" of control 4 is not in the group "
+         "\"sounds\""},
+        {"a label key strings.xml lacks", "window",
+         [] (const DatasetCopy& c) {
+             return insertAfter (c, kBlackScreen, "<window", ">",
+                                 "<GUI><WLABEL ID=\"9\" FONT=\"data/share/font font_small.xml\" "
+                                 "FONT_TEXTURE=\"data/share/font font_small.png\" TEXT=\"no_such_key\"/></GUI>");
+         },
+         "bad data/share/windows window_black_screen.xml: label 9: \"no_such_key\" is no key of strings.xml"},
+        {"a window description that does not parse", "window",
+         [] (const DatasetCopy& c) { return c.write (kBlackScreen, "<window _name="); },
+         "bad data/share/windows window_black_screen.xml: "},
     };
     for (const Case& c : cases)
     {

@@ -3,8 +3,8 @@
 // Draws the interface pictures its recipe names, one <picture kind=".."> each:
 // the pointer, the ear tile and line, a pack's felt background, particle
 // sprites, the loading screen's pictures, the widgets' five-column
-// pictures (buttons, check boxes) and the list and line boxes' panel,
-// selection bar and text field.
+// pictures (buttons, check boxes), the list and line boxes' panel,
+// selection bar and text field, and flat pictures of one colour.
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -149,6 +149,15 @@ void gradient (Canvas& c, const pugi::xml_node& p)
         for (int x = 0; x < c.width (); ++x)
             c.set (x, y, col);
     }
+}
+
+// One colour all over ("r g b [a]"): a picture that windows stretch and tint.
+void solid (Canvas& c, const pugi::xml_node& p)
+{
+    const Rgba col = color (p, "color");
+    for (int y = 0; y < c.height (); ++y)
+        for (int x = 0; x < c.width (); ++x)
+            c.set (x, y, col);
 }
 
 void logo (Canvas& c, const pugi::xml_node& p, const Arguments& args)
@@ -403,6 +412,8 @@ void drawPicture (const pugi::xml_node& p, const Arguments& args)
         particle (c, p, kind);
     else if (kind == "gradient")
         gradient (c, p);
+    else if (kind == "solid")
+        solid (c, p);
     else if (kind == "logo")
         logo (c, p, args);
     else if (kind == "spinner")

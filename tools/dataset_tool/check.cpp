@@ -245,6 +245,7 @@ int runCheck (int argc, char** argv)
         checkPacks (engine, state);
         checkStrings (engine, state);
         checkGui (engine, state);
+        checkWindows (engine, state);
         state.fonts.releaseTextures ();
     }
     catch (const std::exception& e)

@@ -9,8 +9,9 @@
 #include <vector>
 
 // The kinds in the order they are reported.
-inline constexpr const char* kCheckKinds[] = {"settings", "edition", "group", "string", "font", "sprite", "faces",
-                                              "sound",    "effect",  "gameplay", "player", "pack", "level", "gui"};
+inline constexpr const char* kCheckKinds[] = {"settings", "edition", "group",    "string", "font",
+                                              "sprite",   "faces",   "sound",    "effect", "gameplay",
+                                              "player",   "pack",    "level",    "gui",    "window"};
 
 class ZCCheckReport
 {

@@ -100,3 +100,5 @@ void checkLevels (ZCCheckEngine& engine, ZCCheckState& state);
 void checkStrings (ZCCheckEngine& engine, ZCCheckState& state);
 // The five-column pictures of the buttons and check boxes.
 void checkGui (ZCCheckEngine& engine, ZCCheckState& state);
+// The window descriptions and what they name.
+void checkWindows (ZCCheckEngine& engine, ZCCheckState& state);

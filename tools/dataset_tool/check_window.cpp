@@ -1,0 +1,157 @@
+// The window descriptions of data/share/windows, each loaded into a plain
+// window as the window manager will load it:
+//   - the background and every texture and font its GUI names exist
+//     (the attributes TEXTURE, FONT, FONT_TEXTURE and TX_*, and the FILE
+//     children of sprite descriptions, at any depth);
+//   - every click sound is an entry of sound.xml's group "sounds";
+//   - a label text that looks like a key (lower-case letters, digits and
+//     '_' only) is a key of strings.xml, which the label is localised by.
+#include <cstring>
+#include <set>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "engine/data/text_table.h"
+#include "engine/media/sound_manager.h"
+#include "engine/media/sprite.h"
+#include "engine/ui/window.h"
+#include "tools/dataset_tool/check_state.h"
+
+namespace
+{
+const char kWindowGroup[] = "data/share/windows";
+const char kSoundList[] = "data/share/main/other sound.xml";
+const char kStringTable[] = "strings.xml";
+
+// A window that only loads: no control of it does anything.
+class PlainWindow : public ZCWindow
+{
+public:
+    void onButton (int) override {}
+};
+
+bool looksLikeKey (const std::string& text)
+{
+    if (text.empty ())
+        return false;
+    for (char c : text)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    return true;
+}
+
+bool namesResource (const char* attribute)
+{
+    return std::strcmp (attribute, "TEXTURE") == 0 || std::strcmp (attribute, "FONT") == 0
+           || std::strcmp (attribute, "FONT_TEXTURE") == 0 || std::strncmp (attribute, "TX_", 3) == 0;
+}
+
+// What the other data the descriptions refer to hold.
+struct Lists
+{
+    std::set<std::string> sounds; // the group "sounds"
+    std::set<std::string> keys;   // strings.xml's keys
+    bool haveSounds = false;      // each is checked only when its file reads;
+    bool haveKeys = false;        // the sound and string kinds report it otherwise
+};
+
+Lists readLists (ZCCheckEngine& engine)
+{
+    Lists lists;
+    if (pugi::xml_document* document = engine.holdXml (kSoundList))
+    {
+        ZCSoundManager manager;
+        manager.load (document->child ("sound"));
+        if (ZCSoundGroup* group = manager.findGroup ("sounds"))
+        {
+            lists.haveSounds = true;
+            for (const auto& [name, entry] : group->entries)
+                lists.sounds.insert (name);
+        }
+    }
+    if (pugi::xml_document* document = engine.holdXml (kStringTable))
+    {
+        ZCTextTable table;
+        table.load (*document, 1, 2);
+        lists.haveKeys = true;
+        for (const ZS_TEXT_ROW* row : table.rows)
+            lists.keys.insert (row->key);
+    }
+    return lists;
+}
+
+// The resources an element of the GUI and everything under it names, and
+// its label texts.
+void checkGuiElement (ZCCheckEngine& engine, ZCCheckState& state, const Lists& lists, const std::string& window,
+                      const pugi::xml_node& element)
+{
+    for (pugi::xml_attribute attribute : element.attributes ())
+        if (namesResource (attribute.name ()) && !engine.exists (attribute.value ()))
+            state.report.bad ("window", window,
+                              std::string ("element ") + element.attribute ("ID").value () + ": " + attribute.name ()
+                                  + " \"" + attribute.value () + "\" does not exist");
+    if (std::strcmp (element.name (), "WLABEL") == 0 && lists.haveKeys)
+    {
+        const std::string text = element.attribute ("TEXT").value ();
+        if (looksLikeKey (text) && !lists.keys.count (text))
+            state.report.bad ("window", window,
+                              std::string ("label ") + element.attribute ("ID").value () + ": \"" + text
+                                  + "\" is no key of " + kStringTable);
+    }
+    for (pugi::xml_node child : element.children ())
+    {
+        if (child.type () != pugi::node_element)
+            continue;
+        if (std::strcmp (child.name (), "FILE") == 0)
+        {
+            if (!engine.exists (child.child_value ()))
+                state.report.bad ("window", window,
+                                  std::string ("element ") + element.attribute ("ID").value () + ": FILE \""
+                                      + child.child_value () + "\" does not exist");
+            continue;
+        }
+        checkGuiElement (engine, state, lists, window, child);
+    }
+}
+
+void checkOne (ZCCheckEngine& engine, ZCCheckState& state, const Lists& lists, const std::string& name)
+{
+    pugi::xml_document* document = engine.acquireXml (state.report, "window", name);
+    if (!document)
+        return;
+    const pugi::xml_node root = document->document_element ();
+    PlainWindow window;
+    window.load (root);
+    if (window.background && !engine.exists (window.background->textureName))
+        state.report.bad ("window", name, "background \"" + window.background->textureName + "\" does not exist");
+    for (pugi::xml_node element : root.child ("GUI").children ())
+        if (element.type () == pugi::node_element)
+            checkGuiElement (engine, state, lists, name, element);
+    if (lists.haveSounds)
+        for (const auto& [id, sound] : window.sounds)
+            if (!lists.sounds.count (sound))
+                state.report.bad ("window", name,
+                                  "click sound \"" + sound + "\" of control " + std::to_string (id)
+                                      + " is not in the group \"sounds\" of " + kSoundList);
+}
+}
+
+void checkWindows (ZCCheckEngine& engine, ZCCheckState& state)
+{
+    // Not mounted: the game would find no window either.
+    ZCResourceGroup* group = engine.repository->findGroup (kWindowGroup);
+    if (!group)
+    {
+        state.report.missing ("window", kWindowGroup);
+        return;
+    }
+    const Lists lists = readLists (engine);
+    for (const auto& [entry, resource] : group->entries)
+    {
+        const std::string name = std::string (kWindowGroup) + " " + entry;
+        state.report.count ("window");
+        state.report.touch (name);
+        checkOne (engine, state, lists, name);
+    }
+}
