@@ -272,6 +272,7 @@ void ZCRenderer::flush ()
     {
         device->drawPrimitive (type, 0, count);
     }
+    flushedVertexCount += unsigned (batchVertexCount);
     batchVertexCount = batchIndexCount = 0;
 }
 

@@ -99,6 +99,9 @@ public:
     float getFarPlane () const { return farPlane; }
     int getBatchVertexCount () const { return batchVertexCount; }
     int getBatchIndexCount () const { return batchIndexCount; }
+    // Vertices handed to the device by every flush so far (tools count what
+    // a drawable sent, whatever flushes its state changes caused).
+    uint64_t getFlushedVertexCount () const { return flushedVertexCount; }
     int getLiveTextureCount ();
 
 private:
@@ -135,6 +138,7 @@ private:
     ZCCamera* camera1 = nullptr;
     int batchVertexCount = 0;
     int batchIndexCount = 0;
+    uint64_t flushedVertexCount = 0;
 
     GpuFactory* factory = nullptr;
     GpuDevice* device = nullptr;

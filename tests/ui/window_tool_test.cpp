@@ -50,3 +50,32 @@ TEST (WindowTool, BadLinesDataAndUsageHaveTheirStatus)
         EXPECT_EQ (windowtool::run (c.args + "'" + script + "'").status, c.status) << c.args << " / " << c.scriptText;
     }
 }
+
+TEST (WindowTool, AWindowsHooksAndLifecycleComeInTheirOrder)
+{
+    const std::string script = testing::TempDir () + "window_tool_background.txt";
+    std::ofstream (script) << "load\nshow\nframes 30\nwindow\nhide\nframes 30\nwindow\n";
+    const windowtool::Run r =
+        windowtool::run ("window run 'data/share/windows window_background.xml' '" + script + "'");
+    ASSERT_EQ (r.status, 0);
+    EXPECT_TRUE (inOrder (r.lines, {"hook onLoad", "config window_background 1 1 0 0.300 0.300 0.000 0.000 0 0",
+                                    "placement 512.0 384.0 512.0 384.0 512.0 384.0", "hook onResourcesLoaded",
+                                    "hook onShowBegin", "lifecycle 0", "hook onShowStarted", "lifecycle 1",
+                                    "hook onShown", "lifecycle 2", "window 1 0 0 1 512.0 384.0 1.00",
+                                    "hook onHideBegin", "lifecycle 3", "hook onHideStarted", "lifecycle 4",
+                                    "hook onHidden", "lifecycle 5", "dropped", "hook onResourcesUnloaded"}));
+}
+
+TEST (WindowTool, ThePanelsExampleDragsSelectsAndTypes)
+{
+    const windowtool::Run r = windowtool::run ("window run --file '" ZC_SOURCE_DIR "/tools/window_tool/panels.xml' '"
+                                               ZC_SOURCE_DIR "/tools/window_tool/panels.txt'");
+    ASSERT_EQ (r.status, 0);
+    EXPECT_TRUE (inOrder (r.lines, {"object 0 1 7 220.0 220.0", "callback press 1", "event 1 9", "callback click 1",
+                                    "onclick 1",
+                                    // grabbed at its position and let go 80 right and 110 down
+                                    "element 1 7 1 1.00 -212.0 -54.0 0",
+                                    // Chiara by the click, Dmitri by the arrow key
+                                    "element 3 14 1 1.00 3 5 \"Dmitri\"", "element 4 4 1 1.00 1 12 \"Hello panels\"",
+                                    "element 2 15 1 1.00 300 120", "drawn background 4", "drawn 2 36"}));
+}

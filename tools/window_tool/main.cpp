@@ -3,18 +3,21 @@
 //
 //   window_tool gui DIR (DESCRIPTION | --file PATH) SCRIPT [--mount GROUP]...
 //                   [--strings RESOURCE] [--set NAME] [--gl]
+//   window_tool window DIR (DESCRIPTION | --file PATH) SCRIPT [the options of gui]
 //
 // DIR is the folder that holds Resources/.
 #include <cstring>
 
 #include "tools/common/tool_cli.h"
 #include "tools/window_tool/gui_verb.h"
+#include "tools/window_tool/window_verb.h"
 
 namespace
 {
 const char kUsage[] =
     "usage: window_tool gui DIR (DESCRIPTION | --file PATH) SCRIPT [--mount GROUP]... [--strings RESOURCE]\n"
-    "                       [--set NAME] [--gl]\n";
+    "                       [--set NAME] [--gl]\n"
+    "       window_tool window DIR (DESCRIPTION | --file PATH) SCRIPT [the options of gui]\n";
 }
 
 int main (int argc, char** argv)
@@ -23,5 +26,7 @@ int main (int argc, char** argv)
         return ZEK::toolUsage (kUsage);
     if (std::strcmp (argv[1], "gui") == 0)
         return runGui (argc - 2, argv + 2);
+    if (std::strcmp (argv[1], "window") == 0)
+        return runWindow (argc - 2, argv + 2);
     return ZEK::toolUsage (kUsage);
 }

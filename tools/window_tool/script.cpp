@@ -280,6 +280,16 @@ bool ScriptRunner::run (const std::string& line, std::string& error)
         }
         return setElementChecked (target, value, immediate, error);
     }
+    if (isSetterLine (verb))
+    {
+        ZEK::ZC_GUI_OBJECT* target = element (in, error);
+        if (!target)
+            return false;
+        std::string id;
+        std::istringstream words (line);
+        words >> verb >> id;
+        return applySetter (verb, target, restOfLine (line, verb + " " + id), error);
+    }
     if (verb == "visible" || verb == "enabled")
     {
         ZEK::ZC_GUI_OBJECT* target = element (in, error);

@@ -159,8 +159,12 @@ int ZCWindowToolSession::batchedVertices ()
     ZCRenderer* r = renderer ();
     if (!r)
         return 0;
-    const int count = r->getBatchVertexCount ();
+    // Counted at the flushes: an element's state changes flush the batch
+    // part-way through its drawing.
     r->flush ();
+    const uint64_t total = r->getFlushedVertexCount ();
+    const int count = int (total - countedVertices);
+    countedVertices = total;
     return count;
 }
 

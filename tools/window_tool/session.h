@@ -4,6 +4,7 @@
 // the frames and snapshots a script asks for.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,8 +50,8 @@ public:
 
     // One frame: the input aged, g_frameTime = dt, update, then a drawn frame.
     void frame (float dt, const std::function<void ()>& update, const std::function<void ()>& draw);
-    // Draws into the current frame, vertices counted: draw calls count (v)
-    // with the vertices batched since the last count, then flushes.
+    // Flushes the batch and answers the vertices handed to the device since
+    // the last call.
     int batchedVertices ();
     // With OpenGL: a frame cleared to opaque black, draw, read back into path
     // (PNG, or P6 for ".ppm"). False when it cannot be made or written.
@@ -68,6 +69,7 @@ private:
     ZCHeadlessEngine engine;
     ZCTextTable table;
     bool tableLoaded = false;
+    uint64_t countedVertices = 0; // the renderer's flushed vertices at the last count
 
     ZCRenderer* renderer () const;
     void pump ();

@@ -9,6 +9,9 @@
 #include "engine/ui/gui_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/line_box.h"
+#include "engine/ui/list_box.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/toggle.h"
 
 std::string elementLine (const ZEK::ZC_GUI_OBJECT* element)
@@ -24,6 +27,26 @@ std::string elementLine (const ZEK::ZC_GUI_OBJECT* element)
     else if (const auto* toggle = dynamic_cast<const ZEK::ZC_GUI_CHECKBOX_IOS*> (element))
     {
         std::snprintf (line, sizeof line, " %d %.1f", toggle->isChecked () ? 1 : 0, double (toggle->getKnobOffsetX ()));
+        out += line;
+    }
+    else if (const auto* list = dynamic_cast<const ZEK::ZC_GUI_LISTBOX*> (element))
+    {
+        const wchar_t* text = list->getSelectedText ();
+        out += " " + std::to_string (list->getSelected ()) + " " + std::to_string (list->getCount ()) + " \"" +
+               (text ? pugi::as_utf8 (text) : std::string ()) + "\"";
+    }
+    else if (const auto* box = dynamic_cast<const ZEK::ZC_GUI_LINEBOX*> (element))
+        out += std::string (box->isFocused () ? " 1 " : " 0 ") + std::to_string (box->getCaret ()) + " \"" +
+               pugi::as_utf8 (box->getText ()) + "\"";
+    else if (const auto* panel = dynamic_cast<const ZEK::ZC_GUI_PANEL*> (element))
+    {
+        std::snprintf (line, sizeof line, " %.1f %.1f %d", double (panel->transform->position.x),
+                       double (panel->transform->position.y), panel->isGrabbed () ? 1 : 0);
+        out += line;
+    }
+    else if (const auto* nine = dynamic_cast<const ZEK::ZC_GUI_PANEL9*> (element))
+    {
+        std::snprintf (line, sizeof line, " %.0f %.0f", double (nine->getSize ().x), double (nine->getSize ().y));
         out += line;
     }
     else if (const auto* label = dynamic_cast<const ZEK::ZC_GUI_WLABEL*> (element))
@@ -43,6 +66,11 @@ bool setElementText (ZEK::ZC_GUI_OBJECT* element, const std::string& text, std::
         label->setText (text);
         return true;
     }
+    if (auto* box = dynamic_cast<ZEK::ZC_GUI_LINEBOX*> (element))
+    {
+        box->setText (pugi::as_wide (text));
+        return true;
+    }
     error = "element " + std::to_string (element->getId ()) + " has no text";
     return false;
 }
@@ -56,4 +84,73 @@ bool setElementChecked (ZEK::ZC_GUI_OBJECT* element, bool checked, bool immediat
     }
     error = "element " + std::to_string (element->getId ()) + " is no check box or toggle";
     return false;
+}
+
+bool isSetterLine (const std::string& verb)
+{
+    for (const char* setter : {"focus", "lockfocus", "exclude", "maxlen", "additem", "clearitems", "size"})
+        if (verb == setter)
+            return true;
+    return false;
+}
+
+bool applySetter (const std::string& verb, ZEK::ZC_GUI_OBJECT* element, const std::string& argument, std::string& error)
+{
+    const std::string id = std::to_string (element->getId ());
+    auto flag = [&] (bool& value) {
+        if (argument != "0" && argument != "1")
+            return error = verb + ": 0 or 1", false;
+        value = argument == "1";
+        return true;
+    };
+    auto* box = dynamic_cast<ZEK::ZC_GUI_LINEBOX*> (element);
+    auto* list = dynamic_cast<ZEK::ZC_GUI_LISTBOX*> (element);
+    bool value = false;
+    if (verb == "focus")
+    {
+        if (!flag (value))
+            return false;
+        element->setFocused (value);
+        return true;
+    }
+    if (verb == "size")
+    {
+        int w = 0, h = 0;
+        char rest = 0;
+        if (std::sscanf (argument.c_str (), "%d %d %c", &w, &h, &rest) != 2)
+            return error = "size: a width and a height", false;
+        element->setSize (w, h);
+        return true;
+    }
+    if (verb == "lockfocus" || verb == "exclude" || verb == "maxlen")
+    {
+        if (!box)
+            return error = "element " + id + " is no line box", false;
+        if (verb == "lockfocus")
+        {
+            if (!flag (value))
+                return false;
+            box->setFocusLocked (value);
+        }
+        else if (verb == "exclude")
+            box->setExcludedChars (pugi::as_wide (argument));
+        else
+        {
+            int n = 0;
+            char rest = 0;
+            if (std::sscanf (argument.c_str (), "%d %c", &n, &rest) != 1)
+                return error = "maxlen: a number", false;
+            box->setMaxLength (n);
+        }
+        return true;
+    }
+    if (!list)
+        return error = "element " + id + " is no list box", false;
+    if (verb == "additem")
+        list->addItem (argument.c_str ());
+    else if (!argument.empty ())
+        return error = "clearitems: no arguments", false;
+    else
+        list->clear ();
+    return true;
 }

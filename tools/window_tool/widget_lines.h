@@ -17,3 +17,10 @@ std::string elementLine (const ZEK::ZC_GUI_OBJECT* element);
 bool setElementText (ZEK::ZC_GUI_OBJECT* element, const std::string& text, std::string& error);
 // setChecked on a check box or a toggle; false with the reason otherwise.
 bool setElementChecked (ZEK::ZC_GUI_OBJECT* element, bool checked, bool immediate, std::string& error);
+
+// The setter lines: focus ID 0/1, lockfocus ID 0/1, exclude ID TEXT, maxlen
+// ID N, additem ID TEXT, clearitems ID, size ID W H.
+bool isSetterLine (const std::string& verb);
+// Applies one to element with the rest of the line after the id; false with
+// the reason otherwise.
+bool applySetter (const std::string& verb, ZEK::ZC_GUI_OBJECT* element, const std::string& argument, std::string& error);

@@ -67,3 +67,41 @@ TEST (WindowToolGl, TheExamplesPictureShowsEachButtonInItsStatesColumn)
             EXPECT_NEAR (int ((got >> shift) & 0xFF), int ((p.rgb >> shift) & 0xFF), 3) << p.what << std::hex << " got " << got;
     }
 }
+
+TEST (WindowToolGl, ThePanelsPictureShowsTheDraggedPanelTheBarAndTheField)
+{
+    const std::string dir = testing::TempDir ();
+    const std::string script = dir + "panels_gl.txt", picture = dir + "panels_gl.ppm";
+    {
+        std::ifstream in (ZC_SOURCE_DIR "/tools/window_tool/panels.txt");
+        std::ofstream out (script);
+        for (std::string line; std::getline (in, line);)
+            out << (line.rfind ("snapshot ", 0) == 0 ? "snapshot " + picture : line) << "\n";
+    }
+    const windowtool::Run r =
+        windowtool::run ("window run --file '" ZC_SOURCE_DIR "/tools/window_tool/panels.xml' '" + script + "' --gl");
+    if (r.status == 3)
+        GTEST_SKIP () << "no OpenGL context";
+    ASSERT_EQ (r.status, 0);
+    const std::vector<uint32_t> pixels = readPpm (picture);
+    ASSERT_FALSE (pixels.empty ());
+    struct Probe
+    {
+        const char* what;
+        int x, y;
+        uint32_t rgb;
+    } probes[] = {
+        {"the panel where it was dragged", 300, 330, 0xF0E4BE},
+        {"the background where the panel was", 160, 150, 0x172B45},
+        {"the nine-slice panel", 780, 160, 0x000000},
+        {"the selection bar on the fourth row", 820, 467, 0xC9A15A},
+        {"the list's panel", 820, 420, 0xF0E4BE},
+        {"the line box's field", 600, 690, 0xFAF6E8},
+    };
+    for (const Probe& p : probes)
+    {
+        const uint32_t got = pixels[size_t (p.y) * 1024 + size_t (p.x)];
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR (int ((got >> shift) & 0xFF), int ((p.rgb >> shift) & 0xFF), 3) << p.what << std::hex << " got " << got;
+    }
+}

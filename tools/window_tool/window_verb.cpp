@@ -1,0 +1,263 @@
+// window_tool window: one window description loaded into a plain window whose
+// hooks print, driven by a script as its window manager would drive it.
+#include "tools/window_tool/window_verb.h"
+
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/media/sprite.h"
+#include "engine/ui/gui_loader.h"
+#include "engine/ui/gui_object.h"
+#include "engine/ui/window.h"
+#include "tools/common/tool_cli.h"
+#include "tools/window_tool/description.h"
+#include "tools/window_tool/script.h"
+#include "tools/window_tool/session.h"
+
+namespace
+{
+constexpr const char* kTool = "window_tool window";
+
+const char kUsage[] =
+    "usage: window_tool window DIR (DESCRIPTION | --file PATH) SCRIPT [--mount GROUP]... [--strings RESOURCE]\n"
+    "                          [--set NAME] [--gl]\n";
+
+void hook (const char* name)
+{
+    std::printf ("hook %s\n", name);
+}
+
+// The tool's window: every hook but onUpdate and onDraw prints.
+class PrintingWindow : public ZCWindow
+{
+public:
+    void onLoad (const pugi::xml_node&) override { hook ("onLoad"); }
+    void onGuiLoaded (const pugi::xml_node&) override { hook ("onGuiLoaded"); }
+    void onSettings (const pugi::xml_node&) override { hook ("onSettings"); }
+    void onShowBegin () override { hook ("onShowBegin"); }
+    void onShowStarted () override { hook ("onShowStarted"); }
+    void onShown () override { hook ("onShown"); }
+    void onHideBegin () override { hook ("onHideBegin"); }
+    void onHideStarted () override { hook ("onHideStarted"); }
+    void onHidden () override { hook ("onHidden"); }
+    void onInputDisabled () override { hook ("onInputDisabled"); }
+    void onInputEnabled () override { hook ("onInputEnabled"); }
+    void onRefresh () override { hook ("onRefresh"); }
+    void onResourcesLoaded () override { hook ("onResourcesLoaded"); }
+    void onResourcesUnloaded () override { hook ("onResourcesUnloaded"); }
+    void onSecond () override { hook ("onSecond"); }
+    void onMessage (const std::string& message, const std::string& argument) override
+    {
+        std::printf ("hook onMessage %s %s\n", message.c_str (), argument.c_str ());
+    }
+    void onButton (int controlId) override { std::printf ("hook onButton %d\n", controlId); }
+};
+
+void printLifecycle (void* context)
+{
+    std::printf ("lifecycle %d\n", int (reinterpret_cast<intptr_t> (context)));
+}
+
+class WindowTarget : public ZIScriptTarget
+{
+public:
+    explicit WindowTarget (ZCWindowToolSession& session) : session (session) {}
+    PrintingWindow window;
+
+    ZEK::ZC_GUI_CONTAINER& container () override { return *window.getGui (); }
+    void update () override
+    {
+        if (dropped)
+            return;
+        if (window.update () == 0)
+        {
+            // As the window manager drops a hidden window from its open ones.
+            std::printf ("dropped\n");
+            dropped = true;
+            return;
+        }
+        printEvent (window.getGui ()->lastEvent);
+    }
+    void draw () override
+    {
+        if (!dropped)
+            window.draw ();
+    }
+    void drawCounted () override
+    {
+        if (dropped)
+            return;
+        if (window.background)
+            window.background->draw ();
+        std::printf ("drawn background %d\n", session.batchedVertices ());
+        for (const std::vector<ZEK::ZC_GUI_OBJECT*>& level : window.getGui ()->levels)
+            for (ZEK::ZC_GUI_OBJECT* e : level)
+            {
+                e->draw ();
+                std::printf ("drawn %d %d\n", e->getId (), session.batchedVertices ());
+            }
+    }
+    void keyDown (int key) override
+    {
+        if (dropped)
+            return;
+        const intptr_t answer = window.onKeyDown (key);
+        if (answer == -109)
+            std::printf ("busy\n");
+        else if (answer != 0)
+            printEvent (reinterpret_cast<const ZEK::ZS_GUI_EVENT_RECORD*> (answer));
+    }
+    void keyUp (int key) override
+    {
+        if (!dropped)
+            printEvent (window.onKeyUp (key));
+    }
+    void mouseMove () override
+    {
+        if (!dropped)
+            printEvent (window.onMouseMove ());
+    }
+
+    bool ownLine (const std::string& verb, std::istringstream& in, const std::string&, bool& ok,
+                  std::string& error) override
+    {
+        std::string word;
+        const bool hasWord = bool (in >> word);
+        std::string more;
+        const bool extra = bool (in >> more);
+        // Nothing, or only the word allowed ("" for nothing at all), may follow.
+        auto only = [&] (const std::string& allowed) {
+            if (extra || (hasWord && word != allowed))
+            {
+                ok = false;
+                error = allowed.empty () ? verb + ": no arguments" : verb + ": only \"" + allowed + "\" may follow";
+                return false;
+            }
+            return true;
+        };
+        if (verb == "load")
+        {
+            if (only (""))
+                window.loadResources ();
+        }
+        else if (verb == "unload")
+        {
+            if (only ("now"))
+                window.unloadResources (hasWord);
+        }
+        else if (verb == "show")
+        {
+            if (only ("immediate"))
+            {
+                dropped = false;
+                window.show (hasWord);
+            }
+        }
+        else if (verb == "hide")
+        {
+            if (only ("immediate"))
+                window.hide (hasWord);
+        }
+        else if (verb == "window")
+        {
+            if (only (""))
+            {
+                const ZS_VECTOR3f& at = window.windowTransform->transform.getPosition ();
+                std::printf ("window %d %d %d %d %.1f %.1f %.2f\n", window.shown, window.hidden, window.inTransition,
+                             window.loaded, double (at.x), double (at.y), double (window.getGui ()->root->alpha));
+            }
+        }
+        else if (verb == "lockinput")
+        {
+            if (!hasWord || extra || (word != "0" && word != "1"))
+            {
+                ok = false;
+                error = "lockinput: 0 or 1";
+            }
+            else
+                window.setInputLocked (word == "1");
+        }
+        else
+            return false;
+        return true;
+    }
+
+    bool dropped = false;
+
+private:
+    ZCWindowToolSession& session;
+};
+
+void printConfig (const ZCWindow& w)
+{
+    std::printf ("config %s %d %d %d %.3f %.3f %.3f %.3f %u %d\n", w.getName ().c_str (), w.typeOpen, w.typeClose,
+                 w.typePos, double (w.timeShow), double (w.timeHide), double (w.delayShow), double (w.delayHide),
+                 w.layer, w.modal);
+    auto at = [] (const ZS_PLACEMENTf& p) { return p.transform.getPosition (); };
+    std::printf ("placement %.1f %.1f %.1f %.1f %.1f %.1f\n", double (at (w.openStart).x), double (at (w.openStart).y),
+                 double (at (w.normal).x), double (at (w.normal).y), double (at (w.closeEnd).x), double (at (w.closeEnd).y));
+}
+
+int run (const ZS_WINDOW_TOOL_ARGUMENTS& args)
+{
+    std::ifstream scriptFile;
+    std::istream* script = &std::cin;
+    if (args.script != "-")
+    {
+        scriptFile.open (args.script);
+        if (!scriptFile)
+            return ZEK::toolFail (kTool, args.script, "cannot be read");
+        script = &scriptFile;
+    }
+    ZCToolDescription description;
+    if (!description.readFile (kTool, args))
+        return ZEK::kToolFailure;
+
+    ZCWindowToolSession session;
+    if (const int opened = session.open (kTool, args.options))
+        return opened;
+    if (!description.acquire (kTool, args))
+        return ZEK::kToolFailure;
+
+    WindowTarget target (session);
+    ZCWindow& window = target.window;
+    for (int i = 0; i < ZCWindow::LC_COUNT; ++i)
+        window.setLifecycleCallback (i, reinterpret_cast<void*> (intptr_t (i)), &printLifecycle);
+    window.setEventCallback (ZEK::GUI_EVENT_CLICK, nullptr, [] (void*, int id) { std::printf ("onclick %d\n", id); });
+    window.setClickSoundCallback (nullptr, [] (void*, const std::string& sound) {
+        std::printf ("sound %s\n", sound.c_str ());
+    });
+    window.load (description.root ());
+    // As the window manager does for every window it loads.
+    ZEK::localizeGui (window.getGui ()->root, session.textTable ());
+    printConfig (window);
+    printTree (window.getGui ()->root);
+    printLevels (*window.getGui ());
+    givePrintingCallbacks (window.getGui ()->root);
+
+    const int status = runScript (kTool, session, target, *script);
+    window.unloadResources (true);
+    return status;
+}
+}
+
+int runWindow (int argc, char** argv)
+{
+    ZS_WINDOW_TOOL_ARGUMENTS args;
+    if (!parseToolArguments (argc, argv, args))
+        return ZEK::toolUsage (kUsage);
+    try
+    {
+        return run (args);
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf (stderr, "%s: damaged data: %s\n", kTool, e.what ());
+        return ZEK::kToolFailure;
+    }
+}
