@@ -210,29 +210,19 @@ ZCPages::~ZCPages ()
 
 int ZCPages::message (int code, float, float, float, intptr_t extra)
 {
+    // Only update and the keys answer; the rest report nothing.
     switch (code)
     {
-    case ZEK::MSG_UPDATE:
-        return update ();
-    case ZEK::MSG_DRAW:
-        draw ();
-        return 0;
-    case ZEK::MSG_MOUSE_DOWN:
-        return onKeyDown (int (extra));
-    case ZEK::MSG_MOUSE_UP:
-        return onKeyUp (int (extra));
-    case ZEK::MSG_MOUSE_MOVE:
-        onMouseMove ();
-        return 0;
-    case ZEK::MSG_ACTIVATE:
-        activate ();
-        return 0;
-    case ZEK::MSG_DEACTIVATE:
-        deactivate ();
-        return 0;
-    default:
-        return 0;
+    case ZEK::MSG_UPDATE: return update ();
+    case ZEK::MSG_MOUSE_DOWN: return onKeyDown (int (extra));
+    case ZEK::MSG_MOUSE_UP: return onKeyUp (int (extra));
+    case ZEK::MSG_DRAW: draw (); break;
+    case ZEK::MSG_MOUSE_MOVE: onMouseMove (); break;
+    case ZEK::MSG_ACTIVATE: activate (); break;
+    case ZEK::MSG_DEACTIVATE: deactivate (); break;
+    default: break;
     }
+    return 0;
 }
 
 void ZCPages::draw ()
