@@ -17,6 +17,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/line_box.h"
 #include "engine/ui/list_box.h"
+#include "engine/ui/page_number.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/toggle.h"
 
@@ -170,6 +171,28 @@ ZC_GUI_OBJECT* readLineBox (const pugi::xml_node& element)
     return box;
 }
 
+// The previous and the next button of a page number: the first two
+// elements of its "BUTTONS"; a missing one is left out.
+ZC_GUI_OBJECT* readPageNumber (const pugi::xml_node& element)
+{
+    auto* widget = new ZCGUI_PageNumber (guiId (element), element.attribute ("FILE").value ());
+    ZC_GUI_BUTTON5* buttons[2] = {};
+    pugi::xml_node node = element.child ("BUTTONS").first_child ();
+    for (ZC_GUI_BUTTON5*& button : buttons)
+    {
+        while (node && node.type () != pugi::node_element)
+            node = node.next_sibling ();
+        if (!node)
+            break;
+        button = new ZC_GUI_BUTTON5 (guiId (node), node.attribute ("TEXTURE").value ());
+        if (pugi::xml_node transform = node.child ("TRANSFORM"))
+            button->transform->parse (transform.child_value ());
+        node = node.next_sibling ();
+    }
+    widget->setButtons (buttons[0], buttons[1]);
+    return widget;
+}
+
 // The widget tags, what each requires and who reads it; tags are compared
 // exactly. A tag without a row is skipped like an unknown one. The last row
 // ends the table.
@@ -183,6 +206,7 @@ const GuiReaderRow kReaders[] = {
     {"PANEL9", {"ID", nullptr}, readPanel9},
     {"LISTBOX", {"ID", "LIST_TEXTURE", "PANEL_TEXTURE", "SLIDER12_TEXTURE", "FONT", "FONT_TEXTURE", nullptr}, readListBox},
     {"LINEBOX", {"ID", "TEXTURE", "FONT", "FONT_TEXTURE", nullptr}, readLineBox},
+    {"PAGE_NUMBER", {"ID", nullptr}, readPageNumber},
     {nullptr, {nullptr}, nullptr},
 };
 

@@ -326,6 +326,8 @@ TEST_F (ArtTools, WidgetColumnsTellTheStatesApart)
         {"btn_wide.png", 240, 64, true},
         {"btn_small.png", 64, 64, true},
         {"btn_close.png", 48, 48, true},
+        {"arrow_prev.png", 48, 48, true},
+        {"arrow_next.png", 48, 48, true},
         {"checkbox.png", 40, 40, false},
     };
     for (const Widget& w : widgets)
@@ -403,6 +405,43 @@ TEST_F (ArtTools, ListAndFieldPicturesFrameAFlatFace)
     ASSERT_GT (bar.width, 0);
     EXPECT_EQ (bar.at (bar.width / 2, bar.height / 2)[3], 255);
     EXPECT_GT (brightness (bar.at (bar.width / 2, 4)), brightness (bar.at (bar.width / 2, bar.height - 5)));
+// The arrows point their way: the arrowhead's colour runs tall at its base
+// and thin towards its point. The page dots: two frames, each a disc opaque
+// at its centre and clear at its corners, the first brighter.
+TEST_F (ArtTools, ArrowsPointAndTheFirstDotIsBright)
+{
+    for (const char* name : {"arrow_prev.png", "arrow_next.png"})
+    {
+        SCOPED_TRACE (name);
+        Image image = decode (s_out / "data/share/image/gui" / name);
+        ASSERT_EQ (image.width, 240);
+        for (int column : {0, 1, 2, 4})
+        {
+            const int x0 = column * 48;
+            const unsigned char* centre = image.at (x0 + 24, 24);
+            // The rows of the arrowhead's colour in the pixel column dx off the centre.
+            auto height = [&] (int dx) {
+                int n = 0;
+                for (int y = 0; y < 48; ++y)
+                    n += std::equal (centre, centre + 4, image.at (x0 + 24 + dx, y));
+                return n;
+            };
+            const bool left = std::string (name) == "arrow_prev.png";
+            EXPECT_GT (height (left ? 5 : -5), height (left ? -5 : 5) + 4) << "column " << column;
+        }
+    }
+    Image dots = decode (s_out / "data/share/image/gui/page_dots.png");
+    ASSERT_EQ (dots.width, 32);
+    ASSERT_EQ (dots.height, 16);
+    auto brightness = [] (const unsigned char* p) { return p[0] + p[1] + p[2]; };
+    for (int frame : {0, 1})
+    {
+        EXPECT_EQ (dots.at (frame * 16 + 8, 8)[3], 255) << "frame " << frame;
+        for (int x : {0, 15})
+            for (int y : {0, 15})
+                EXPECT_EQ (dots.at (frame * 16 + x, y)[3], 0) << "frame " << frame;
+    }
+    EXPECT_GT (brightness (dots.at (8, 8)), brightness (dots.at (24, 8)) + 150);
 }
 
 // A damaged recipe makes the tool report and exit 1: never a crash, never a
@@ -427,6 +466,8 @@ TEST (ArtRecipes, DamagedRecipesFailCleanly)
         {2, "unknown kind", "<gui><picture kind=\"teapot\" out=\"t.png\" width=\"4\" height=\"4\"/></gui>"},
         {2, "escaping path", "<gui><picture kind=\"particle_dot\" out=\"../escaped.png\" width=\"4\" height=\"4\"/></gui>"},
         {2, "a button not five columns wide", "<gui><picture kind=\"button5\" out=\"b.png\" width=\"12\" height=\"4\" face=\"1 1 1\"/></gui>"},
+        {2, "an unknown button mark", "<gui><picture kind=\"button5\" out=\"b.png\" width=\"20\" height=\"4\" face=\"1 1 1\" mark=\"^\"/></gui>"},
+        {2, "dots not two frames wide", "<gui><picture kind=\"dots\" out=\"d.png\" width=\"33\" height=\"16\"/></gui>"},
         {2, "absolute path", "<gui><picture kind=\"particle_dot\" out=\"/tmp/zc_art_escaped.png\" width=\"4\" height=\"4\"/></gui>"},
         {3, "three channels", "<sounds quality=\"0.3\"><sound out=\"s.ogg\" rate=\"22050\" channels=\"3\" length=\"0.1\"><voice wave=\"sine\" volume=\"0.5\"><note at=\"0\" length=\"0.05\" key=\"60\"/></voice></sound></sounds>"},
         {3, "no pitch", "<sounds quality=\"0.3\"><sound out=\"s.ogg\" rate=\"22050\" channels=\"1\" length=\"0.1\"><voice wave=\"sine\" volume=\"0.5\"><note at=\"0\" length=\"0.05\"/></voice></sound></sounds>"},

@@ -122,7 +122,7 @@ TEST (DatasetCheck, PassesOnTheBuiltResources)
     EXPECT_EQ (out[5], "ok sprite 6");
     EXPECT_EQ (out[6], "ok faces 2");
     EXPECT_EQ (out[12], "ok level 12");
-    EXPECT_EQ (out[13], "ok gui 4");
+    EXPECT_EQ (out[13], "ok gui 7");
     EXPECT_EQ (out[14], "ok window 2");
     int resources = 0, problems = -1;
     EXPECT_TRUE (readSummary (out.back (), resources, problems)) << out.back ();
@@ -188,6 +188,11 @@ TEST (DatasetCheck, DamageIsReportedByResource)
         {"a button that is no picture", "gui",
          [] (const DatasetCopy& c) { return c.write ("data/share/image/gui/btn_close.png", "not a picture"); },
          "bad data/share/image/gui btn_close.png: not a picture that decodes"},
+        {"an arrow with two states alike", "gui",
+         guiPicture ("arrow_next.png", {0xFF806040, 0xFFA08060, 0xFF806040, 0, 0xFF808080}, 8, 4),
+         "bad data/share/image/gui arrow_next.png: columns 0 and 2 "},
+        {"page dots of an odd width", "gui", guiPicture ("page_dots.png", {0xFFFAECAA}, 33, 16),
+         "bad data/share/image/gui page_dots.png: 33 pixels wide: not two equal frames"},
         {"a check box without its tick", "gui",
          guiPicture ("checkbox.png", {0xFFF0E4BE, 0xFFF4EAD0, 0xFFB4AB8E, 0, 0}, 8, 8),
          "bad data/share/image/gui checkbox.png: the tick's column 3 is not opaque at its centre"},

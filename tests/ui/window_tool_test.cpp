@@ -78,4 +78,28 @@ TEST (WindowTool, ThePanelsExampleDragsSelectsAndTypes)
                                     // Chiara by the click, Dmitri by the arrow key
                                     "element 3 14 1 1.00 3 5 \"Dmitri\"", "element 4 4 1 1.00 1 12 \"Hello panels\"",
                                     "element 2 15 1 1.00 300 120", "drawn background 4", "drawn 2 36"}));
+// A page number prints its page, its count and its buttons' states; without
+// a grid it has no pages, so next clicks without moving and previous stays
+// disabled. A missing button prints -1.
+TEST (WindowTool, APageNumberPrintsItsPageAndButtons)
+{
+    const std::string gui = testing::TempDir () + "window_tool_page_number.xml";
+    const std::string script = testing::TempDir () + "window_tool_page_number.txt";
+    auto button = [] (int id, const char* texture, int x) {
+        return "<B ID=\"" + std::to_string (id) + "\" TEXTURE=\"data/share/image/gui " + texture + "\"><TRANSFORM>" +
+               std::to_string (x) + " 0 0 0 0 0 0 0 0 1 1 1</TRANSFORM></B>";
+    };
+    std::ofstream (gui) << "<WINDOW><GUI>"
+                        << "<PAGE_NUMBER ID=\"20\" FILE=\"data/share/image/gui page_dots.png\"><POSITION>512 700</POSITION>"
+                        << "<BUTTONS>" << button (21, "arrow_prev.png", -60) << button (22, "arrow_next.png", 60)
+                        << "</BUTTONS></PAGE_NUMBER>"
+                        << "<PAGE_NUMBER ID=\"30\" FILE=\"data/share/image/gui page_dots.png\"><POSITION>512 300</POSITION>"
+                        << "<BUTTONS>" << button (31, "arrow_prev.png", -60) << "</BUTTONS></PAGE_NUMBER>"
+                        << "</GUI></WINDOW>";
+    std::ofstream (script) << "frames 1\nelement 20\nclick 572 700\nframes 1\nelement 20\nclick 452 700\nelement 20\n"
+                              "element 30\n";
+    const windowtool::Run r = windowtool::run ("gui run --file '" + gui + "' '" + script + "'");
+    ASSERT_EQ (r.status, 0);
+    EXPECT_TRUE (inOrder (r.lines, {"element 20 0 1 1.00 0 0 4 0", "element 20 0 1 1.00 0 0 4 1",
+                                    "element 20 0 1 1.00 0 0 4 0", "element 30 0 1 1.00 0 0 4 -1"}));
 }

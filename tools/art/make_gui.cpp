@@ -4,7 +4,7 @@
 // the pointer, the ear tile and line, a pack's felt background, particle
 // sprites, the loading screen's pictures, the widgets' five-column
 // pictures (buttons, check boxes), the list and line boxes' panel,
-// selection bar and text field, and flat pictures of one colour.
+// selection bar and text field, flat pictures of one colour and the page dots.
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -275,7 +275,7 @@ void edged (Canvas& c, std::initializer_list<std::vector<float>> lines, float wi
 // A bevelled, rounded face: light along the top and left, shadow along the
 // bottom and right (the other way round when pressed), a soft gloss over
 // the upper part; the middle is the flat face colour. mark "cross" puts an
-// X on it.
+// X on it, "<" and ">" an arrowhead.
 void buttonFace (Canvas& c, const pugi::xml_node& p, Look look)
 {
     Rgba face = restyled (color (p, "face"), look);
@@ -305,8 +305,19 @@ void buttonFace (Canvas& c, const pugi::xml_node& p, Look look)
         edged (c, {{cx - arm, cy - arm, cx + arm, cy + arm}, {cx + arm, cy - arm, cx - arm, cy + arm}},
                side * 0.13f, ink, edge);
     }
+    else if (mark == "<" || mark == ">")
+    {
+        // A filled arrowhead over the centre, so that the centre shows the
+        // mark's colour in every state.
+        Rgba ink = restyled (color (p, "mark_color", Rgba {250, 236, 170, 255}), look);
+        float cx = w / 2.0f, cy = h / 2.0f, arm = side * 0.22f, dir = mark == "<" ? 1.0f : -1.0f;
+        std::vector<float> head = {cx - dir * arm, cy, cx + dir * arm * 0.7f, cy - arm, cx + dir * arm * 0.7f, cy + arm};
+        fillAll (c, polygon (head), ink);
+        head.insert (head.end (), {head[0], head[1]});
+        fillAll (c, stroke (head, 2.0f), edge);
+    }
     else if (mark != "none")
-        throw RecipeError ("unknown button mark \"" + mark + "\" (none, cross)");
+        throw RecipeError ("unknown button mark \"" + mark + "\" (none, cross, <, >)");
 }
 
 // A sunken well in a gold rim; the middle is the flat box colour.
@@ -395,6 +406,25 @@ void field (Canvas& c, const pugi::xml_node& p)
     fillAll (c, roundedRect (4.0f, 4.0f, w - 2.0f, h - 2.0f, r - 2.5f), fill);
 }
 
+// Page dots: two square frames side by side, a disc in each; the first
+// (the current page's) bright, the second dim.
+void dots (Canvas& c, const pugi::xml_node& p)
+{
+    if (c.width () % 2 != 0)
+        throw RecipeError ("the picture's width is not two equal frames");
+    Rgba bright = color (p, "bright", Rgba {250, 236, 170, 255});
+    Rgba dim = color (p, "dim", Rgba {110, 90, 60, 200});
+    Rgba edge = color (p, "edge", Rgba {60, 35, 15, 255});
+    const int fw = c.width () / 2;
+    const float r = std::min (fw, c.height ()) * 0.36f, cy = c.height () / 2.0f;
+    for (int f = 0; f < 2; ++f)
+    {
+        const float cx = fw * f + fw / 2.0f;
+        c.fill (fw * f, 0, fw * (f + 1), c.height (), circle (cx, cy, r + 1.2f), edge);
+        c.fill (fw * f, 0, fw * (f + 1), c.height (), circle (cx, cy, r), f == 0 ? bright : dim);
+    }
+}
+
 void drawPicture (const pugi::xml_node& p, const Arguments& args)
 {
     std::string kind = text (p, "kind");
@@ -418,6 +448,8 @@ void drawPicture (const pugi::xml_node& p, const Arguments& args)
         logo (c, p, args);
     else if (kind == "spinner")
         spinner (c, p);
+    else if (kind == "dots")
+        dots (c, p);
     else if (kind == "button5" || kind == "checkbox5")
         widget (c, p, kind == "button5");
     else if (kind == "panel")

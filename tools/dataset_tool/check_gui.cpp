@@ -1,11 +1,14 @@
-// The widget pictures of data/share/image/gui: five equal columns side by
-// side, one per state. Which pictures are widgets goes by the entry's name:
-//   btn_*     a button: normal, hover, pressed, (unused, clear), disabled.
+// The widget pictures of data/share/image/gui. Which pictures are widgets
+// goes by the entry's name; buttons and check boxes are five equal columns
+// side by side, one per state:
+//   btn_*, arrow_*
+//             a button: normal, hover, pressed, (unused, clear), disabled.
 //             The centres of columns 0, 1, 2 and 4 differ pairwise: two
 //             states that look alike at the centre tell the player nothing.
 //   checkbox* a check box: normal, hover, pressed, the tick, (unused). The
 //             tick is drawn over one of the boxes, so its column is opaque
 //             at the centre and clear at the four corners.
+//   page_dots* the page dots: two equal frames side by side.
 // Every other picture of the group is left to the kinds that use it.
 #include <cstdint>
 #include <initializer_list>
@@ -24,12 +27,15 @@ enum class Widget
     none,
     button,
     checkBox,
+    dots,
 };
 
 Widget widgetOf (const std::string& entry)
 {
-    if (entry.rfind ("btn_", 0) == 0)
+    if (entry.rfind ("btn_", 0) == 0 || entry.rfind ("arrow_", 0) == 0)
         return Widget::button;
+    if (entry.rfind ("page_dots", 0) == 0)
+        return Widget::dots;
     if (entry.rfind ("checkbox", 0) == 0)
         return Widget::checkBox;
     return Widget::none;
@@ -101,6 +107,13 @@ void checkGui (ZCCheckEngine& engine, ZCCheckState& state)
         if (!decoded)
         {
             state.report.bad ("gui", name, "not a picture that decodes");
+            continue;
+        }
+        if (widget == Widget::dots)
+        {
+            if (picture.image.width % 2 != 0)
+                state.report.bad ("gui", name,
+                                  std::to_string (picture.image.width) + " pixels wide: not two equal frames");
             continue;
         }
         if (picture.image.width % kColumns != 0)

@@ -11,6 +11,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/line_box.h"
 #include "engine/ui/list_box.h"
+#include "engine/ui/page_number.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/toggle.h"
 
@@ -54,6 +55,13 @@ std::string elementLine (const ZEK::ZC_GUI_OBJECT* element)
     else if (const auto* image = dynamic_cast<const ZEK::ZC_GUI_IMAGE*> (element))
     {
         std::snprintf (line, sizeof line, " %.0f %.0f", double (image->getWidth ()), double (image->getHeight ()));
+        out += line;
+    }
+    else if (const auto* pageNumber = dynamic_cast<const ZCGUI_PageNumber*> (element))
+    {
+        auto state = [] (const ZEK::ZC_GUI_BUTTON5* button) { return button ? button->getState () : -1; };
+        std::snprintf (line, sizeof line, " %d %d %d %d", pageNumber->getCurrentPage (), pageNumber->getPageCount (),
+                       state (pageNumber->getPreviousButton ()), state (pageNumber->getNextButton ()));
         out += line;
     }
     return out;
