@@ -405,6 +405,8 @@ TEST_F (ArtTools, ListAndFieldPicturesFrameAFlatFace)
     ASSERT_GT (bar.width, 0);
     EXPECT_EQ (bar.at (bar.width / 2, bar.height / 2)[3], 255);
     EXPECT_GT (brightness (bar.at (bar.width / 2, 4)), brightness (bar.at (bar.width / 2, bar.height - 5)));
+}
+
 // The arrows point their way: the arrowhead's colour runs tall at its base
 // and thin towards its point. The page dots: two frames, each a disc opaque
 // at its centre and clear at its corners, the first brighter.

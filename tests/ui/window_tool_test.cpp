@@ -78,6 +78,8 @@ TEST (WindowTool, ThePanelsExampleDragsSelectsAndTypes)
                                     // Chiara by the click, Dmitri by the arrow key
                                     "element 3 14 1 1.00 3 5 \"Dmitri\"", "element 4 4 1 1.00 1 12 \"Hello panels\"",
                                     "element 2 15 1 1.00 300 120", "drawn background 4", "drawn 2 36"}));
+}
+
 // A page number prints its page, its count and its buttons' states; without
 // a grid it has no pages, so next clicks without moving and previous stays
 // disabled. A missing button prints -1.
