@@ -113,6 +113,8 @@ protected:
         case ZEK::GUI_EVENT_LEAVE: return "LEAVE";
         case ZEK::GUI_EVENT_PRESS: return "PRESS";
         case ZEK::GUI_EVENT_CLICK: return "CLICK";
+        case ZEK::GUI_EVENT_DRAG: return "DRAG";
+        case ZEK::GUI_EVENT_VALUE_CHANGED: return "CHANGED";
         default: return "OTHER";
         }
     }
