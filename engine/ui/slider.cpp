@@ -87,33 +87,32 @@ void ZC_GUI_SIMPLE_SLIDER::destroyDrawables ()
     track = nullptr;
 }
 
+bool ZC_GUI_SIMPLE_SLIDER::canTravel ()
+{
+    if (!thumb)
+        return false;
+    if (trackLength > 0.0f)
+        return true;
+    // A thumb as wide as the track (or a missing picture) leaves no travel.
+    value = 0.0f;
+    thumb->transform->position.x = 0.0f;
+    return false;
+}
+
 void ZC_GUI_SIMPLE_SLIDER::setValue (float v)
 {
     // A NaN fails the first test and gives 0.
     value = v >= 0.0f ? std::min (v, 1.0f) : 0.0f;
-    if (!thumb)
+    if (!canTravel ())
         return;
-    if (trackLength <= 0.0f)
-    {
-        // A thumb as wide as the track (or a missing picture) leaves no travel.
-        value = 0.0f;
-        thumb->transform->position.x = 0.0f;
-        return;
-    }
     const float x = worldX (track->transform);
     thumb->transform->position.x = std::trunc (x - trackLength * 0.5f + trackLength * value) - x;
 }
 
 void ZC_GUI_SIMPLE_SLIDER::moveThumbTo (int screenX)
 {
-    if (!thumb)
+    if (!canTravel ())
         return;
-    if (trackLength <= 0.0f)
-    {
-        value = 0.0f;
-        thumb->transform->position.x = 0.0f;
-        return;
-    }
     const float left = worldX (track->transform) - trackLength * 0.5f;
     const float x = std::trunc (std::max (float (screenX), left));
     // A left edge between pixels would otherwise give a value just below 0.

@@ -64,6 +64,9 @@ public:
 
 private:
     void destroyDrawables ();
+    // False before the first restore, and (value 0, the thumb on the
+    // track's centre) when the thumb has no room to move.
+    bool canTravel ();
 };
 
 // The state machines and geometry of a slider between two end buttons; the

@@ -97,6 +97,15 @@ protected:
         return out;
     }
 
+    // The quad spans left..right on the screen and uMin..uMax of its texture.
+    static void expectSpan (const Drawn& quad, float left, float right, float uMin, float uMax)
+    {
+        EXPECT_FLOAT_EQ (quad.left (), left);
+        EXPECT_FLOAT_EQ (quad.right (), right);
+        EXPECT_FLOAT_EQ (quad.uMin (), uMin);
+        EXPECT_FLOAT_EQ (quad.uMax (), uMax);
+    }
+
     static ZS_VECTOR2f thumbAt (const ZC_BASESLIDER* slider)
     {
         ZS_TRANSFORM world;
@@ -126,15 +135,9 @@ TEST_F (Sliders, ASimpleSliderSpansHalfItsTrackPicture)
     ASSERT_EQ (quads.size (), 3u);
     // The empty half over the whole track, the filled half from its left
     // edge to the thumb's centre, then the thumb.
-    EXPECT_FLOAT_EQ (quads[0].left (), 400.0f);
-    EXPECT_FLOAT_EQ (quads[0].right (), 600.0f);
-    EXPECT_FLOAT_EQ (quads[0].uMax (), 0.5f);
-    EXPECT_FLOAT_EQ (quads[1].left (), 400.0f);
-    EXPECT_FLOAT_EQ (quads[1].right (), 500.0f);
-    EXPECT_FLOAT_EQ (quads[1].uMin (), 0.5f);
-    EXPECT_FLOAT_EQ (quads[1].uMax (), 0.75f);
-    EXPECT_FLOAT_EQ (quads[2].left (), 490.0f);
-    EXPECT_FLOAT_EQ (quads[2].right (), 510.0f);
+    expectSpan (quads[0], 400.0f, 600.0f, 0.0f, 0.5f);
+    expectSpan (quads[1], 400.0f, 500.0f, 0.5f, 0.75f);
+    expectSpan (quads[2], 490.0f, 510.0f, 0.0f, 1.0f);
     // A value out of range, or none, ends on the track.
     const float values[][2] = {{1.5f, 1.0f}, {-1.0f, 0.0f}, {std::numeric_limits<float>::quiet_NaN (), 0.0f}};
     for (const auto& v : values)
@@ -604,14 +607,8 @@ TEST_F (ProgressBar, TheFillCoversTheFractionFromTheLeftEdge)
         container->draw ();
         const std::vector<Drawn> quads = drawn ();
         ASSERT_EQ (quads.size (), 2u);
-        EXPECT_FLOAT_EQ (quads[0].left (), 450.0f);
-        EXPECT_FLOAT_EQ (quads[0].right (), 550.0f);
-        EXPECT_FLOAT_EQ (quads[0].uMin (), 0.0f);
-        EXPECT_FLOAT_EQ (quads[0].uMax (), 0.5f);
-        EXPECT_FLOAT_EQ (quads[1].left (), 450.0f);
-        EXPECT_FLOAT_EQ (quads[1].right (), c.fillRight);
-        EXPECT_FLOAT_EQ (quads[1].uMin (), 0.5f);
-        EXPECT_FLOAT_EQ (quads[1].uMax (), c.uMax);
+        expectSpan (quads[0], 450.0f, 550.0f, 0.0f, 0.5f);
+        expectSpan (quads[1], 450.0f, c.fillRight, 0.5f, c.uMax);
         EXPECT_FLOAT_EQ (quads[1].v[0].y, quads[0].v[0].y);
         EXPECT_FLOAT_EQ (quads[1].v[2].y, quads[0].v[2].y);
     }
