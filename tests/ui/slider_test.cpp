@@ -97,6 +97,15 @@ protected:
         return out;
     }
 
+    // A script, what it logs, and the value and thumb x it leaves.
+    struct ScriptCase
+    {
+        const char* name;
+        std::vector<Step> steps;
+        Log expected;
+        float value, thumbX;
+    };
+
     // The quad spans left..right on the screen and uMin..uMax of its texture.
     static void expectSpan (const Drawn& quad, float left, float right, float uMin, float uMax)
     {
@@ -149,13 +158,7 @@ TEST_F (Sliders, ASimpleSliderSpansHalfItsTrackPicture)
 
 TEST_F (Sliders, ASimpleSliderFollowsTheDraggedThumbWithinItsTrack)
 {
-    struct Case
-    {
-        const char* name;
-        std::vector<Step> steps;
-        Log expected;
-        float value, thumbX;
-    };
+    using Case = ScriptCase;
     const Case cases[] = {
         {"a drag to a quarter", {{'m', 410, kY}, {'d'}, {'m', 455, kY}, {'u'}},
          {"PRESS 1", "DRAG 1", "CLICK 1"}, 0.25f, 455.0f},
@@ -291,13 +294,7 @@ constexpr const char* kHorizontal = "START=\"100 300\" END=\"500 300\"";
 
 TEST_F (Sliders, A13ColumnSliderStepsWithItsButtonsAndSnapsItsDrag)
 {
-    struct Case
-    {
-        const char* name;
-        std::vector<Step> steps;
-        Log expected;
-        float value, thumbX;
-    };
+    using Case = ScriptCase;
     const Case cases[] = {
         // Every key pass calls the press or click callback, an event one
         // more click.
