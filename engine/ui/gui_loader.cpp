@@ -19,6 +19,8 @@
 #include "engine/ui/list_box.h"
 #include "engine/ui/page_number.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/progress_bar.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 
 namespace ZEK
@@ -193,6 +195,46 @@ ZC_GUI_OBJECT* readPageNumber (const pugi::xml_node& element)
     return widget;
 }
 
+ZC_GUI_OBJECT* readSimpleSlider (const pugi::xml_node& element)
+{
+    return new ZC_GUI_SIMPLE_SLIDER (guiId (element), element.attribute ("PROGRESS").value (),
+                                     element.attribute ("RUNNER").value ());
+}
+
+float floatOr (const pugi::xml_node& element, const char* name, float fallback)
+{
+    const pugi::xml_attribute attribute = element.attribute (name);
+    return attribute ? stringToFloat (attribute.value ()) : fallback;
+}
+
+ZC_GUI_OBJECT* readSlider13 (const pugi::xml_node& element)
+{
+    auto* slider = new ZC_GUI_SLIDER13 (
+        guiId (element), element.attribute ("TEXTURE").value (), ZS_VECTOR2f (element.attribute ("START").value ()),
+        ZS_VECTOR2f (element.attribute ("END").value ()), floatOr (element, "RADIUS", 20.0f),
+        floatOr (element, "BTN_DISTANCE", 1.5f), floatOr (element, "MIN", 0.0f), floatOr (element, "MAX", 100.0f),
+        floatOr (element, "STEP", 5.0f), floatOr (element, "VALUE", 0.0f));
+    // A script names what the owner runs on a change; the owner gives it its
+    // function. A later one replaces an earlier one.
+    for (pugi::xml_node script : element.child ("SCRIPTS").children ())
+        if (std::strcmp (script.attribute ("EVENT").value (), "VALUE_CHANGED") == 0)
+        {
+            delete slider->valueChanged;
+            slider->valueChanged =
+                ZCCallback::create (nullptr, script.child_value (), reinterpret_cast<intptr_t> (slider));
+        }
+    return slider;
+}
+
+ZC_GUI_OBJECT* readProgressBar (const pugi::xml_node& element)
+{
+    auto* bar = new ZC_GUI_PROGRESS_BAR;
+    if (bar->load (element))
+        return bar;
+    delete bar;
+    return nullptr;
+}
+
 // The widget tags, what each requires and who reads it; tags are compared
 // exactly. A tag without a row is skipped like an unknown one. The last row
 // ends the table.
@@ -207,6 +249,9 @@ const GuiReaderRow kReaders[] = {
     {"LISTBOX", {"ID", "LIST_TEXTURE", "PANEL_TEXTURE", "SLIDER12_TEXTURE", "FONT", "FONT_TEXTURE", nullptr}, readListBox},
     {"LINEBOX", {"ID", "TEXTURE", "FONT", "FONT_TEXTURE", nullptr}, readLineBox},
     {"PAGE_NUMBER", {"ID", nullptr}, readPageNumber},
+    {"SIMPLESLIDER", {"ID", "PROGRESS", "RUNNER", nullptr}, readSimpleSlider},
+    {"SLIDER13", {"ID", "TEXTURE", "START", "END", nullptr}, readSlider13},
+    {"PROGRESS_BAR", {nullptr}, readProgressBar}, // its own load wants "ID"
     {nullptr, {nullptr}, nullptr},
 };
 

@@ -446,6 +446,71 @@ TEST_F (ArtTools, ArrowsPointAndTheFirstDotIsBright)
     EXPECT_GT (brightness (dots.at (8, 8)), brightness (dots.at (24, 8)) + 150);
 }
 
+// The value widgets' pictures. Two-part pictures: halves of one shape, so
+// that a part of the filled right half lies exactly over the empty left
+// one. The thumb: opaque in the middle, rounded. The 13-column slider: every
+// column's centre flat and a colour of its own, hover lighter and pressed
+// darker for the buttons and the thumb, the tiled strips joining top to
+// bottom and the caps open towards the middle.
+TEST_F (ArtTools, ValueWidgetPicturesKeepTheirParts)
+{
+    const fs::path gui = s_out / "data/share/image/gui";
+    auto rgba = [] (const Image& image, int x, int y) {
+        const unsigned char* p = image.at (x, y);
+        return std::vector<int> {p[0], p[1], p[2], p[3]};
+    };
+    auto brightness = [] (const std::vector<int>& p) { return p[0] + p[1] + p[2]; };
+    for (const char* name : {"slider_track.png", "progress_bar.png"})
+    {
+        SCOPED_TRACE (name);
+        Image image = decode (gui / name);
+        ASSERT_GT (image.width, 0);
+        ASSERT_EQ (image.width % 2, 0);
+        const int half = image.width / 2, y = image.height / 2;
+        for (int row = 0; row < image.height; ++row)
+            for (int x = 0; x < half; ++x)
+                ASSERT_EQ (image.at (x, row)[3], image.at (x + half, row)[3]) << x << " " << row;
+        EXPECT_EQ (rgba (image, half / 2, y)[3], 255);
+        EXPECT_GT (brightness (rgba (image, half + half / 2, y)), brightness (rgba (image, half / 2, y)) + 60)
+            << "the filled half stands out";
+        EXPECT_EQ (image.at (0, 0)[3], 0) << "rounded";
+    }
+
+    Image thumb = decode (gui / "slider_thumb.png");
+    ASSERT_EQ (thumb.width, 24);
+    EXPECT_EQ (rgba (thumb, 12, 16)[3], 255);
+    EXPECT_EQ (thumb.at (0, 0)[3], 0);
+    EXPECT_EQ (thumb.at (23, 31)[3], 0);
+
+    Image sheet = decode (gui / "slider13.png");
+    ASSERT_EQ (sheet.width, 13 * 32);
+    ASSERT_EQ (sheet.height, 32);
+    const int cell = 32;
+    auto centre = [&] (int column) { return rgba (sheet, column * cell + cell / 2, cell / 2); };
+    for (int column = 0; column < 13; ++column)
+    {
+        EXPECT_EQ (centre (column)[3], 255) << column;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                EXPECT_EQ (rgba (sheet, column * cell + cell / 2 + dx, cell / 2 + dy), centre (column))
+                    << "column " << column << " is flat at its centre";
+        for (int other = 0; other < column; ++other)
+            EXPECT_NE (centre (column), centre (other)) << "columns " << other << " and " << column;
+    }
+    for (int first : {0, 3, 6})
+    {
+        EXPECT_GT (brightness (centre (first + 1)), brightness (centre (first))) << "hover is lighter, " << first;
+        EXPECT_LT (brightness (centre (first + 2)), brightness (centre (first))) << "pressed is darker, " << first;
+    }
+    for (int column : {10, 12})
+        for (int x = column * cell; x < (column + 1) * cell; ++x)
+            EXPECT_EQ (rgba (sheet, x, 0), rgba (sheet, x, cell - 1)) << "column " << column << " tiles without a seam";
+    EXPECT_EQ (rgba (sheet, 10 * cell - 1, cell / 2)[3], 255) << "the start cap is open on its right";
+    EXPECT_EQ (rgba (sheet, 11 * cell, cell / 2)[3], 255) << "the end cap is open on its left";
+    EXPECT_EQ (rgba (sheet, 9 * cell, cell / 2)[3], 0) << "the start cap is closed on its left";
+    EXPECT_EQ (rgba (sheet, 12 * cell - 1, cell / 2)[3], 0) << "the end cap is closed on its right";
+}
+
 // A damaged recipe makes the tool report and exit 1: never a crash, never a
 // file outside its output folder.
 TEST (ArtRecipes, DamagedRecipesFailCleanly)
@@ -470,6 +535,8 @@ TEST (ArtRecipes, DamagedRecipesFailCleanly)
         {2, "a button not five columns wide", "<gui><picture kind=\"button5\" out=\"b.png\" width=\"12\" height=\"4\" face=\"1 1 1\"/></gui>"},
         {2, "an unknown button mark", "<gui><picture kind=\"button5\" out=\"b.png\" width=\"20\" height=\"4\" face=\"1 1 1\" mark=\"^\"/></gui>"},
         {2, "dots not two frames wide", "<gui><picture kind=\"dots\" out=\"d.png\" width=\"33\" height=\"16\"/></gui>"},
+        {2, "a two-part picture of odd width", "<gui><picture kind=\"two_part\" out=\"t.png\" width=\"9\" height=\"4\" empty=\"1 1 1\" filled=\"2 2 2\"/></gui>"},
+        {2, "a 13-column slider 12 columns wide", "<gui><picture kind=\"slider13\" out=\"s.png\" width=\"48\" height=\"4\" face=\"1 1 1\" minus=\"1 1 1\" plus=\"1 1 1\" thumb=\"1 1 1\" track=\"1 1 1\" fill=\"1 1 1\"/></gui>"},
         {2, "absolute path", "<gui><picture kind=\"particle_dot\" out=\"/tmp/zc_art_escaped.png\" width=\"4\" height=\"4\"/></gui>"},
         {3, "three channels", "<sounds quality=\"0.3\"><sound out=\"s.ogg\" rate=\"22050\" channels=\"3\" length=\"0.1\"><voice wave=\"sine\" volume=\"0.5\"><note at=\"0\" length=\"0.05\" key=\"60\"/></voice></sound></sounds>"},
         {3, "no pitch", "<sounds quality=\"0.3\"><sound out=\"s.ogg\" rate=\"22050\" channels=\"1\" length=\"0.1\"><voice wave=\"sine\" volume=\"0.5\"><note at=\"0\" length=\"0.05\"/></voice></sound></sounds>"},

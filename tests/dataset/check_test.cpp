@@ -122,7 +122,7 @@ TEST (DatasetCheck, PassesOnTheBuiltResources)
     EXPECT_EQ (out[5], "ok sprite 6");
     EXPECT_EQ (out[6], "ok faces 2");
     EXPECT_EQ (out[12], "ok level 12");
-    EXPECT_EQ (out[13], "ok gui 7");
+    EXPECT_EQ (out[13], "ok gui 11");
     EXPECT_EQ (out[14], "ok window 2");
     int resources = 0, problems = -1;
     EXPECT_TRUE (readSummary (out.back (), resources, problems)) << out.back ();
@@ -229,6 +229,14 @@ TEST (DatasetCheck, DamageIsReportedByResource)
         {"a window description that does not parse", "window",
          [] (const DatasetCopy& c) { return c.write (kBlackScreen, "<window _name="); },
          "bad data/share/windows window_black_screen.xml: "},
+        {"a two-part track of odd width", "gui", guiPicture ("slider_track.png", {0xFF463219}, 481, 24),
+         "bad data/share/image/gui slider_track.png: 481 pixels wide: not 2 equal columns"},
+        {"a two-part bar of odd width", "gui", guiPicture ("progress_bar.png", {0xFF463219}, 301, 24),
+         "bad data/share/image/gui progress_bar.png: 301 pixels wide: not 2 equal columns"},
+        {"a 13-column slider of 12 columns", "gui", guiPicture ("slider13.png", {0xFF463219}, 12 * 32, 32),
+         "bad data/share/image/gui slider13.png: 384 pixels wide: not 13 equal columns"},
+        {"a clear thumb", "gui", guiPicture ("slider_thumb.png", {0}, 24, 32),
+         "bad data/share/image/gui slider_thumb.png: the thumb is not opaque at its centre"},
     };
     for (const Case& c : cases)
     {

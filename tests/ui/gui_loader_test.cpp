@@ -90,7 +90,8 @@ TEST (GuiObject, EachTagNeedsItsReaderAndItsRequiredAttributes)
         {"<LISTBOX ID='1' LIST_TEXTURE='a' PANEL_TEXTURE='b' SLIDER12_TEXTURE='c' FONT='f.xml' FONT_TEXTURE='f.png'/>",
          ZEK::GUI_TYPE_LISTBOX},
         {"<LINEBOX ID='1' TEXTURE='a.png' FONT='f.xml' FONT_TEXTURE='f.png'/>", ZEK::GUI_TYPE_LINEBOX},
-        {"<SLIDER13 ID='1' TEXTURE='a.png' START='0' END='1'/>", -1}, // a widget without a reader here
+        {"<SLIDER13 ID='1' TEXTURE='a.png' START='0' END='1'/>", ZEK::GUI_TYPE_SLIDER13},
+        {"<SLIDER13 ID='1' TEXTURE='a.png' START='0'/>", -1},
     };
     for (const Case& c : cases)
     {
@@ -108,7 +109,7 @@ TEST (GuiObject, EachTagNeedsItsReaderAndItsRequiredAttributes)
     }
 
     // What cannot be built is skipped; the rest loads.
-    Loaded gui ("<GUI><SLIDER13 ID='1' TEXTURE='a.png' START='0' END='1'/>" + label (2) + "<FOO/>" + image (3) + "<WLABEL ID='4'/></GUI>");
+    Loaded gui ("<GUI><SLIDER13 ID='1' TEXTURE='a.png' START='0'/>" + label (2) + "<FOO/>" + image (3) + "<WLABEL ID='4'/></GUI>");
     EXPECT_EQ (ids (gui.container.root->children), (std::vector<int> {2, 3}));
 }
 

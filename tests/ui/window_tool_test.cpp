@@ -105,3 +105,29 @@ TEST (WindowTool, APageNumberPrintsItsPageAndButtons)
     EXPECT_TRUE (inOrder (r.lines, {"element 20 0 1 1.00 0 0 4 0", "element 20 0 1 1.00 0 0 4 1",
                                     "element 20 0 1 1.00 0 0 4 0", "element 30 0 1 1.00 0 0 4 -1"}));
 }
+
+// The value widgets' element lines on the data set's pictures: a simple
+// slider's value and thumb x, a 13-column slider's value, a bar's percent,
+// fill size and texture range.
+TEST (WindowTool, ValueWidgetsPrintTheirValues)
+{
+    const std::string description = testing::TempDir () + "window_tool_values.xml";
+    const std::string script = testing::TempDir () + "window_tool_values.txt";
+    std::ofstream (description) << R"(<WINDOW><GUI>
+  <SIMPLESLIDER ID="1" PROGRESS="data/share/image/gui slider_track.png" RUNNER="data/share/image/gui slider_thumb.png">
+    <POSITION>512 150</POSITION>
+  </SIMPLESLIDER>
+  <SLIDER13 ID="2" TEXTURE="data/share/image/gui slider13.png" START="312 300" END="712 300" VALUE="40"/>
+  <PROGRESS_BAR ID="4" TEXTURE="data/share/image/gui progress_bar.png"><POSITION>512 560</POSITION></PROGRESS_BAR>
+</GUI></WINDOW>)";
+    // The track is 240 wide on 512, the thumb 24: its centre runs 404..620.
+    // The plus button sits half a cell inside END.
+    std::ofstream (script) << "frames 1\nelement\nmove 404 150\ndown 1\nmove 482 150\nup 1\n"
+                              "move 696 300\nframes 1\ndown 1\nframes 1\nup 1\nframes 1\nelement\n";
+    const windowtool::Run r = windowtool::run ("gui run --file '" + description + "' '" + script + "'");
+    ASSERT_EQ (r.status, 0);
+    EXPECT_TRUE (inOrder (r.lines, {"element 1 0 1 1.00 0.0000 404.0", "element 2 11 1 1.00 40.0000",
+                                    "element 4 5 1 1.00 0.0 0.0 24.0 0.500 0.500", "event 1 7", "event 1 9",
+                                    "event 1 8", "event 2 10", "element 1 0 1 1.00 0.3611 482.0",
+                                    "element 2 11 1 1.00 45.0000"}));
+}

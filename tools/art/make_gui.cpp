@@ -4,7 +4,9 @@
 // the pointer, the ear tile and line, a pack's felt background, particle
 // sprites, the loading screen's pictures, the widgets' five-column
 // pictures (buttons, check boxes), the list and line boxes' panel,
-// selection bar and text field, flat pictures of one colour and the page dots.
+// selection bar and text field, flat pictures of one colour, the page dots
+// and the value widgets' (two-part tracks and bars, a slider's thumb, the
+// 13-column slider).
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -425,6 +427,138 @@ void dots (Canvas& c, const pugi::xml_node& p)
     }
 }
 
+// The value widgets' pictures.
+
+// A bar with a dark edge and a flat middle; a gloss over its upper part
+// unless flat (strips drawn across the picture stay symmetric).
+void bar (Canvas& c, int x0, int y0, int x1, int y1, Rgba face, Rgba edge, bool gloss)
+{
+    float w = static_cast<float> (x1 - x0), h = static_cast<float> (y1 - y0);
+    float r = std::min (w, h) * 0.5f;
+    Shape outer = roundedRect (x0 + 0.5f, y0 + 0.5f, x1 - 0.5f, y1 - 0.5f, r);
+    Shape inner = roundedRect (x0 + 2.0f, y0 + 2.0f, x1 - 2.0f, y1 - 2.0f, std::max (r - 1.5f, 0.5f));
+    c.fill (x0, y0, x1, y1, outer, edge);
+    c.fill (x0, y0, x1, y1, inner, face);
+    if (!gloss)
+        return;
+    int end = y0 + static_cast<int> (h * 0.4f);
+    for (int y = y0 + 2; y < end; ++y)
+        c.fill (x0, y, x1, y + 1, inner,
+                Rgba {255, 255, 255, channel (70.0f * (1.0f - static_cast<float> (y - y0) / (end - y0)))});
+}
+
+// two_part: the empty track or background on the left half, the filled one
+// on the right, the same shape, so that a part of the right half can lie
+// over the left from its left edge.
+void twoPart (Canvas& c, const pugi::xml_node& p)
+{
+    if (c.width () % 2 != 0)
+        throw RecipeError ("a two-part picture's width is not even");
+    Rgba edge = color (p, "edge", Rgba {60, 35, 15, 255});
+    int half = c.width () / 2;
+    bar (c, 0, 0, half, c.height (), color (p, "empty"), edge, false);
+    bar (c, half, 0, c.width (), c.height (), color (p, "filled"), edge, true);
+}
+
+// knob: a rounded, bevelled thumb.
+void knob (Canvas& c, const pugi::xml_node& p)
+{
+    Rgba face = color (p, "face"), edge = color (p, "edge", Rgba {60, 35, 15, 255});
+    float w = static_cast<float> (c.width ()), h = static_cast<float> (c.height ());
+    float r = std::min (w, h) * 0.4f;
+    fillAll (c, roundedRect (0.5f, 0.5f, w - 0.5f, h - 0.5f, r), edge);
+    fillAll (c, roundedRect (2.0f, 2.0f, w - 2.0f, h - 2.0f, r - 1.5f), mixed (face, Rgba {255, 240, 200, 255}, 0.45f));
+    fillAll (c, roundedRect (4.0f, 4.0f, w - 2.0f, h - 2.0f, r - 1.5f), scaled (face, 0.6f));
+    fillAll (c, roundedRect (4.0f, 4.0f, w - 4.0f, h - 4.0f, r - 3.5f), face);
+    // Grip lines across the middle, clear of the centre.
+    for (float y : {h * 0.5f - 5.0f, h * 0.5f + 5.0f})
+        fillAll (c, stroke ({w * 0.3f, y, w * 0.7f, y}, 1.5f), scaled (face, 0.7f));
+}
+
+// A round button with a sign on it: "-" or "+".
+void signButton (Canvas& c, Rgba face, Rgba ink, Rgba edge, bool plus, Look look)
+{
+    face = restyled (face, look);
+    ink = restyled (ink, look);
+    edge = restyled (edge, look);
+    float w = static_cast<float> (c.width ()), h = static_cast<float> (c.height ());
+    float cx = w / 2.0f, cy = h / 2.0f, r = std::min (w, h) * 0.46f;
+    fillAll (c, circle (cx, cy, r), edge);
+    fillAll (c, circle (cx, cy, r - 1.5f), look == Look::pressed ? scaled (face, 0.8f) : face);
+    float arm = r * 0.5f;
+    if (plus)
+        edged (c, {{cx - arm, cy, cx + arm, cy}, {cx, cy - arm, cx, cy + arm}}, r * 0.28f, ink, edge);
+    else
+        edged (c, {{cx - arm, cy, cx + arm, cy}}, r * 0.28f, ink, edge);
+}
+
+// A piece of the track: a strip of the colour along x (caps, open on the
+// side that meets the middle) or along y (the tiled middle and fill).
+enum class Strip
+{
+    startCap, // rounded on the left
+    endCap,   // rounded on the right
+    along,    // the whole column's height, across x
+};
+
+void trackStrip (Canvas& c, Rgba face, Rgba edge, Strip strip)
+{
+    float w = static_cast<float> (c.width ()), h = static_cast<float> (c.height ());
+    if (strip == Strip::along)
+    {
+        float x0 = w * 0.3f, x1 = w * 0.7f;
+        fillAll (c, polygon ({x0 - 1.5f, 0, x1 + 1.5f, 0, x1 + 1.5f, h, x0 - 1.5f, h}), edge);
+        fillAll (c, polygon ({x0, 0, x1, 0, x1, h, x0, h}), face);
+        return;
+    }
+    float y0 = h * 0.3f, y1 = h * 0.7f, r = (y1 - y0) / 2.0f + 1.5f;
+    // The rounded end lies inside the column, the open one runs past its edge.
+    float left = strip == Strip::startCap ? w * 0.25f : -r * 2.0f;
+    float right = strip == Strip::startCap ? w + r * 2.0f : w * 0.75f;
+    fillAll (c, roundedRect (left - 1.5f, y0 - 1.5f, right + 1.5f, y1 + 1.5f, r), edge);
+    fillAll (c, roundedRect (left, y0, right, y1, r - 1.5f), face);
+}
+
+// slider13: thirteen equal columns: the minus button normal, hover and
+// pressed; the plus button likewise; the thumb likewise; the start cap, the
+// middle, the end cap and the fill. Every column's centre is a flat colour
+// of its own (the caps and the middle are the track colour a little lighter
+// or darker), so that a drawn piece tells which column it shows.
+void slider13 (Canvas& c, const pugi::xml_node& p)
+{
+    constexpr int kColumns13 = 13;
+    if (c.width () % kColumns13 != 0)
+        throw RecipeError ("the picture's width is not a multiple of 13 columns");
+    const int cw = c.width () / kColumns13;
+    Rgba face = color (p, "face"), edge = color (p, "edge", Rgba {60, 35, 15, 255});
+    Rgba minus = color (p, "minus"), plus = color (p, "plus"), thumb = color (p, "thumb");
+    Rgba track = color (p, "track"), filled = color (p, "fill");
+    const Look looks[3] = {Look::normal, Look::hover, Look::pressed};
+    for (int column = 0; column < kColumns13; ++column)
+    {
+        Canvas cell (cw, c.height ());
+        if (column < 6)
+            signButton (cell, face, column < 3 ? minus : plus, edge, column >= 3, looks[column % 3]);
+        else if (column < 9)
+        {
+            Look look = looks[column - 6];
+            float w = static_cast<float> (cw), h = static_cast<float> (c.height ());
+            float r = std::min (w, h) * 0.42f;
+            fillAll (cell, circle (w / 2.0f, h / 2.0f, r), restyled (edge, look));
+            fillAll (cell, circle (w / 2.0f, h / 2.0f, r - 1.5f), restyled (thumb, look));
+        }
+        else if (column == 9)
+            trackStrip (cell, mixed (track, Rgba {255, 255, 255, 255}, 0.08f), edge, Strip::startCap);
+        else if (column == 10)
+            trackStrip (cell, track, edge, Strip::along);
+        else if (column == 11)
+            trackStrip (cell, scaled (track, 0.92f), edge, Strip::endCap);
+        else
+            trackStrip (cell, filled, edge, Strip::along);
+        c.draw (cell, column * cw, 0);
+    }
+}
+
 void drawPicture (const pugi::xml_node& p, const Arguments& args)
 {
     std::string kind = text (p, "kind");
@@ -458,6 +592,12 @@ void drawPicture (const pugi::xml_node& p, const Arguments& args)
         bar (c, p);
     else if (kind == "field")
         field (c, p);
+    else if (kind == "two_part")
+        twoPart (c, p);
+    else if (kind == "knob")
+        knob (c, p);
+    else if (kind == "slider13")
+        slider13 (c, p);
     else
         throw RecipeError ("unknown picture kind \"" + kind + "\"");
     writePng (out, c);

@@ -9,6 +9,11 @@
 //             tick is drawn over one of the boxes, so its column is opaque
 //             at the centre and clear at the four corners.
 //   page_dots* the page dots: two equal frames side by side.
+// The value widgets' pictures, by their names:
+//   slider_track.png, progress_bar.png  two halves side by side (empty,
+//             filled): an even width.
+//   slider_thumb.png  the simple slider's thumb: opaque at its centre.
+//   slider13.png  thirteen equal columns: a width divisible by 13.
 // Every other picture of the group is left to the kinds that use it.
 #include <cstdint>
 #include <initializer_list>
@@ -28,6 +33,9 @@ enum class Widget
     button,
     checkBox,
     dots,
+    twoPart,
+    thumb,
+    slider13,
 };
 
 Widget widgetOf (const std::string& entry)
@@ -38,7 +46,26 @@ Widget widgetOf (const std::string& entry)
         return Widget::dots;
     if (entry.rfind ("checkbox", 0) == 0)
         return Widget::checkBox;
+    if (entry == "slider_track.png" || entry == "progress_bar.png")
+        return Widget::twoPart;
+    if (entry == "slider_thumb.png")
+        return Widget::thumb;
+    if (entry == "slider13.png")
+        return Widget::slider13;
     return Widget::none;
+}
+
+// The equal columns of the widget's picture (1 for a picture of no columns).
+int columnsOf (Widget widget)
+{
+    switch (widget)
+    {
+    case Widget::button:
+    case Widget::checkBox: return kColumns;
+    case Widget::twoPart: return 2;
+    case Widget::slider13: return 13;
+    default: return 1;
+    }
 }
 
 struct Picture
@@ -116,15 +143,22 @@ void checkGui (ZCCheckEngine& engine, ZCCheckState& state)
                                   std::to_string (picture.image.width) + " pixels wide: not two equal frames");
             continue;
         }
-        if (picture.image.width % kColumns != 0)
+        const int columns = columnsOf (widget);
+        if (picture.image.width % columns != 0)
         {
             state.report.bad ("gui", name,
-                              std::to_string (picture.image.width) + " pixels wide: not " + std::to_string (kColumns)
+                              std::to_string (picture.image.width) + " pixels wide: not " + std::to_string (columns)
                                   + " equal columns");
             continue;
         }
-        picture.columnWidth = picture.image.width / kColumns;
-        const std::string fault = widget == Widget::button ? buttonFault (picture) : checkBoxFault (picture);
+        picture.columnWidth = picture.image.width / columns;
+        std::string fault;
+        if (widget == Widget::button)
+            fault = buttonFault (picture);
+        else if (widget == Widget::checkBox)
+            fault = checkBoxFault (picture);
+        else if (widget == Widget::thumb && picture.centre (0)[3] != 255)
+            fault = "the thumb is not opaque at its centre";
         if (!fault.empty ())
             state.report.bad ("gui", name, fault);
     }

@@ -13,6 +13,8 @@
 #include "engine/ui/list_box.h"
 #include "engine/ui/page_number.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/progress_bar.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 
 std::string elementLine (const ZEK::ZC_GUI_OBJECT* element)
@@ -62,6 +64,24 @@ std::string elementLine (const ZEK::ZC_GUI_OBJECT* element)
         auto state = [] (const ZEK::ZC_GUI_BUTTON5* button) { return button ? button->getState () : -1; };
         std::snprintf (line, sizeof line, " %d %d %d %d", pageNumber->getCurrentPage (), pageNumber->getPageCount (),
                        state (pageNumber->getPreviousButton ()), state (pageNumber->getNextButton ()));
+        out += line;
+    }
+    else if (const auto* slider = dynamic_cast<const ZEK::ZC_GUI_SIMPLE_SLIDER*> (element))
+    {
+        std::snprintf (line, sizeof line, " %.4f %.1f", double (slider->getValue ()), double (slider->getThumbWorldX ()));
+        out += line;
+    }
+    else if (const auto* slider13 = dynamic_cast<const ZEK::ZC_GUI_SLIDER13*> (element))
+    {
+        std::snprintf (line, sizeof line, " %.4f", double (slider13->getValue ()));
+        out += line;
+    }
+    else if (const auto* bar = dynamic_cast<const ZEK::ZC_GUI_PROGRESS_BAR*> (element))
+    {
+        float uv[4];
+        bar->fill.getUvRect (uv);
+        std::snprintf (line, sizeof line, " %.1f %.1f %.1f %.3f %.3f", double (bar->getPercent ()),
+                       double (bar->fill.getWidth ()), double (bar->fill.getHeight ()), double (uv[0]), double (uv[2]));
         out += line;
     }
     return out;

@@ -13,7 +13,10 @@ class ZC_GUI_OBJECT;
 // state; a check box's state and checked 0/1; a toggle's checked and knob x
 // offset; a label's text in double quotes (UTF-8); an image's width and
 // height; a page number's page, page count and the states of its previous
-// and next buttons (-1 for a missing one).
+// and next buttons (-1 for a missing one); a simple slider's value (%.4f)
+// and thumb x on the screen (%.1f); a 13-column slider's value (%.4f); a
+// progress bar's percent, fill width and height (%.1f each), and the fill's
+// u0 and u1 (%.3f).
 std::string elementLine (const ZEK::ZC_GUI_OBJECT* element);
 // setText on a widget that has a text (the UTF-8 text); false with the reason otherwise.
 bool setElementText (ZEK::ZC_GUI_OBJECT* element, const std::string& text, std::string& error);
