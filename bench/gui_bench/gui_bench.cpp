@@ -3,95 +3,21 @@
 // allocations are counted by a replaced operator new.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <new>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include <pugixml.hpp>
 
 #include "bench/common/counting_new.h"
-#include "bench/common/quiet_device.h"
-#include "engine/io/file_system.h"
-#include "engine/io/repository.h"
-#include "engine/media/renderer.h"
-#include "engine/platform/shell/framework_state.h"
+#include "bench/common/gui_stage.h"
 #include "engine/platform/shell/input.h"
 #include "engine/ui/gui_loader.h"
 #include "engine/ui/gui_object.h"
 #include "engine/ui/label.h"
-#include "tests/gpu/image_fixtures.h"
 
 namespace
 {
-namespace fs = std::filesystem;
-
-// Digits and letters on a 16 x 20 grid.
-std::string benchFont ()
-{
-    std::string xml = R"(<font><common lineHeight="20" base="16" scaleW="256" scaleH="128"/><pages><page id="0" file="font.png"/></pages><chars>)";
-    for (int c = 32; c < 127; ++c)
-    {
-        const int cell = c - 32;
-        xml += "<char id=\"" + std::to_string (c) + "\" x=\"" + std::to_string (cell % 16 * 16) + "\" y=\"" +
-               std::to_string (cell / 16 * 20) + "\" width=\"14\" height=\"18\" xoffset=\"0\" yoffset=\"1\" xadvance=\"12\"/>";
-    }
-    return xml + "</chars></font>";
-}
-
-// A renderer on the quiet device, a repository over a resources folder of
-// the bench's own (a five-column button, a picture, a font) and an input object.
-struct Stage
-{
-    RecordingFactory* factory = nullptr;
-    std::unique_ptr<ZCRenderer> renderer;
-    std::unique_ptr<ZCResourceRepository> repository;
-    ZCInput input;
-
-    Stage ()
-    {
-        std::string pattern = (fs::temp_directory_path () / "zc_gui_bench_XXXXXX").string ();
-        if (!mkdtemp (pattern.data ()))
-            std::abort ();
-        const fs::path resources = fs::path (pattern) / "Resources";
-        fs::create_directories (resources);
-        auto write = [&] (const char* name, const fixtures::Bytes& bytes) {
-            std::ofstream (resources / name, std::ios::binary).write (reinterpret_cast<const char*> (bytes.data ()),
-                                                                      std::streamsize (bytes.size ()));
-        };
-        write ("button.png", fixtures::png (200, 40, std::vector<uint32_t> (200 * 40, 0xFF806040u)));
-        write ("picture.png", fixtures::png (32, 32, std::vector<uint32_t> (32 * 32, 0xFF4080C0u)));
-        write ("font.png", fixtures::png (256, 128, std::vector<uint32_t> (256 * 128, 0xFFFFFFFFu)));
-        std::ofstream (resources / "font.xml") << benchFont ();
-        fs::current_path (pattern);
-
-        GpuFactory::setHook ([this] {
-            factory = new QuietFactory (RecordingOptions ());
-            return factory;
-        });
-        renderer = std::make_unique<ZCRenderer> ();
-        static int window;
-        if (renderer->init (&window, 0.1f, 0.0f) != 1)
-            std::abort ();
-        GpuFactory::setHook ({});
-        ZCFileSystem::instance ();
-        repository = std::make_unique<ZCResourceRepository> ();
-        g_repository = repository.get ();
-        repository->load ("");
-        g_frameTime = 1.0f / 60.0f;
-    }
-
-    ~Stage ()
-    {
-        repository->collectGarbage ();
-        g_repository = nullptr;
-    }
-};
-
 const char* const kLabel = R"(<WLABEL ID="%d" FONT="font.xml" FONT_TEXTURE="font.png" TEXT="label"><POSITION>%d %d</POSITION></WLABEL>)";
 
 std::string element (const char* format, int id, int x, int y, const std::string& context = "")
@@ -128,7 +54,7 @@ std::string threeHundredElements ()
 
 void MouseMoveAndUpdate300Elements (benchmark::State& state)
 {
-    Stage stage;
+    GuiStage stage;
     pugi::xml_document document;
     document.load_string (threeHundredElements ().c_str ());
     ZEK::ZC_GUI_CONTAINER container;
@@ -149,7 +75,7 @@ BENCHMARK (MouseMoveAndUpdate300Elements)->Unit (benchmark::kMicrosecond);
 
 void TwentyLabelsNewTextsDrawn (benchmark::State& state)
 {
-    Stage stage;
+    GuiStage stage;
     std::string gui = "<GUI>";
     for (int i = 0; i < 20; ++i)
         gui += element (kLabel, i + 1, 100 + i % 4 * 200, 100 + i / 4 * 100);

@@ -1,11 +1,13 @@
 #include "tools/window_tool/session.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/io/repository.h"
 #include "engine/media/renderer.h"
+#include "engine/platform/os/clock.h"
 #include "engine/platform/os/events.h"
 #include "engine/platform/os/keys.h"
 #include "engine/platform/shell/framework_state.h"
@@ -31,8 +33,18 @@ bool isButton (int key)
 }
 }
 
+namespace
+{
+uint32_t g_fakeMs = 0;
+}
+
 ZCWindowToolSession::~ZCWindowToolSession ()
 {
+    if (frameTimer)
+    {
+        g_frameTimer = nullptr;
+        os::setFakeClock (nullptr, nullptr, nullptr);
+    }
     g_input = nullptr;
     if (g_renderer == glRenderer.get ())
         g_renderer = nullptr;
@@ -141,10 +153,27 @@ void ZCWindowToolSession::keyUp (int key, bool shift)
     keyEvent (false, key, shift);
 }
 
+void ZCWindowToolSession::useFakeClock ()
+{
+    g_fakeMs = 0;
+    os::setFakeClock ([] { return g_fakeMs; }, nullptr, nullptr);
+    frameTimer = std::make_unique<ZCFrameTimer> ();
+    frameTimer->output = &g_frameTime;
+    g_frameTimer = frameTimer.get ();
+    scriptSeconds = 0.0;
+}
+
 void ZCWindowToolSession::frame (float dt, const std::function<void ()>& update, const std::function<void ()>& draw)
 {
     input.ageKeys ();
-    g_frameTime = dt;
+    if (frameTimer)
+    {
+        scriptSeconds += double (dt);
+        g_fakeMs = uint32_t (std::llround (scriptSeconds * 1000.0));
+        frameTimer->tick ();
+    }
+    else
+        g_frameTime = dt;
     update ();
     ZCRenderer* r = renderer ();
     if (r && r->beginFrame () == 1)

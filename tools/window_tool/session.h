@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/data/text_table.h"
+#include "engine/platform/shell/frame_timer.h"
 #include "engine/platform/shell/input.h"
 #include "tools/common/headless/headless_engine.h"
 
@@ -48,7 +49,13 @@ public:
     void keyDown (int key, bool shift = false);
     void keyUp (int key, bool shift = false);
 
-    // One frame: the input aged, g_frameTime = dt, update, then a drawn frame.
+    // From now on the frames run a frame timer (g_frameTimer) over a fake
+    // millisecond clock that moves by each frame's time, for what reads the
+    // tick times (the slide effect).
+    void useFakeClock ();
+    // One frame: the input aged, g_frameTime = dt (or, on the fake clock,
+    // the clock moved on to the script's time in whole milliseconds and the
+    // timer ticked), update, then a drawn frame.
     void frame (float dt, const std::function<void ()>& update, const std::function<void ()>& draw);
     // Flushes the batch and answers the vertices handed to the device since
     // the last call.
@@ -70,6 +77,8 @@ private:
     ZCTextTable table;
     bool tableLoaded = false;
     uint64_t countedVertices = 0; // the renderer's flushed vertices at the last count
+    std::unique_ptr<ZCFrameTimer> frameTimer; // on the fake clock, when used
+    double scriptSeconds = 0.0;                // the script's time on it
 
     ZCRenderer* renderer () const;
     void pump ();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -104,4 +105,35 @@ TEST (WindowToolGl, ThePanelsPictureShowsTheDraggedPanelTheBarAndTheField)
         for (int shift : {16, 8, 0})
             EXPECT_NEAR (int ((got >> shift) & 0xFF), int ((p.rgb >> shift) & 0xFF), 3) << p.what << std::hex << " got " << got;
     }
+}
+
+TEST (WindowToolGl, ThePagesSampleTurnsToPageOneAndDrawsIt)
+{
+    const std::string dir = testing::TempDir ();
+    const std::string script = dir + "pages_gl.txt", picture = dir + "pages_gl.ppm";
+    {
+        std::ifstream in (ZC_SOURCE_DIR "/tools/window_tool/pages_demo.txt");
+        std::ofstream out (script);
+        for (std::string line; std::getline (in, line);)
+            out << (line.rfind ("snapshot ", 0) == 0 ? "snapshot " + picture : line) << "\n";
+    }
+    const windowtool::Run r = windowtool::run ("pages run '" ZC_SOURCE_DIR "/tools/window_tool/pages_layout.xml' '" +
+                                               script + "' --gui '" ZC_SOURCE_DIR "/tools/window_tool/pages_gui.xml' --gl");
+    if (r.status == 3)
+        GTEST_SKIP () << "no OpenGL context";
+    ASSERT_EQ (r.status, 0);
+    // Seven cells, six a page: item 6 one screen right of item 0.
+    EXPECT_TRUE (windowtool::inOrder (r.lines, {"pages 2 6", "item 0 -280.0 -95.0", "item 6 744.0 -95.0",
+                                                "slide-begin", "page 1", "state 1 -512.0 290.0"}));
+    const std::vector<uint32_t> pixels = readPpm (picture);
+    ASSERT_FALSE (pixels.empty ());
+    // Page 1's one cell sits where page 0's first did; the rest of its page is empty.
+    auto near = [] (uint32_t got, uint32_t want) {
+        for (int shift : {16, 8, 0})
+            if (std::abs (int ((got >> shift) & 0xFF) - int ((want >> shift) & 0xFF)) > 3)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE (near (pixels[size_t (140) * 1024 + 130], 0xF0E4BE)) << std::hex << pixels[size_t (140) * 1024 + 130];
+    EXPECT_TRUE (near (pixels[size_t (140) * 1024 + 512], 0x000000));
 }

@@ -1,0 +1,336 @@
+// window_tool pages: a paged item grid from a layout, with an optional GUI
+// beside it (its page number drives the grid), on a fake clock, driven by a
+// script: every slide, page change and item click printed.
+#include "tools/window_tool/pages_verb.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "engine/data/callback.h"
+#include "engine/ui/gui_loader.h"
+#include "engine/ui/gui_object.h"
+#include "engine/ui/page_number.h"
+#include "engine/ui/pages.h"
+#include "engine/ui/progress_bar.h"
+#include "engine/ui/slider.h"
+#include "tools/common/headless/xml_resource.h"
+#include "tools/common/tool_cli.h"
+#include "tools/window_tool/script.h"
+#include "tools/window_tool/session.h"
+
+namespace
+{
+constexpr const char* kTool = "window_tool pages";
+
+const char kUsage[] = "usage: window_tool pages DIR LAYOUT SCRIPT [--gui DESCRIPTION] [--mount GROUP]... [--gl]\n";
+
+struct Arguments
+{
+    ZS_WINDOW_TOOL_OPTIONS options;
+    std::string layout; // a resource name, or a file where the tool started
+    std::string script;
+    std::string gui;    // likewise; empty: none
+};
+
+bool parseArguments (int argc, char** argv, Arguments& args)
+{
+    std::vector<std::string> operands;
+    for (int i = 0; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        auto value = [&] (std::string& out) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0')
+                return false;
+            out = argv[++i];
+            return true;
+        };
+        if (arg == "--gui")
+        {
+            if (!args.gui.empty () || !value (args.gui))
+                return false;
+        }
+        else if (arg == "--mount")
+        {
+            std::string group;
+            if (!value (group))
+                return false;
+            args.options.mounts.push_back (group);
+        }
+        else if (arg == "--gl")
+            args.options.gl = true;
+        else if (arg.size () > 1 && arg[0] == '-')
+            return false;
+        else
+            operands.push_back (arg);
+    }
+    if (operands.size () != 3)
+        return false;
+    args.options.dir = operands[0];
+    args.layout = operands[1];
+    args.script = operands[2];
+    return !args.options.dir.empty () && !args.layout.empty () && !args.script.empty ();
+}
+
+// A document named on the command line: a file where the tool started (read
+// before the file layer moves into Resources/), else a resource.
+class NamedDocument
+{
+public:
+    bool readIfFile (const std::string& name)
+    {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file (name, ec))
+            return true;
+        fromFile = true;
+        const pugi::xml_parse_result parsed = file.load_file (name.c_str ());
+        if (!parsed)
+            ZEK::toolFail (kTool, name, std::string ("not XML: ") + parsed.description ());
+        return bool (parsed);
+    }
+    bool acquire (const std::string& name)
+    {
+        if (fromFile)
+            return true;
+        resource = std::make_unique<XmlResource> (name);
+        if (!resource->document)
+            ZEK::toolFail (kTool, name, "missing or not XML");
+        return resource->document != nullptr;
+    }
+    pugi::xml_node root () const { return resource ? resource->root () : file.document_element (); }
+
+private:
+    bool fromFile = false;
+    pugi::xml_document file;
+    std::unique_ptr<XmlResource> resource;
+};
+
+// Plain items, and every notice printed.
+class PrintingDelegate : public ZIPagesDelegate
+{
+public:
+    const ZCTextTable* table = nullptr;
+    ZCPagesItem* createItem (const pugi::xml_node& node, int) override { return new ZCPagesItem (node, table); }
+    void onItemClicked (ZCPagesItem* item) override { std::printf ("clicked %d\n", item ? int (item->id) : -1); }
+    void onSlideBegin () override { std::printf ("slide-begin\n"); }
+    void onPageChanged (int page) override { std::printf ("page %d\n", page); }
+};
+
+int printFull (intptr_t bar)
+{
+    const auto* element = reinterpret_cast<const ZEK::ZC_GUI_OBJECT*> (bar);
+    std::printf ("full %d\n", element ? element->getId () : -1);
+    return 1;
+}
+
+// Every progress bar below object gets a printing full callback; the first
+// page number (pre-order) is returned.
+ZCGUI_PageNumber* prepareGui (ZEK::ZC_GUI_OBJECT* object, ZCGUI_PageNumber* found)
+{
+    for (ZEK::ZC_GUI_OBJECT* child : object->children)
+    {
+        if (auto* bar = dynamic_cast<ZEK::ZC_GUI_PROGRESS_BAR*> (child))
+            bar->setFullCallback (ZCCallback::create (&printFull, nullptr, 0));
+        if (!found)
+            found = dynamic_cast<ZCGUI_PageNumber*> (child);
+        found = prepareGui (child, found);
+    }
+    return found;
+}
+
+class PagesTarget : public ZIScriptTarget
+{
+public:
+    explicit PagesTarget (ZCWindowToolSession& session) : session (session) {}
+    ZCPages pages;
+    ZEK::ZC_GUI_CONTAINER gui;
+
+    ZEK::ZC_GUI_CONTAINER& container () override { return gui; }
+    void update () override
+    {
+        pages.update ();
+        gui.update ();
+        printEvent (gui.lastEvent);
+    }
+    void draw () override
+    {
+        pages.draw ();
+        gui.draw ();
+    }
+    void drawCounted () override
+    {
+        pages.draw ();
+        std::printf ("drawn pages %d\n", session.batchedVertices ());
+        for (const std::vector<ZEK::ZC_GUI_OBJECT*>& level : gui.levels)
+            for (ZEK::ZC_GUI_OBJECT* e : level)
+            {
+                e->draw ();
+                std::printf ("drawn %d %d\n", e->getId (), session.batchedVertices ());
+            }
+    }
+    // The pages hear keys and moves first, then the GUI.
+    void keyDown (int key) override
+    {
+        pages.onKeyDown (key);
+        printEvent (gui.onKeyDown ());
+    }
+    void keyUp (int key) override
+    {
+        pages.onKeyUp (key);
+        printEvent (gui.onKeyUp ());
+    }
+    void mouseMove () override
+    {
+        pages.onMouseMove ();
+        printEvent (gui.onMouseMove ());
+    }
+
+    bool ownLine (const std::string& verb, std::istringstream& in, const std::string&, bool& ok,
+                  std::string& error) override
+    {
+        std::string word, more;
+        const bool hasWord = bool (in >> word);
+        const bool extra = bool (in >> more);
+        auto fail = [&] (const std::string& why) {
+            ok = false;
+            error = verb + ": " + why;
+            return true;
+        };
+        if (verb == "swipe" || verb == "slidable")
+        {
+            if (!hasWord || extra || (word != "on" && word != "off"))
+                return fail ("on or off");
+            if (verb == "swipe")
+                pages.setSwipeEnabled (word == "on");
+            else
+                pages.setSlideEnabled (word == "on");
+            return true;
+        }
+        if (verb == "next" || verb == "previous" || verb == "state")
+        {
+            if (hasWord)
+                return fail ("no arguments");
+            if (verb == "next")
+                pages.slideNext ();
+            else if (verb == "previous")
+                pages.slidePrevious ();
+            else
+                std::printf ("state %d %.1f %.1f\n", pages.getCurrentPage (), double (pages.container.position.x),
+                             double (pages.container.position.y));
+            return true;
+        }
+        if (verb == "setpage")
+        {
+            int page = 0;
+            std::istringstream number (word);
+            if (!hasWord || extra || !(number >> page))
+                return fail ("a page number");
+            pages.setPage (page);
+            return true;
+        }
+        if (verb == "percent" || verb == "value")
+        {
+            int id = 0;
+            float v = 0.0f;
+            std::istringstream numbers (word + " " + more);
+            if (!hasWord || !extra || !(numbers >> id >> v) || bool (in >> more))
+                return fail ("an element id and a number");
+            ZEK::ZC_GUI_OBJECT* element = gui.findById (id);
+            if (verb == "percent")
+            {
+                auto* bar = dynamic_cast<ZEK::ZC_BASEPROGRESS*> (element);
+                if (!bar)
+                    return fail ("element " + std::to_string (id) + " is no progress bar");
+                bar->setPercent (v);
+            }
+            else if (auto* simple = dynamic_cast<ZEK::ZC_GUI_SIMPLE_SLIDER*> (element))
+                simple->setValue (v);
+            else if (auto* slider = dynamic_cast<ZEK::ZC_BASESLIDER*> (element))
+                slider->setValue (v);
+            else
+                return fail ("element " + std::to_string (id) + " is no slider");
+            return true;
+        }
+        return false;
+    }
+
+private:
+    ZCWindowToolSession& session;
+};
+
+int run (const Arguments& args)
+{
+    std::ifstream scriptFile;
+    std::istream* script = &std::cin;
+    if (args.script != "-")
+    {
+        scriptFile.open (args.script);
+        if (!scriptFile)
+            return ZEK::toolFail (kTool, args.script, "cannot be read");
+        script = &scriptFile;
+    }
+    NamedDocument layout, description;
+    if (!layout.readIfFile (args.layout) || (!args.gui.empty () && !description.readIfFile (args.gui)))
+        return ZEK::kToolFailure;
+
+    ZCWindowToolSession session;
+    if (const int opened = session.open (kTool, args.options))
+        return opened;
+    session.useFakeClock ();
+    if (!layout.acquire (args.layout) || (!args.gui.empty () && !description.acquire (args.gui)))
+        return ZEK::kToolFailure;
+
+    PagesTarget target (session);
+    PrintingDelegate delegate;
+    delegate.table = session.textTable ();
+    target.pages.setDelegate (&delegate);
+    target.pages.load (layout.root (), session.textTable ());
+    if (!args.gui.empty ())
+    {
+        const pugi::xml_node root = description.root ();
+        ZEK::loadGui (&target.gui, root.child ("GUI") ? root.child ("GUI") : root, nullptr);
+        ZEK::localizeGui (target.gui.root, session.textTable ());
+        printTree (target.gui.root);
+        printLevels (target.gui);
+        givePrintingCallbacks (target.gui.root);
+        target.gui.restoreResources ();
+        if (ZCGUI_PageNumber* pageNumber = prepareGui (target.gui.root, nullptr))
+            target.pages.setPageNumber (pageNumber);
+    }
+    target.pages.activate ();
+    std::printf ("pages %d %d\n", target.pages.getPageCount (), target.pages.itemsPerPage);
+    for (const ZCPagesItem* item : target.pages.getItems ())
+        std::printf ("item %d %.1f %.1f\n", int (item->id), double (item->transform.position.x),
+                     double (item->transform.position.y));
+
+    const int status = runScript (kTool, session, target, *script);
+    target.pages.deactivate ();
+    target.gui.releaseResources ();
+    return status;
+}
+}
+
+int runPages (int argc, char** argv)
+{
+    Arguments args;
+    if (!parseArguments (argc, argv, args))
+        return ZEK::toolUsage (kUsage);
+    try
+    {
+        return run (args);
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf (stderr, "%s: damaged data: %s\n", kTool, e.what ());
+        return ZEK::kToolFailure;
+    }
+}
