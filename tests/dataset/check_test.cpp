@@ -123,7 +123,7 @@ TEST (DatasetCheck, PassesOnTheBuiltResources)
     EXPECT_EQ (out[6], "ok faces 2");
     EXPECT_EQ (out[12], "ok level 12");
     EXPECT_EQ (out[13], "ok gui 11");
-    EXPECT_EQ (out[14], "ok window 2");
+    EXPECT_EQ (out[14], "ok window 9");
     int resources = 0, problems = -1;
     EXPECT_TRUE (readSummary (out.back (), resources, problems)) << out.back ();
     EXPECT_GT (resources, 0);

@@ -168,7 +168,8 @@ void checkEditions (ZCCheckEngine& engine, ZCCheckState& state)
                     {"bowling", "bool"},
                     {"default_player", "bool"},
                     {"gameplay_settings", "text"},
-                    {"player", "text"}});
+                    {"player", "text"},
+                    {"scenes", "text"}});
         // The files it names are looked for by the gameplay and player
         // checks, once each, after every group is mounted.
         state.editions.push_back (

@@ -115,12 +115,21 @@ void checkGuiElement (ZCCheckEngine& engine, ZCCheckState& state, const Lists& l
     }
 }
 
-void checkOne (ZCCheckEngine& engine, ZCCheckState& state, const Lists& lists, const std::string& name)
+// A window list (scenes.xml): its children name descriptions by "file"; it
+// is no description itself.
+bool isWindowList (const pugi::xml_node& root)
 {
-    pugi::xml_document* document = engine.acquireXml (state.report, "window", name);
-    if (!document)
-        return;
-    const pugi::xml_node root = document->document_element ();
+    if (root.attribute ("_type") || root.attribute ("_name"))
+        return false;
+    for (pugi::xml_node child : root.children ())
+        if (child.type () == pugi::node_element && child.attribute ("file"))
+            return true;
+    return false;
+}
+
+void checkOne (ZCCheckEngine& engine, ZCCheckState& state, const Lists& lists, const std::string& name,
+               const pugi::xml_node& root)
+{
     PlainWindow window;
     window.load (root);
     if (window.background && !engine.exists (window.background->textureName))
@@ -150,8 +159,17 @@ void checkWindows (ZCCheckEngine& engine, ZCCheckState& state)
     for (const auto& [entry, resource] : group->entries)
     {
         const std::string name = std::string (kWindowGroup) + " " + entry;
-        state.report.count ("window");
         state.report.touch (name);
-        checkOne (engine, state, lists, name);
+        pugi::xml_document* document = engine.acquireXml (state.report, "window", name);
+        if (!document)
+        {
+            state.report.count ("window");
+            continue;
+        }
+        const pugi::xml_node root = document->document_element ();
+        if (isWindowList (root))
+            continue;
+        state.report.count ("window");
+        checkOne (engine, state, lists, name, root);
     }
 }
