@@ -60,14 +60,9 @@ int run (const ZS_WINDOW_TOOL_ARGUMENTS& args)
     // Paths from the command line are taken before the file layer moves
     // into Resources/.
     std::ifstream scriptFile;
-    std::istream* script = &std::cin;
-    if (args.script != "-")
-    {
-        scriptFile.open (args.script);
-        if (!scriptFile)
-            return ZEK::toolFail (kTool, args.script, "cannot be read");
-        script = &scriptFile;
-    }
+    std::istream* script = nullptr;
+    if (!openScript (kTool, args.script, scriptFile, script))
+        return ZEK::kToolFailure;
     ZCToolDescription description;
     if (!description.readFile (kTool, args))
         return ZEK::kToolFailure;
@@ -98,13 +93,5 @@ int runGui (int argc, char** argv)
     ZS_WINDOW_TOOL_ARGUMENTS args;
     if (!parseToolArguments (argc, argv, args))
         return ZEK::toolUsage (kUsage);
-    try
-    {
-        return run (args);
-    }
-    catch (const std::exception& e)
-    {
-        std::fprintf (stderr, "%s: damaged data: %s\n", kTool, e.what ());
-        return ZEK::kToolFailure;
-    }
+    return runReportingDamage (kTool, [&args] { return run (args); });
 }

@@ -270,14 +270,9 @@ private:
 int run (const Arguments& args)
 {
     std::ifstream scriptFile;
-    std::istream* script = &std::cin;
-    if (args.script != "-")
-    {
-        scriptFile.open (args.script);
-        if (!scriptFile)
-            return ZEK::toolFail (kTool, args.script, "cannot be read");
-        script = &scriptFile;
-    }
+    std::istream* script = nullptr;
+    if (!openScript (kTool, args.script, scriptFile, script))
+        return ZEK::kToolFailure;
     NamedDocument layout, description;
     if (!layout.readIfFile (args.layout) || (!args.gui.empty () && !description.readIfFile (args.gui)))
         return ZEK::kToolFailure;
@@ -324,13 +319,5 @@ int runPages (int argc, char** argv)
     Arguments args;
     if (!parseArguments (argc, argv, args))
         return ZEK::toolUsage (kUsage);
-    try
-    {
-        return run (args);
-    }
-    catch (const std::exception& e)
-    {
-        std::fprintf (stderr, "%s: damaged data: %s\n", kTool, e.what ());
-        return ZEK::kToolFailure;
-    }
+    return runReportingDamage (kTool, [&args] { return run (args); });
 }

@@ -1,6 +1,8 @@
 #include "tools/window_tool/script.h"
 
 #include <cstdio>
+#include <exception>
+#include <iostream>
 #include <istream>
 #include <string>
 #include <vector>
@@ -381,4 +383,32 @@ int runScript (const char* tool, ZCWindowToolSession& session, ZIScriptTarget& t
     g_onKeyDown = g_onKeyUp = g_onMouseMove = nullptr;
     g_target = nullptr;
     return status;
+}
+
+bool openScript (const char* tool, const std::string& path, std::ifstream& file, std::istream*& script)
+{
+    script = &std::cin;
+    if (path == "-")
+        return true;
+    file.open (path);
+    if (!file)
+    {
+        std::fprintf (stderr, "%s: %s: cannot be read\n", tool, path.c_str ());
+        return false;
+    }
+    script = &file;
+    return true;
+}
+
+int runReportingDamage (const char* tool, const std::function<int ()>& body)
+{
+    try
+    {
+        return body ();
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf (stderr, "%s: damaged data: %s\n", tool, e.what ());
+        return 1;
+    }
 }

@@ -3,6 +3,8 @@
 // container or a window.
 #pragma once
 
+#include <fstream>
+#include <functional>
 #include <iosfwd>
 #include <sstream>
 #include <string>
@@ -65,3 +67,9 @@ std::string restOfLine (const std::string& line, const std::string& head);
 // while it runs. 0, or 1 after the first line that cannot be carried out
 // (stderr names it).
 int runScript (const char* tool, ZCWindowToolSession& session, ZIScriptTarget& target, std::istream& script);
+
+// The script's stream: standard input for "-", else file opened on path.
+// False, the reason on stderr, when the file cannot be read.
+bool openScript (const char* tool, const std::string& path, std::ifstream& file, std::istream*& script);
+// body's status; the readers' exceptions (damaged data) reported and 1.
+int runReportingDamage (const char* tool, const std::function<int ()>& body);
