@@ -343,8 +343,11 @@ void ZCWindowManager::update ()
             const auto listed = std::find (openWindows.begin (), openWindows.end (), window);
             if (listed != openWindows.end ())
                 openWindows.erase (listed);
+            // The receiver may delete every window: nothing is read from
+            // this one after the script.
+            const bool modal = window->isModal ();
             sendScript ("close." + window->getName ());
-            if (window->isModal ())
+            if (modal)
                 updateInputEnabled ();
             if (!queue.empty () && queue.front () == window)
                 showNextQueued ();
