@@ -1,0 +1,407 @@
+#include "engine/ui/window_manager.h"
+
+#include <algorithm>
+
+#include "engine/io/repository.h"
+#include "engine/platform/shell/error_text.h"
+#include "engine/platform/shell/framework_state.h"
+#include "engine/ui/confirm_window.h"
+#include "engine/ui/gui_loader.h"
+#include "engine/ui/gui_object.h"
+#include "engine/ui/window_registry.h"
+
+// While a pass walks openWindows by index, shown windows wait in
+// pendingOpens. A pass begun inside another (a callback that runs one) keeps
+// the outer mark and leaves the opening to the outer pass.
+class ZCWindowManager::Pass
+{
+public:
+    explicit Pass (ZCWindowManager& manager) : manager (manager), outer (manager.dispatching)
+    {
+        manager.dispatching = true;
+    }
+    ~Pass ()
+    {
+        manager.dispatching = outer;
+        if (!outer)
+            manager.flushPendingOpens ();
+    }
+    Pass (const Pass&) = delete;
+    Pass& operator= (const Pass&) = delete;
+
+private:
+    ZCWindowManager& manager;
+    const bool outer;
+};
+
+namespace
+{
+pugi::xml_document* acquireDocument (const std::string& name)
+{
+    pugi::xml_document* const document = g_repository ? g_repository->acquireXml (name.c_str ()) : nullptr;
+    ZEK::checkXmlLoaded (document, name.c_str ());
+    return document;
+}
+
+void releaseDocument (pugi::xml_document* document)
+{
+    if (g_repository)
+        g_repository->release (document);
+}
+}
+
+ZCWindowManager::ZCWindowManager (Factory factory, ZCTextTable* texts) : texts (texts), factory (factory) {}
+
+ZCWindowManager::~ZCWindowManager ()
+{
+    deleteAllWindows ();
+}
+
+void ZCWindowManager::setScriptCallback (void* context, ScriptCallback fn)
+{
+    scriptContext = context;
+    scriptFunction = fn;
+}
+
+void ZCWindowManager::setClickSoundCallback (void* context, ZCWindow::ClickSoundFunction fn)
+{
+    clickSoundContext = context;
+    clickSoundFunction = fn;
+}
+
+void ZCWindowManager::sendScript (const std::string& script)
+{
+    if (scriptFunction)
+        scriptFunction (scriptContext, script);
+}
+
+bool ZCWindowManager::loadWindowList (const std::string& listName)
+{
+    if (!factory)
+        return false;
+    pugi::xml_document* const list = acquireDocument (listName);
+    for (pugi::xml_node child = list->document_element ().first_child (); child; child = child.next_sibling ())
+        if (pugi::xml_attribute file = child.attribute ("file"))
+            loadWindow (file.value ());
+    releaseDocument (list);
+    return true;
+}
+
+ZCWindow* ZCWindowManager::loadWindow (const std::string& descriptionName)
+{
+    pugi::xml_document* const document = acquireDocument (descriptionName);
+    ZCWindow* window = createRegisteredWindow (document);
+    if (!window && factory)
+        window = factory (document);
+    releaseDocument (document);
+    if (!window)
+    {
+        ZEK::setErrorText ("Cant create window " + descriptionName);
+        return nullptr;
+    }
+    window->setManager (this);
+    window->setClickSoundCallback (clickSoundContext, clickSoundFunction);
+    ZEK::localizeGui (window->getGui ()->root, texts);
+    windows.push_back (window);
+    return window;
+}
+
+ZCWindow* ZCWindowManager::createRegisteredWindow (pugi::xml_document* document)
+{
+    if (!document)
+        return nullptr;
+    const pugi::xml_node root = document->document_element ();
+    ZCWindow* const window = createByType (root.attribute ("_type").value ());
+    if (window)
+        window->load (root);
+    return window;
+}
+
+ZCWindow* ZCWindowManager::createByType (const std::string& type)
+{
+    const ZCWindowCreatorRegistry::Creator creator = ZCWindowCreatorRegistry::find (type);
+    return creator ? creator () : nullptr;
+}
+
+ZCWindow* ZCWindowManager::findWindow (const std::string& name) const
+{
+    for (ZCWindow* window : windows)
+        if (window->getName () == name)
+            return window;
+    return nullptr;
+}
+
+ZCWindow* ZCWindowManager::findOpenWindow (const std::string& name) const
+{
+    for (ZCWindow* window : openWindows)
+        if (window->getName () == name)
+            return window;
+    return nullptr;
+}
+
+ZCWindow* ZCWindowManager::show (const std::string& name, bool immediate)
+{
+    ZCWindow* const window = findWindow (name);
+    if (!window || window->isShown ())
+        return window;
+    if (!window->isLoaded ())
+        window->loadResources ();
+    window->show (immediate);
+    if (dispatching)
+        pendingOpens.push_back (window);
+    else
+        open (window);
+    return window;
+}
+
+ZCWindow* ZCWindowManager::hide (const std::string& name, bool immediate)
+{
+    ZCWindow* window = findOpenWindow (name);
+    if (!window)
+    {
+        // Shown earlier in the running pass: it still opens after the pass
+        // and is dropped once this hide has finished.
+        const auto waiting = std::find_if (pendingOpens.begin (), pendingOpens.end (),
+                                           [&name] (const ZCWindow* w) { return w->getName () == name; });
+        if (waiting == pendingOpens.end ())
+            return nullptr;
+        window = *waiting;
+    }
+    window->hide (immediate);
+    return window;
+}
+
+void ZCWindowManager::hideAll (bool immediate)
+{
+    // Called from inside passes too: the running pass must keep its mark,
+    // or the shows after this would open at once under its index.
+    const bool outer = dispatching;
+    dispatching = true;
+    for (size_t i = 0; i < openWindows.size (); ++i)
+        openWindows[i]->hide (immediate);
+    for (ZCWindow* window : pendingOpens)
+        window->hide (immediate);
+    dispatching = outer;
+}
+
+void ZCWindowManager::hideWindow (ZCWindow& window, bool immediate)
+{
+    if (!window.manager || !window.manager->hide (window.getName (), immediate))
+        window.hide (immediate);
+}
+
+ZCWindow* ZCWindowManager::enqueue (const std::string& name, bool immediate)
+{
+    ZCWindow* const window = findWindow (name);
+    if (!window)
+        return nullptr;
+    if (queue.empty ())
+        show (name, immediate);
+    queue.push_back (window);
+    return window;
+}
+
+ZCWindow_Confirm* ZCWindowManager::showConfirm (const std::string& name, void* context, ChoiceFunction fn,
+                                                bool immediate)
+{
+    auto* const confirm = dynamic_cast<ZCWindow_Confirm*> (show (name, immediate));
+    if (confirm)
+    {
+        // Only the new receiver may hear this answer.
+        confirm->setChoiceCallback (context, fn);
+        confirm->setResultCallback (nullptr, nullptr);
+    }
+    return confirm;
+}
+
+ZCWindow_Confirm* ZCWindowManager::showConfirmWithResult (const std::string& name, void* context,
+                                                          ResultFunction fn, bool immediate)
+{
+    auto* const confirm = dynamic_cast<ZCWindow_Confirm*> (show (name, immediate));
+    if (confirm)
+    {
+        confirm->setResultCallback (context, fn);
+        confirm->setChoiceCallback (nullptr, nullptr);
+    }
+    return confirm;
+}
+
+ZCWindow* ZCWindowManager::loadResources (const std::string& name)
+{
+    ZCWindow* const window = findWindow (name);
+    if (window)
+        window->loadResources ();
+    return window;
+}
+
+ZCWindow* ZCWindowManager::unloadResources (const std::string& name)
+{
+    ZCWindow* const window = findWindow (name);
+    if (window)
+        window->unloadResources (false);
+    return window;
+}
+
+void ZCWindowManager::unloadAllResources (bool now)
+{
+    for (ZCWindow* window : windows)
+        if (window->isLoaded ())
+            window->unloadResources (now);
+    if (g_repository)
+        g_repository->collectGarbage ();
+}
+
+void ZCWindowManager::refreshAll ()
+{
+    for (ZCWindow* window : windows)
+        window->refresh ();
+}
+
+ZCWindow* ZCWindowManager::refresh (const std::string& name)
+{
+    ZCWindow* const window = findWindow (name);
+    if (window)
+        window->refresh ();
+    return window;
+}
+
+bool ZCWindowManager::deleteAllWindows ()
+{
+    openWindows.clear ();
+    queue.clear ();
+    pendingOpens.clear ();
+    for (ZCWindow* window : windows)
+        delete window;
+    windows.clear ();
+    return true;
+}
+
+bool ZCWindowManager::compareLayer (const ZCWindow* a, const ZCWindow* b)
+{
+    return a->layer > b->layer;
+}
+
+void ZCWindowManager::open (ZCWindow* window)
+{
+    // Shown again before its drop (from its own hidden callback, say): one
+    // entry only.
+    const auto listed = std::find (openWindows.begin (), openWindows.end (), window);
+    if (listed != openWindows.end ())
+        openWindows.erase (listed);
+    openWindows.insert (openWindows.begin (), window);
+    if (window->isModal ())
+        updateInputEnabled ();
+    std::stable_sort (openWindows.begin (), openWindows.end (), &compareLayer);
+    sendScript ("open." + window->getName ());
+}
+
+void ZCWindowManager::updateInputEnabled ()
+{
+    bool belowModal = false;
+    for (size_t i = 0; i < openWindows.size (); ++i)
+    {
+        ZCWindow* const window = openWindows[i];
+        if (belowModal)
+            window->disableInput ();
+        else
+        {
+            window->enableInput ();
+            belowModal = window->isModal ();
+        }
+    }
+}
+
+void ZCWindowManager::showNextQueued ()
+{
+    queue.pop_front ();
+    if (!queue.empty ())
+        show (queue.front ()->getName (), false);
+}
+
+void ZCWindowManager::flushPendingOpens ()
+{
+    // Opening runs callbacks, which may show more windows: those join too.
+    while (!pendingOpens.empty ())
+    {
+        ZCWindow* const window = pendingOpens.front ();
+        pendingOpens.pop_front ();
+        open (window);
+    }
+}
+
+void ZCWindowManager::update ()
+{
+    Pass pass (*this);
+    for (size_t i = 0; i < openWindows.size ();)
+    {
+        ZCWindow* const window = openWindows[i];
+        const int answer = window->update ();
+        if (answer == 0)
+        {
+            // Found again by identity: the window's callbacks may have
+            // changed the list.
+            const auto listed = std::find (openWindows.begin (), openWindows.end (), window);
+            if (listed != openWindows.end ())
+                openWindows.erase (listed);
+            // The receiver may delete every window: nothing is read from
+            // this one after the script.
+            const bool modal = window->isModal ();
+            sendScript ("close." + window->getName ());
+            if (modal)
+                updateInputEnabled ();
+            if (!queue.empty () && queue.front () == window)
+                showNextQueued ();
+            return;
+        }
+        if (answer == 1)
+            return;
+        ++i;
+    }
+}
+
+void ZCWindowManager::draw ()
+{
+    for (size_t i = openWindows.size (); i-- > 0;)
+        if (i < openWindows.size ())
+            openWindows[i]->draw ();
+}
+
+bool ZCWindowManager::dispatchKeyDown (int key)
+{
+    Pass pass (*this);
+    for (size_t i = 0; i < openWindows.size (); ++i)
+    {
+        ZCWindow* const window = openWindows[i];
+        if (window->onKeyDown (key) != 0 || window->isModal ())
+            return true;
+    }
+    return false;
+}
+
+bool ZCWindowManager::dispatchKeyUp (int key)
+{
+    Pass pass (*this);
+    for (size_t i = 0; i < openWindows.size (); ++i)
+    {
+        ZCWindow* const window = openWindows[i];
+        if (const ZEK::ZS_GUI_EVENT_RECORD* record = window->onKeyUp (key))
+        {
+            sendScript ("click." + window->getName () + "." + std::to_string (record->id));
+            return true;
+        }
+        if (window->isModal ())
+            return true;
+    }
+    return false;
+}
+
+bool ZCWindowManager::dispatchMouseMove ()
+{
+    // A window that a callback opens meanwhile is open at once and hears the
+    // next move.
+    const std::vector<ZCWindow*> walked = openWindows;
+    for (ZCWindow* window : walked)
+        if (window->onMouseMove () || window->isModal ())
+            return true;
+    return false;
+}
