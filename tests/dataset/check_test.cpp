@@ -107,7 +107,7 @@ TEST (DatasetCheck, PassesOnTheBuiltResources)
     ASSERT_EQ (run.status, 0) << run.out << run.err;
     const std::vector<std::string> out = lines (run.out);
     const char* const kinds[] = {"settings", "edition", "group", "string", "font",  "sprite", "faces", "sound",
-                                 "effect",   "gameplay", "player", "pack",  "level", "gui",    "window"};
+                                 "effect",   "gameplay", "player", "pack",  "level", "gui",    "window", "dialog"};
     ASSERT_EQ (out.size (), std::size (kinds) + 1) << run.out;
     for (size_t i = 0; i < std::size (kinds); ++i)
     {
@@ -124,6 +124,7 @@ TEST (DatasetCheck, PassesOnTheBuiltResources)
     EXPECT_EQ (out[12], "ok level 12");
     EXPECT_EQ (out[13], "ok gui 11");
     EXPECT_EQ (out[14], "ok window 9");
+    EXPECT_EQ (out[15], "ok dialog 9");
     int resources = 0, problems = -1;
     EXPECT_TRUE (readSummary (out.back (), resources, problems)) << out.back ();
     EXPECT_GT (resources, 0);
@@ -226,6 +227,11 @@ TEST (DatasetCheck, DamageIsReportedByResource)
                                  "FONT_TEXTURE=\"data/share/font font_small.png\" TEXT=\"no_such_key\"/></GUI>");
          },
          "bad data/share/windows window_black_screen.xml: label 9: \"no_such_key\" is no key of strings.xml"},
+        {"a confirm window without its no button", "dialog",
+         [] (const DatasetCopy& c) {
+             return replaceFirst (c, "data/share/windows/title_exit.xml", "BUTTON5 ID=\"4\"", "BUTTON5 ID=\"44\"");
+         },
+         "bad data/share/windows title_exit.xml: a G_WINDOW_CONFIRM without clickable 4"},
         {"a window description that does not parse", "window",
          [] (const DatasetCopy& c) { return c.write (kBlackScreen, "<window _name="); },
          "bad data/share/windows window_black_screen.xml: "},

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/ui/window_tool_support.h"
 
@@ -130,4 +132,72 @@ TEST (WindowTool, ValueWidgetsPrintTheirValues)
                                     "element 4 5 1 1.00 0.0 0.0 24.0 0.500 0.500", "event 1 7", "event 1 9",
                                     "event 1 8", "event 2 10", "element 1 0 1 1.00 0.3611 482.0",
                                     "element 2 11 1 1.00 45.0000"}));
+}
+
+TEST (WindowTool, TheManagerShowsTheExitDialogOverTheBackground)
+{
+    const std::string script = testing::TempDir () + "window_tool_manager.txt";
+    std::ofstream (script) << "show window_background\nshow title_exit\nframes 40\nopen\nelement title_exit 2\n";
+    const windowtool::Run r = windowtool::run ("manager run 'data/share/windows scenes.xml' '" + script + "'");
+    ASSERT_EQ (r.status, 0);
+    EXPECT_TRUE (inOrder (r.lines, {"loaded window_background", "loaded title_exit", "loaded player_enter_name",
+                                    "script open.window_background", "script open.title_exit",
+                                    "open title_exit window_background",
+                                    "element 2 13 1 1.00 \"Do you really want to quit?\""}));
+}
+
+TEST (WindowTool, ADialogAnswersOnceAndCloses)
+{
+    struct Case
+    {
+        const char* what;
+        std::string script;
+        std::vector<std::string> want;
+        const char* once;
+    };
+    // Yes at (390, 453), No at (632, 453), the close button at (724, 272).
+    const Case cases[] = {
+        {"confirm: yes", "confirm title_exit\nframes 40\nclick 390 453\nframes 40\nopen\n",
+         {"choice title_exit yes", "script close.title_exit", "open window_background"}, "choice title_exit"},
+        {"result: no", "confirm-result title_exit\nframes 40\nclick 632 453\nframes 40\nopen\n",
+         {"result title_exit -1", "script close.title_exit", "open window_background"}, "result title_exit"},
+        {"result: cancel", "confirm-result title_exit\nframes 40\nclick 724 272\nframes 40\nopen\n",
+         {"sound btnclick", "result title_exit 0", "open window_background"}, "result title_exit"},
+        // OK stays disabled (state 4) until a name the validator takes is typed.
+        {"edit box", "editbox player_enter_name max 15 reject Bob\nframes 40\ntype Bob\nframes 1\n"
+                     "element player_enter_name 3\ntype x\nframes 1\nelement player_enter_name 3\n"
+                     "move 392 464\nframes 1\nclick 392 464\nframes 40\nopen\n",
+         {"element 3 1 1 1.00 4", "element 3 1 1 1.00 0", "editbox player_enter_name ok Bobx",
+          "open window_background"},
+         "editbox player_enter_name"},
+    };
+    const std::string script = testing::TempDir () + "window_tool_dialog.txt";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        std::ofstream (script) << "show window_background\nframes 1\n" << c.script;
+        const windowtool::Run r = windowtool::run ("manager run 'data/share/windows scenes.xml' '" + script + "'");
+        ASSERT_EQ (r.status, 0);
+        EXPECT_TRUE (inOrder (r.lines, c.want));
+        int answers = 0;
+        for (const std::string& line : r.lines)
+            answers += line.rfind (c.once, 0) == 0;
+        EXPECT_EQ (answers, 1);
+    }
+}
+
+TEST (WindowTool, AListNamingAMissingDescriptionEndsTheManagerWith255)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path (testing::TempDir ()) / "window_tool_missing";
+    fs::create_directories (dir / "Resources");
+    std::ofstream (dir / "Resources" / "list.xml") << "<list><window file=\"no_such_window.xml\"/></list>";
+    std::ofstream (dir / "script.txt") << "frames 1\n";
+    const windowtool::Run r =
+        windowtool::run ("manager '" + dir.string () + "' list.xml '" + (dir / "script.txt").string () + "' 2>&1");
+    EXPECT_EQ (r.status, 255);
+    bool named = false;
+    for (const std::string& line : r.lines)
+        named = named || line.find ("no_such_window.xml") != std::string::npos;
+    EXPECT_TRUE (named);
 }

@@ -173,7 +173,8 @@ void checkEditions (ZCCheckEngine& engine, ZCCheckState& state)
         // The files it names are looked for by the gameplay and player
         // checks, once each, after every group is mounted.
         state.editions.push_back (
-            {name, flag (edition, "chain"), text (edition, "gameplay_settings"), text (edition, "player")});
+            {name, flag (edition, "chain"), text (edition, "gameplay_settings"), text (edition, "player"),
+             text (edition, "scenes")});
     }
     if (!state.edition.empty () && !config.selectSection (state.edition.c_str ()))
         state.report.bad ("edition", kEditions, "no edition \"" + state.edition + "\", which " + kSettings + " selects");
@@ -247,6 +248,7 @@ int runCheck (int argc, char** argv)
         checkStrings (engine, state);
         checkGui (engine, state);
         checkWindows (engine, state);
+        checkDialogs (engine, state);
         state.fonts.releaseTextures ();
     }
     catch (const std::exception& e)

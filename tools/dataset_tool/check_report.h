@@ -11,7 +11,7 @@
 // The kinds in the order they are reported.
 inline constexpr const char* kCheckKinds[] = {"settings", "edition", "group",    "string", "font",
                                               "sprite",   "faces",   "sound",    "effect", "gameplay",
-                                              "player",   "pack",    "level",    "gui",    "window"};
+                                              "player",   "pack",    "level",    "gui",    "window", "dialog"};
 
 class ZCCheckReport
 {

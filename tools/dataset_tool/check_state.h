@@ -31,6 +31,7 @@ struct ZS_CHECK_EDITION
     bool chain = false;
     std::string gameplaySettings; // resource names; empty when the edition lacks them
     std::string player;
+    std::string scenes;           // the window list
 };
 
 // The headless engine the checks run on. Every resource the checks acquire
@@ -102,3 +103,6 @@ void checkStrings (ZCCheckEngine& engine, ZCCheckState& state);
 void checkGui (ZCCheckEngine& engine, ZCCheckState& state);
 // The window descriptions and what they name.
 void checkWindows (ZCCheckEngine& engine, ZCCheckState& state);
+// The engine's dialogs of the editions' window lists, made by a window
+// manager, and the controls they need.
+void checkDialogs (ZCCheckEngine& engine, ZCCheckState& state);

@@ -5,12 +5,14 @@
 //                   [--strings RESOURCE] [--set NAME] [--gl]
 //   window_tool window DIR (DESCRIPTION | --file PATH) SCRIPT [the options of gui]
 //   window_tool pages DIR LAYOUT SCRIPT [--gui DESCRIPTION] [--mount GROUP]... [--gl]
+//   window_tool manager DIR LIST SCRIPT [--mount GROUP]... [--strings RESOURCE] [--gl]
 //
 // DIR is the folder that holds Resources/.
 #include <cstring>
 
 #include "tools/common/tool_cli.h"
 #include "tools/window_tool/gui_verb.h"
+#include "tools/window_tool/manager_verb.h"
 #include "tools/window_tool/pages_verb.h"
 #include "tools/window_tool/window_verb.h"
 
@@ -20,7 +22,8 @@ const char kUsage[] =
     "usage: window_tool gui DIR (DESCRIPTION | --file PATH) SCRIPT [--mount GROUP]... [--strings RESOURCE]\n"
     "                       [--set NAME] [--gl]\n"
     "       window_tool window DIR (DESCRIPTION | --file PATH) SCRIPT [the options of gui]\n"
-    "       window_tool pages DIR LAYOUT SCRIPT [--gui DESCRIPTION] [--mount GROUP]... [--gl]\n";
+    "       window_tool pages DIR LAYOUT SCRIPT [--gui DESCRIPTION] [--mount GROUP]... [--gl]\n"
+    "       window_tool manager DIR LIST SCRIPT [--mount GROUP]... [--strings RESOURCE] [--gl]\n";
 }
 
 int main (int argc, char** argv)
@@ -33,5 +36,7 @@ int main (int argc, char** argv)
         return runWindow (argc - 2, argv + 2);
     if (std::strcmp (argv[1], "pages") == 0)
         return runPages (argc - 2, argv + 2);
+    if (std::strcmp (argv[1], "manager") == 0)
+        return runManager (argc - 2, argv + 2);
     return ZEK::toolUsage (kUsage);
 }
