@@ -197,10 +197,12 @@ public:
         input.ageKeys ();
         return taken;
     }
-    // The pointer to (x, y), a move pass, then a press and a release there.
+    // The pointer to (x, y), two move passes (a button left behind reports
+    // its leave first), then a press and a release there.
     void clickAt (int x, int y)
     {
         pointer (x, y);
+        manager->dispatchMouseMove ();
         manager->dispatchMouseMove ();
         press ();
         release ();

@@ -370,7 +370,7 @@ TEST_F (WindowManager, KeyUpsReportTheirElementAndTheClickSound)
     run (2);
     take ();
     clickAt (500, 300);
-    EXPECT_EQ (only (take (), ""), (Log {"move T", "down T", "up T", "sound tick", "button T 5", "click.T.5"}));
+    EXPECT_EQ (only (take (), ""), (Log {"move T", "move T", "down T", "up T", "sound tick", "button T 5", "click.T.5"}));
 
     // Another event than a click: reported, no button, no sound.
     manager->findWindow ("T")->getGui ()->findById (7)->record.event = ZEK::GUI_EVENT_PRESS;
