@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include "engine/platform/shell/error_text.h"
 #include "engine/services/ad_manager.h"
 #include "engine/services/game_center.h"
 
@@ -65,7 +66,12 @@ TEST (Ads, NetworkIdsAreWholeCaseSensitiveNames)
 TEST (Ads, TheTestWrapperRegistersNothing)
 {
     ZCAdManager manager;
+    // Provider keys never reach the error text or the standard error.
+    const std::string errorBefore = g_errorText;
+    testing::internal::CaptureStderr ();
     load (manager, network ("admob") + network ("iad") + network ("Tapjoy"));
+    EXPECT_EQ (testing::internal::GetCapturedStderr ().find ("secret"), std::string::npos);
+    EXPECT_EQ (g_errorText, errorBefore);
     for (int id = 0; id <= 11; ++id)
     {
         EXPECT_FALSE (manager.hasNetwork (id)) << id;
