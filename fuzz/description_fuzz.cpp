@@ -25,7 +25,7 @@
 #include "engine/media/renderer.h"
 #include "engine/media/simple_font.h"
 #include "engine/media/sprite.h"
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/framework_state.h"
 
 namespace
 {

@@ -15,8 +15,8 @@
 #include "engine/io/file_system.h"
 #include "engine/io/repository.h"
 #include "engine/media/renderer.h"
-#include "engine/platform/shell/framework_state.h"
-#include "engine/platform/shell/input.h"
+#include "engine/shell/framework_state.h"
+#include "engine/shell/input.h"
 #include "tests/gpu/image_fixtures.h"
 
 // Digits and letters on a 16 x 20 grid.

@@ -11,7 +11,7 @@
 
 #include "bench/common/counting_new.h"
 #include "bench/common/gui_stage.h"
-#include "engine/platform/shell/input.h"
+#include "engine/shell/input.h"
 #include "engine/ui/gui_loader.h"
 #include "engine/ui/gui_object.h"
 #include "engine/ui/label.h"

@@ -3,7 +3,7 @@
 #include "engine/core/timer.h"
 #include "engine/data/property_map.h"
 #include "engine/media/animation.h"
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/framework_state.h"
 
 ZCBot::ZCBot (float delay) : delay (delay)
 {

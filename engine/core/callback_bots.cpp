@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/media/mesh.h"
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/framework_state.h"
 
 namespace ZEK
 {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "engine/platform/shell/thread.h"
+#include "engine/shell/thread.h"
 
 namespace ZEK
 {

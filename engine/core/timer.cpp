@@ -1,6 +1,6 @@
 #include "engine/core/timer.h"
 
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/framework_state.h"
 
 ZCTimer::ZCTimer (float duration, void* context, Callback callback)
     : context (context), callback (callback), duration (duration)

@@ -4,7 +4,7 @@
 
 #include "engine/io/repository.h"
 #include "engine/io/resource.h"
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/framework_state.h"
 
 bool ZCConfig::load (const char* resourceName, const char* sectionName)
 {

@@ -16,8 +16,8 @@
 #include "engine/io/resource_limits.h"
 #include "engine/io/zip_archive_cache.h"
 #include "engine/io/zip_reader.h"
-#include "engine/platform/shell/error_text.h"
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/error_text.h"
+#include "engine/shell/framework_state.h"
 
 namespace fs = std::filesystem;
 

@@ -9,8 +9,8 @@
 #include "engine/data/strings.h"
 #include "engine/io/file_system.h"
 #include "engine/io/resource_media.h"
-#include "engine/platform/shell/error_text.h"
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/error_text.h"
+#include "engine/shell/framework_state.h"
 
 namespace
 {

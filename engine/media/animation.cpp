@@ -5,7 +5,7 @@
 #include <pugixml.hpp>
 
 #include "engine/media/renderer.h"
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/framework_state.h"
 
 namespace ZEK
 {

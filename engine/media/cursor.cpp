@@ -4,8 +4,8 @@
 
 #include "engine/io/repository.h"
 #include "engine/media/sprite.h"
-#include "engine/platform/shell/framework_state.h"
-#include "engine/platform/shell/input.h"
+#include "engine/shell/framework_state.h"
+#include "engine/shell/input.h"
 
 ZCCursorImage::~ZCCursorImage ()
 {

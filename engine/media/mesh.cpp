@@ -1,7 +1,7 @@
 #include "engine/media/mesh.h"
 
 #include "engine/media/renderer.h"
-#include "engine/platform/shell/input.h"
+#include "engine/shell/input.h"
 
 namespace ZEK
 {

@@ -9,7 +9,7 @@
 #include "engine/media/font.h"
 #include "engine/media/quad.h"
 #include "engine/platform/os/clock.h"
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/framework_state.h"
 
 namespace ZEK
 {

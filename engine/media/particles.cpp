@@ -7,7 +7,7 @@
 
 #include "engine/io/repository.h"
 #include "engine/media/renderer.h"
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/framework_state.h"
 
 namespace
 {

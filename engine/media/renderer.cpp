@@ -9,8 +9,8 @@
 #include "engine/media/gpu/gpu_matrix.h"
 #include "engine/platform/os/message_box.h"
 #include "engine/platform/os/video.h"
-#include "engine/platform/shell/framework_state.h"
-#include "engine/platform/shell/native_window.h"
+#include "engine/shell/framework_state.h"
+#include "engine/shell/native_window.h"
 
 ZCRenderer* ZCRenderer::s_instance = nullptr;
 

@@ -4,7 +4,7 @@
 
 #include "engine/io/repository.h"
 #include "engine/media/sound.h"
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/framework_state.h"
 
 // --- group ---
 

@@ -8,10 +8,10 @@
 #include "engine/io/repository.h"
 #include "engine/media/renderer.h"
 #include "engine/media/sound_device.h"
-#include "engine/platform/shell/input.h"
-#include "engine/platform/shell/native_window.h"
-#include "engine/platform/shell/services.h"
-#include "engine/platform/shell/thread.h"
+#include "engine/shell/input.h"
+#include "engine/shell/native_window.h"
+#include "engine/shell/services.h"
+#include "engine/shell/thread.h"
 
 ZCApplication* g_app = nullptr;
 

@@ -2,7 +2,7 @@
 // its settings, the platform objects it creates and deletes, and the
 // rate-limited frame loop. The callback table through which the game is driven
 // and the platform objects' pointers are declared one floor down, in
-// engine/platform/shell/framework_state.h, for the layers in between to read.
+// engine/shell/framework_state.h, for the layers in between to read.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,8 @@
 
 #include "engine/data/callback.h"
 #include "engine/data/math.h"
-#include "engine/platform/shell/frame_timer.h"
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/frame_timer.h"
+#include "engine/shell/framework_state.h"
 
 class ZCPropertyMap;
 class ZCThread;

@@ -2,7 +2,7 @@
 // binary with its own main never pulls it in from the library.
 #include "engine/data/property_map.h"
 #include "engine/platform/application.h"
-#include "engine/platform/shell/thread.h"
+#include "engine/shell/thread.h"
 
 #include <cstdio>
 #include <cstdlib>

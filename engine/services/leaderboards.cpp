@@ -3,7 +3,7 @@
 #include <pugixml.hpp>
 
 #include "engine/io/repository.h"
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/framework_state.h"
 
 ZCLeaderboards::~ZCLeaderboards ()
 {

@@ -2,8 +2,8 @@
 
 #include "engine/data/math.h"
 #include "engine/media/quad.h"
-#include "engine/platform/shell/framework_state.h"
-#include "engine/platform/shell/input.h"
+#include "engine/shell/framework_state.h"
+#include "engine/shell/input.h"
 #include "engine/ui/widget_support.h"
 
 namespace ZEK

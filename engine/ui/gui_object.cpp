@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/data/math.h"
-#include "engine/platform/shell/input.h"
+#include "engine/shell/input.h"
 
 namespace ZEK
 {

@@ -7,8 +7,8 @@
 #include "engine/media/renderer.h"
 #include "engine/media/simple_font.h"
 #include "engine/platform/os/keys.h"
-#include "engine/platform/shell/framework_state.h"
-#include "engine/platform/shell/input.h"
+#include "engine/shell/framework_state.h"
+#include "engine/shell/input.h"
 #include "engine/ui/hit_area.h"
 #include "engine/ui/widget_support.h"
 

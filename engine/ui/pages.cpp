@@ -10,8 +10,8 @@
 
 #include "engine/data/strings.h"
 #include "engine/io/repository.h"
-#include "engine/platform/shell/framework_state.h"
-#include "engine/platform/shell/input.h"
+#include "engine/shell/framework_state.h"
+#include "engine/shell/input.h"
 #include "engine/ui/gui_loader.h"
 #include "engine/ui/page_number.h"
 #include "engine/ui/window.h"

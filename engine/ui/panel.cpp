@@ -7,8 +7,8 @@
 #include "engine/io/repository.h"
 #include "engine/media/quad.h"
 #include "engine/media/renderer.h"
-#include "engine/platform/shell/framework_state.h"
-#include "engine/platform/shell/input.h"
+#include "engine/shell/framework_state.h"
+#include "engine/shell/input.h"
 #include "engine/ui/hit_area.h"
 #include "engine/ui/widget_support.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/core/callback_bots.h"
-#include "engine/platform/shell/frame_timer.h"
-#include "engine/platform/shell/framework_state.h"
-#include "engine/platform/shell/input.h"
+#include "engine/shell/frame_timer.h"
+#include "engine/shell/framework_state.h"
+#include "engine/shell/input.h"
 
 namespace
 {

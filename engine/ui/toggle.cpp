@@ -3,7 +3,7 @@
 #include "engine/core/bots.h"
 #include "engine/media/quad.h"
 #include "engine/media/renderer.h"
-#include "engine/platform/shell/input.h"
+#include "engine/shell/input.h"
 #include "engine/ui/hit_area.h"
 #include "engine/ui/widget_support.h"
 

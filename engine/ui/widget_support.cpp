@@ -7,8 +7,8 @@
 #include "engine/media/mesh.h"
 #include "engine/media/quad.h"
 #include "engine/media/renderer.h"
-#include "engine/platform/shell/framework_state.h"
-#include "engine/platform/shell/input.h"
+#include "engine/shell/framework_state.h"
+#include "engine/shell/input.h"
 
 namespace ZEK
 {

@@ -8,7 +8,7 @@
 #include "engine/data/strings.h"
 #include "engine/io/repository.h"
 #include "engine/media/sprite.h"
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/framework_state.h"
 #include "engine/ui/gui_loader.h"
 #include "engine/ui/gui_object.h"
 #include "engine/ui/window_bots.h"

@@ -5,7 +5,7 @@
 #include "engine/core/object_list.h"
 #include "engine/data/property_map.h"
 #include "engine/data/strings.h"
-#include "engine/platform/shell/error_text.h"
+#include "engine/shell/error_text.h"
 #include "engine/ui/gui_object.h"
 #include "engine/ui/image.h"
 

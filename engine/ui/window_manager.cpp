@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/io/repository.h"
-#include "engine/platform/shell/error_text.h"
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/error_text.h"
+#include "engine/shell/framework_state.h"
 #include "engine/ui/confirm_window.h"
 #include "engine/ui/gui_loader.h"
 #include "engine/ui/gui_object.h"

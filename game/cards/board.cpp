@@ -6,7 +6,7 @@
 #include "engine/data/random.h"
 #include "engine/data/strings.h"
 #include "engine/io/repository.h"
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/framework_state.h"
 #include "game/app/game.h"
 #include "game/app/services.h"
 #include "game/cards/card.h"

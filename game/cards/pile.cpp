@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/shell/input.h"
+#include "engine/shell/input.h"
 #include "game/cards/card.h"
 
 gcPile::gcPile (const char* name)

@@ -11,7 +11,7 @@
 #include "engine/data/binary_file.h"
 #include "engine/io/repository.h"
 #include "engine/media/renderer.h"
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/framework_state.h"
 #include "game/app/services.h"
 
 namespace

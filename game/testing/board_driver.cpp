@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/framework_state.h"
 #include "game/app/game.h"
 #include "game/app/services.h"
 #include "game/cards/card.h"

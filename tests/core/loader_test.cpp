@@ -9,7 +9,7 @@
 
 #include "engine/core/loader.h"
 #include "engine/data/variant.h"
-#include "engine/platform/shell/thread.h"
+#include "engine/shell/thread.h"
 
 namespace
 {

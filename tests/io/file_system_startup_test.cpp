@@ -14,7 +14,7 @@
 #include "engine/data/callback.h"
 #include "engine/io/file_system.h"
 #include "engine/platform/application.h"
-#include "engine/platform/shell/error_text.h"
+#include "engine/shell/error_text.h"
 #include "tests/io/io_test_support.h"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 
 #include "engine/io/repository.h"
 #include "engine/platform/application.h"
-#include "engine/platform/shell/error_text.h"
+#include "engine/shell/error_text.h"
 #include "tests/gpu/image_fixtures.h"
 #include "tests/io/io_test_support.h"
 #include "tests/media/recording_fixture.h"

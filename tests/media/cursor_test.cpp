@@ -2,7 +2,7 @@
 
 #include "engine/media/cursor.h"
 #include "engine/media/sprite.h"
-#include "engine/platform/shell/input.h"
+#include "engine/shell/input.h"
 #include "tests/media/sprite_fixture.h"
 
 namespace

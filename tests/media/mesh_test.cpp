@@ -6,7 +6,7 @@
 
 #include "engine/media/quad.h"
 #include "engine/media/sprite.h"
-#include "engine/platform/shell/input.h"
+#include "engine/shell/input.h"
 #include "tests/media/sprite_fixture.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/platform/shell/native_window.h"
+#include "engine/shell/native_window.h"
 #include "tests/gpu/image_fixtures.h"
 #include "tests/media/recording_fixture.h"
 

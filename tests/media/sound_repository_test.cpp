@@ -8,7 +8,7 @@
 #include "engine/media/sound.h"
 #include "engine/media/sound_device.h"
 #include "engine/platform/application.h"
-#include "engine/platform/shell/thread.h"
+#include "engine/shell/thread.h"
 #include "tests/media/ogg_fixture.h"
 #include "tests/media/sound_fixture.h"
 

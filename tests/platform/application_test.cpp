@@ -12,9 +12,9 @@
 #include "engine/platform/os/clock.h"
 #include "engine/platform/os/events.h"
 #include "engine/platform/os/message_box.h"
-#include "engine/platform/shell/input.h"
-#include "engine/platform/shell/native_window.h"
-#include "engine/platform/shell/thread.h"
+#include "engine/shell/input.h"
+#include "engine/shell/native_window.h"
+#include "engine/shell/thread.h"
 
 namespace
 {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/platform/os/events.h"
-#include "engine/platform/shell/input.h"
-#include "engine/platform/shell/native_window.h"
+#include "engine/shell/input.h"
+#include "engine/shell/native_window.h"
 #include "shell_support.h"
 
 using namespace shell_test;

@@ -18,8 +18,8 @@
 #include "engine/platform/os/folders.h"
 #include "engine/platform/os/open.h"
 #include "engine/platform/os/video.h"
-#include "engine/platform/shell/frame_timer.h"
-#include "engine/platform/shell/services.h"
+#include "engine/shell/frame_timer.h"
+#include "engine/shell/services.h"
 #include "shell_support.h"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/os/events.h"
 #include "engine/platform/os/video.h"
-#include "engine/platform/shell/native_window.h"
+#include "engine/shell/native_window.h"
 
 namespace shell_test
 {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/platform/shell/thread.h"
+#include "engine/shell/thread.h"
 
 namespace
 {

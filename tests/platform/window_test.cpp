@@ -3,7 +3,7 @@
 
 #include "engine/platform/os/message_box.h"
 #include "engine/platform/os/video.h"
-#include "engine/platform/shell/native_window.h"
+#include "engine/shell/native_window.h"
 #include "shell_support.h"
 
 using namespace shell_test;

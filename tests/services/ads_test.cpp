@@ -5,7 +5,7 @@
 
 #include <pugixml.hpp>
 
-#include "engine/platform/shell/error_text.h"
+#include "engine/shell/error_text.h"
 #include "engine/services/ad_manager.h"
 #include "engine/services/game_center.h"
 

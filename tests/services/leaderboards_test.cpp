@@ -7,7 +7,7 @@
 
 #include "engine/io/file_system.h"
 #include "engine/io/repository.h"
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/framework_state.h"
 #include "engine/services/leaderboards.h"
 
 namespace

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "engine/platform/os/clock.h"
-#include "engine/platform/shell/frame_timer.h"
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/frame_timer.h"
+#include "engine/shell/framework_state.h"
 
 class FrameClock
 {

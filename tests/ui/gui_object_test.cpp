@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/data/math.h"
-#include "engine/platform/shell/input.h"
+#include "engine/shell/input.h"
 #include "engine/ui/gui_object.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include <pugixml.hpp>
 
 #include "engine/data/text_table.h"
-#include "engine/platform/shell/input.h"
+#include "engine/shell/input.h"
 #include "engine/ui/label.h"
 #include "engine/ui/page_number.h"
 #include "engine/ui/pages.h"

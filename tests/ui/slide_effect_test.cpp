@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/object_list.h"
-#include "engine/platform/shell/input.h"
+#include "engine/shell/input.h"
 #include "engine/ui/slide_effect.h"
 #include "tests/ui/frame_clock.h"
 

@@ -13,8 +13,8 @@
 
 #include "engine/data/callback.h"
 #include "engine/media/quad.h"
-#include "engine/platform/shell/framework_state.h"
-#include "engine/platform/shell/input.h"
+#include "engine/shell/framework_state.h"
+#include "engine/shell/input.h"
 #include "engine/ui/gui_object.h"
 #include "tests/media/sprite_fixture.h"
 

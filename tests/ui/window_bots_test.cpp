@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/media/animation.h"
-#include "engine/platform/shell/error_text.h"
+#include "engine/shell/error_text.h"
 #include "engine/ui/image.h"
 #include "engine/ui/window_bots.h"
 #include "tests/ui/window_fixture.h"

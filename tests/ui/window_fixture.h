@@ -11,8 +11,8 @@
 
 #include <pugixml.hpp>
 
-#include "engine/platform/shell/framework_state.h"
-#include "engine/platform/shell/input.h"
+#include "engine/shell/framework_state.h"
+#include "engine/shell/input.h"
 #include "engine/ui/gui_object.h"
 #include "engine/ui/window.h"
 #include "tests/media/sprite_fixture.h"

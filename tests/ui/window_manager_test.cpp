@@ -6,7 +6,7 @@
 
 #include "engine/data/text_table.h"
 #include "engine/platform/os/message_box.h"
-#include "engine/platform/shell/error_text.h"
+#include "engine/shell/error_text.h"
 #include "engine/ui/confirm_window.h"
 #include "engine/ui/gui_object.h"
 #include "engine/ui/label.h"

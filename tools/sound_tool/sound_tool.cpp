@@ -29,7 +29,7 @@
 #include "engine/media/sound.h"
 #include "engine/media/sound_device.h"
 #include "engine/platform/application.h"
-#include "engine/platform/shell/thread.h"
+#include "engine/shell/thread.h"
 #include "tools/sound_tool/list.h"
 
 namespace

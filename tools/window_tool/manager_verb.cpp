@@ -14,8 +14,8 @@
 
 #include <pugixml.hpp>
 
-#include "engine/platform/shell/error_text.h"
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/error_text.h"
+#include "engine/shell/framework_state.h"
 #include "engine/ui/confirm_window.h"
 #include "engine/ui/editbox_window.h"
 #include "engine/ui/gui_object.h"

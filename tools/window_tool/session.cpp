@@ -10,7 +10,7 @@
 #include "engine/platform/os/clock.h"
 #include "engine/platform/os/events.h"
 #include "engine/platform/os/keys.h"
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/framework_state.h"
 #include "tools/common/headless/frame_image.h"
 #include "tools/common/headless/game_files.h"
 #include "tools/common/headless/game_resources.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/data/text_table.h"
-#include "engine/platform/shell/frame_timer.h"
-#include "engine/platform/shell/input.h"
+#include "engine/shell/frame_timer.h"
+#include "engine/shell/input.h"
 #include "tools/common/headless/headless_engine.h"
 
 struct ZS_WINDOW_TOOL_OPTIONS

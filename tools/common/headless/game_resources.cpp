@@ -9,7 +9,7 @@
 #include "engine/io/config.h"
 #include "engine/io/repository.h"
 #include "engine/io/resource.h"
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/framework_state.h"
 #include "game/app/services.h"
 #include "tools/common/headless/game_files.h"
 #include "tools/common/headless/xml_resource.h"

@@ -2,7 +2,7 @@
 
 #include "engine/io/archive_password.h"
 #include "engine/io/repository.h"
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/framework_state.h"
 
 RepositoryScope::RepositoryScope ()
 {

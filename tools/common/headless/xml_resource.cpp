@@ -1,7 +1,7 @@
 #include "tools/common/headless/xml_resource.h"
 
 #include "engine/io/repository.h"
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/framework_state.h"
 
 XmlResource::XmlResource (const std::string& name) : document (g_repository->acquireXml (name.c_str ())) {}
 

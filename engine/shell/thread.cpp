@@ -1,4 +1,4 @@
-#include "engine/platform/shell/thread.h"
+#include "engine/shell/thread.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,10 +1,10 @@
-#include "engine/platform/shell/native_window.h"
+#include "engine/shell/native_window.h"
 
 #include <algorithm>
 
 #include "engine/platform/os/message_box.h"
 #include "engine/platform/os/video.h"
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/framework_state.h"
 
 ZCNativeWindow::ZCNativeWindow ()
 {

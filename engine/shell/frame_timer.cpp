@@ -1,4 +1,4 @@
-#include "engine/platform/shell/frame_timer.h"
+#include "engine/shell/frame_timer.h"
 
 #include "engine/platform/os/clock.h"
 

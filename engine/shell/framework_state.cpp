@@ -1,11 +1,11 @@
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/framework_state.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "engine/platform/os/message_box.h"
-#include "engine/platform/shell/native_window.h"
+#include "engine/shell/native_window.h"
 
 ZCInput* g_input = nullptr;
 ZCNativeWindow* g_window = nullptr;

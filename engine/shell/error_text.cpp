@@ -1,9 +1,9 @@
-#include "engine/platform/shell/error_text.h"
+#include "engine/shell/error_text.h"
 
 #include <mutex>
 
 #include "engine/data/callback.h"
-#include "engine/platform/shell/framework_state.h"
+#include "engine/shell/framework_state.h"
 
 std::string g_errorText;
 

@@ -1,4 +1,4 @@
-#include "engine/platform/shell/services.h"
+#include "engine/shell/services.h"
 
 #include "engine/platform/os/clock.h"
 #include "engine/platform/os/open.h"

@@ -1,10 +1,10 @@
-#include "engine/platform/shell/input.h"
+#include "engine/shell/input.h"
 
 #include "engine/platform/os/events.h"
 #include "engine/platform/os/keys.h"
 #include "engine/platform/os/text.h"
-#include "engine/platform/shell/framework_state.h"
-#include "engine/platform/shell/native_window.h"
+#include "engine/shell/framework_state.h"
+#include "engine/shell/native_window.h"
 
 ZS_POINTi* g_mousePosition = nullptr;
 
