@@ -3,49 +3,57 @@
 #include <vector>
 
 #include "tools/common/tool_cli.h"
+#include "tools/window_tool/script.h"
 
-bool parseToolArguments (int argc, char** argv, ZS_WINDOW_TOOL_ARGUMENTS& args)
+bool scanToolArguments (int argc, char** argv, std::initializer_list<ZS_TOOL_VALUE_OPTION> values,
+                        ZS_WINDOW_TOOL_OPTIONS& options, std::vector<std::string>& operands)
 {
-    std::vector<std::string> operands;
     for (int i = 0; i < argc; ++i)
     {
         const std::string arg = argv[i];
-        auto value = [&] (std::string& out) {
+        // The next argument, which must be there and not empty.
+        auto next = [&] (std::string& out) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0')
                 return false;
             out = argv[++i];
             return true;
         };
-        if (arg == "--file")
+        if (arg == "--gl")
         {
-            if (!args.file.empty () || !value (args.file))
-                return false;
+            options.gl = true;
+            continue;
         }
-        else if (arg == "--mount")
+        if (arg == "--mount")
         {
             std::string group;
-            if (!value (group))
+            if (!next (group))
                 return false;
-            args.options.mounts.push_back (group);
+            options.mounts.push_back (group);
+            continue;
         }
-        else if (arg == "--strings")
+        if (arg.size () > 1 && arg[0] == '-')
         {
-            if (!args.options.strings.empty () || !value (args.options.strings))
+            const ZS_TOOL_VALUE_OPTION* option = nullptr;
+            for (const ZS_TOOL_VALUE_OPTION& o : values)
+                if (arg == o.name)
+                    option = &o;
+            if (!option || !option->value->empty () || !next (*option->value))
                 return false;
+            continue;
         }
-        else if (arg == "--set")
-        {
-            if (args.setGiven || !value (args.set))
-                return false;
-            args.setGiven = true;
-        }
-        else if (arg == "--gl")
-            args.options.gl = true;
-        else if (arg.size () > 1 && arg[0] == '-')
-            return false;
-        else
-            operands.push_back (arg);
+        operands.push_back (arg);
     }
+    return true;
+}
+
+bool parseToolArguments (int argc, char** argv, ZS_WINDOW_TOOL_ARGUMENTS& args)
+{
+    std::vector<std::string> operands;
+    if (!scanToolArguments (argc, argv,
+                            {{"--file", &args.file}, {"--strings", &args.options.strings}, {"--set", &args.set}},
+                            args.options, operands))
+        return false;
+    args.setGiven = !args.set.empty ();
     // DIR SCRIPT with --file, DIR DESCRIPTION SCRIPT without.
     if (operands.size () != (args.file.empty () ? 3u : 2u))
         return false;
@@ -85,4 +93,14 @@ bool ZCToolDescription::acquire (const char* tool, const ZS_WINDOW_TOOL_ARGUMENT
 pugi::xml_node ZCToolDescription::root () const
 {
     return resource ? resource->root () : fileDocument.document_element ();
+}
+
+int startDescriptionRun (const char* tool, const ZS_WINDOW_TOOL_ARGUMENTS& args, std::ifstream& scriptFile,
+                         std::istream*& script, ZCToolDescription& description, ZCWindowToolSession& session)
+{
+    if (!openScript (tool, args.script, scriptFile, script) || !description.readFile (tool, args))
+        return ZEK::kToolFailure;
+    if (const int opened = session.open (tool, args.options))
+        return opened;
+    return description.acquire (tool, args) ? 0 : ZEK::kToolFailure;
 }

@@ -3,8 +3,12 @@
 // moves into Resources/.
 #pragma once
 
+#include <fstream>
+#include <initializer_list>
+#include <istream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -20,6 +24,17 @@ struct ZS_WINDOW_TOOL_ARGUMENTS
     std::string set;         // --set
     bool setGiven = false;
 };
+
+// A command line's options: each value option at most once ("--file PATH",
+// a non-empty value), --mount any number of times, --gl; the rest are the
+// operands. False for an option not named here.
+struct ZS_TOOL_VALUE_OPTION
+{
+    const char* name;
+    std::string* value;
+};
+bool scanToolArguments (int argc, char** argv, std::initializer_list<ZS_TOOL_VALUE_OPTION> values,
+                        ZS_WINDOW_TOOL_OPTIONS& options, std::vector<std::string>& operands);
 
 // DIR (DESCRIPTION | --file PATH) SCRIPT [--mount GROUP]... [--strings
 // RESOURCE] [--set NAME] [--gl]; false for anything else.
@@ -41,3 +56,9 @@ private:
     pugi::xml_document fileDocument;
     std::unique_ptr<XmlResource> resource;
 };
+
+// How a verb that shows one description starts: the script and a --file
+// description read while paths are still the caller's, the session opened,
+// then the description acquired. 0, or the status to end with.
+int startDescriptionRun (const char* tool, const ZS_WINDOW_TOOL_ARGUMENTS& args, std::ifstream& scriptFile,
+                         std::istream*& script, ZCToolDescription& description, ZCWindowToolSession& session);

@@ -57,21 +57,12 @@ private:
 
 int run (const ZS_WINDOW_TOOL_ARGUMENTS& args)
 {
-    // Paths from the command line are taken before the file layer moves
-    // into Resources/.
     std::ifstream scriptFile;
     std::istream* script = nullptr;
-    if (!openScript (kTool, args.script, scriptFile, script))
-        return ZEK::kToolFailure;
     ZCToolDescription description;
-    if (!description.readFile (kTool, args))
-        return ZEK::kToolFailure;
-
     ZCWindowToolSession session;
-    if (const int opened = session.open (kTool, args.options))
-        return opened;
-    if (!description.acquire (kTool, args))
-        return ZEK::kToolFailure;
+    if (const int status = startDescriptionRun (kTool, args, scriptFile, script, description, session))
+        return status;
     const pugi::xml_node root = description.root ();
     const pugi::xml_node gui = root.child ("GUI") ? root.child ("GUI") : root;
 

@@ -25,6 +25,7 @@
 #include "engine/ui/slider.h"
 #include "tools/common/headless/xml_resource.h"
 #include "tools/common/tool_cli.h"
+#include "tools/window_tool/description.h"
 #include "tools/window_tool/script.h"
 #include "tools/window_tool/session.h"
 
@@ -45,35 +46,7 @@ struct Arguments
 bool parseArguments (int argc, char** argv, Arguments& args)
 {
     std::vector<std::string> operands;
-    for (int i = 0; i < argc; ++i)
-    {
-        const std::string arg = argv[i];
-        auto value = [&] (std::string& out) {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0')
-                return false;
-            out = argv[++i];
-            return true;
-        };
-        if (arg == "--gui")
-        {
-            if (!args.gui.empty () || !value (args.gui))
-                return false;
-        }
-        else if (arg == "--mount")
-        {
-            std::string group;
-            if (!value (group))
-                return false;
-            args.options.mounts.push_back (group);
-        }
-        else if (arg == "--gl")
-            args.options.gl = true;
-        else if (arg.size () > 1 && arg[0] == '-')
-            return false;
-        else
-            operands.push_back (arg);
-    }
-    if (operands.size () != 3)
+    if (!scanToolArguments (argc, argv, {{"--gui", &args.gui}}, args.options, operands) || operands.size () != 3)
         return false;
     args.options.dir = operands[0];
     args.layout = operands[1];

@@ -207,17 +207,10 @@ int run (const ZS_WINDOW_TOOL_ARGUMENTS& args)
 {
     std::ifstream scriptFile;
     std::istream* script = nullptr;
-    if (!openScript (kTool, args.script, scriptFile, script))
-        return ZEK::kToolFailure;
     ZCToolDescription description;
-    if (!description.readFile (kTool, args))
-        return ZEK::kToolFailure;
-
     ZCWindowToolSession session;
-    if (const int opened = session.open (kTool, args.options))
-        return opened;
-    if (!description.acquire (kTool, args))
-        return ZEK::kToolFailure;
+    if (const int status = startDescriptionRun (kTool, args, scriptFile, script, description, session))
+        return status;
 
     WindowTarget target (session);
     ZCWindow& window = target.window;
