@@ -21,9 +21,9 @@
 #include "engine/services/trophies.h"
 #include "engine/shell/framework_state.h"
 #include "tools/common/headless/game_resources.h"
-#include "tools/common/headless/headless_engine.h"
 #include "tools/common/headless/xml_resource.h"
 #include "tools/common/tool_cli.h"
+#include "tools/dataset_tool/verb_setup.h"
 
 namespace
 {
@@ -37,13 +37,11 @@ const char kStoreUsage[] =
 const char kServicesUsage[] =
     "usage: dataset_tool services DIR [--ads RESOURCE] [NAME]... [--password TEXT] [--edition NAME]\n";
 
-// The command line every verb shares, plus --ads for services.
+// The command line of a verb: the shared options, --ads for services, DIR
+// and the operands after it.
 struct VerbArgs
 {
-    std::string dir;
-    bool passwordGiven = false;
-    std::string password;
-    std::string edition; // empty: game.plist's
+    ZS_VERB_OPTIONS options;
     bool adsGiven = false;
     std::string ads;
     std::vector<std::string> operands; // after DIR, in order
@@ -52,75 +50,32 @@ struct VerbArgs
 // False for an unknown or repeated option, one without its value, or no DIR.
 bool parseVerbArgs (int argc, char** argv, bool acceptAds, VerbArgs& args)
 {
-    bool editionGiven = false;
+    std::vector<std::string> rest (argv, argv + argc);
+    if (!takeVerbOptions (rest, args.options))
+        return false;
     bool dirGiven = false;
-    for (int i = 0; i < argc; ++i)
+    for (size_t i = 0; i < rest.size (); ++i)
     {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--password")
+        const std::string& arg = rest[i];
+        if (acceptAds && arg == "--ads")
         {
-            if (args.passwordGiven || !hasValue)
-                return false;
-            args.passwordGiven = true;
-            args.password = argv[++i];
-        }
-        else if (arg == "--edition")
-        {
-            if (editionGiven || !hasValue || argv[i + 1][0] == '\0')
-                return false;
-            editionGiven = true;
-            args.edition = argv[++i];
-        }
-        else if (acceptAds && arg == "--ads")
-        {
-            if (args.adsGiven || !hasValue || argv[i + 1][0] == '\0')
+            if (args.adsGiven || i + 1 >= rest.size () || rest[i + 1].empty ())
                 return false;
             args.adsGiven = true;
-            args.ads = argv[++i];
+            args.ads = rest[++i];
         }
         else if (arg.size () > 1 && arg[0] == '-')
             return false;
         else if (!dirGiven)
         {
             dirGiven = true;
-            args.dir = arg;
+            args.options.dir = arg;
         }
         else
             args.operands.push_back (arg);
     }
-    return dirGiven && !args.dir.empty ();
+    return dirGiven && !args.options.dir.empty ();
 }
-
-// The engine without a display, the folder mounted as the game mounts it at
-// start-up and the edition selected into the services record.
-struct VerbSetup
-{
-    ZCHeadlessEngine engine;
-    std::string edition;
-
-    // False after a report on stderr.
-    bool open (const char* tool, const VerbArgs& args)
-    {
-        std::string why;
-        if (!engine.open (args.dir, why))
-            return failed (tool, args.dir, why);
-        if (args.passwordGiven)
-            engine.repository->archivePassword = args.password;
-        gStartupSettings settings;
-        if (!mountStartupResources (settings, why))
-            return failed (tool, args.dir, why);
-        edition = args.edition.empty () ? settings.edition : args.edition;
-        return selectEdition (edition, why) || failed (tool, args.dir, why);
-    }
-
-private:
-    static bool failed (const char* tool, const std::string& dir, const std::string& why)
-    {
-        ZEK::toolFail (tool, dir, why);
-        return false;
-    }
-};
 
 // The description's document (held by xml), or null after a report naming it.
 pugi::xml_document* readDescription (const char* tool, const std::string& name, const XmlResource& xml)
@@ -133,11 +88,11 @@ pugi::xml_document* readDescription (const char* tool, const std::string& name, 
 }
 
 // The edition's text naming a description; empty after a report.
-std::string editionDescription (const char* tool, const VerbSetup& setup, const char* key)
+std::string editionDescription (const char* tool, const ZCVerbSession& session, const char* key)
 {
     const std::string name = editionText (key);
     if (name.empty ())
-        ZEK::toolFail (tool, "edition \"" + setup.edition + "\"", std::string ("no \"") + key + "\" text");
+        ZEK::toolFail (tool, "edition \"" + session.edition () + "\"", std::string ("no \"") + key + "\" text");
     return name;
 }
 
@@ -148,7 +103,7 @@ std::string real (double value)
     return text;
 }
 
-const char* flag (bool value)
+const char* flagText (bool value)
 {
     return value ? "1" : "0";
 }
@@ -219,16 +174,16 @@ std::string conditionValue (const ZEK::G_TROPHY_CONDITION& condition)
     case ZEK::TVT_UINT:
         return std::to_string (condition.uintValue);
     default:
-        return flag (condition.boolValue);
+        return flagText (condition.boolValue);
     }
 }
 
 int trophies (const VerbArgs& args, const std::vector<TrophyAction>& actions)
 {
-    VerbSetup setup;
-    if (!setup.open (kTrophiesTool, args))
+    ZCVerbSession session;
+    if (session.open (kTrophiesTool, args.options) != ZEK::kToolSuccess)
         return ZEK::kToolFailure;
-    const std::string name = editionDescription (kTrophiesTool, setup, "trophies");
+    const std::string name = editionDescription (kTrophiesTool, session, "trophies");
     if (name.empty ())
         return ZEK::kToolFailure;
     const XmlResource xml (name);
@@ -241,22 +196,31 @@ int trophies (const VerbArgs& args, const std::vector<TrophyAction>& actions)
     for (size_t index = 0; index < list.trophies.size (); ++index)
     {
         const ZEK::G_TROPHY& trophy = *list.trophies[index];
-        std::printf ("trophy\tindex=%zu\tname=%s\tgc_id=%s\tdesc=%s\tbonus=%d\tconditions=%zu\topen=%s\tclosed=%s\n",
-                     index, trophy.name.c_str (), trophy.gcId.c_str (), trophy.desc.c_str (), int (trophy.bonus),
-                     trophy.conditions.size (), trophy.openImage.textureName.c_str (),
-                     trophy.closedImage.textureName.c_str ());
+        ZCVerbLine ("trophy")
+            .number ("index", index)
+            .text ("name", trophy.name)
+            .text ("gc_id", trophy.gcId)
+            .text ("desc", trophy.desc)
+            .number ("bonus", trophy.bonus)
+            .number ("conditions", trophy.conditions.size ())
+            .text ("open", trophy.openImage.textureName)
+            .text ("closed", trophy.closedImage.textureName);
     }
     for (size_t index = 0; index < list.trophies.size (); ++index)
         for (const ZEK::G_TROPHY_CONDITION& condition : list.trophies[index]->conditions)
-            std::printf ("condition\ttrophy=%zu\tname=%s\ttype=%d\top=%d\tvalue=%s\n", index, condition.name.c_str (),
-                         condition.valueType, condition.op, conditionValue (condition).c_str ());
+            ZCVerbLine ("condition")
+                .number ("trophy", index)
+                .text ("name", condition.name)
+                .number ("type", condition.valueType)
+                .number ("op", condition.op)
+                .text ("value", conditionValue (condition));
 
     for (const TrophyAction& action : actions)
     {
         if (action.reset)
         {
             list.resetAll ();
-            std::printf ("reset\n");
+            ZCVerbLine ("reset");
             continue;
         }
         const ZEK::G_TROPHY* trophy = list.find (action.trophy);
@@ -264,8 +228,11 @@ int trophies (const VerbArgs& args, const std::vector<TrophyAction>& actions)
             ? real (ZEK::G_TROPHY::evaluateCondition (trophy->conditions[0], action.event))
             : std::string ("-");
         const bool result = list.update (action.trophy, action.event);
-        std::printf ("update\ttrophy=%s\tratio=%s\tresult=%s\tgot=%s\n", action.trophy.c_str (), ratio.c_str (),
-                     flag (result), flag (trophy && trophy->isGot ()));
+        ZCVerbLine ("update")
+            .text ("trophy", action.trophy)
+            .text ("ratio", ratio)
+            .flag ("result", result)
+            .flag ("got", trophy && trophy->isGot ());
     }
     return ZEK::kToolSuccess;
 }
@@ -321,8 +288,8 @@ void preOrder (ZCStoreItem* item, int depth, std::vector<std::pair<ZCStoreItem*,
 
 int store (const VerbArgs& args, const std::vector<StoreQuery>& queries)
 {
-    VerbSetup setup;
-    if (!setup.open (kStoreTool, args))
+    ZCVerbSession session;
+    if (session.open (kStoreTool, args.options) != ZEK::kToolSuccess)
         return ZEK::kToolFailure;
     const XmlResource xml (kShopItems);
     if (!readDescription (kStoreTool, kShopItems, xml))
@@ -337,10 +304,15 @@ int store (const VerbArgs& args, const std::vector<StoreQuery>& queries)
     for (size_t at = 0; at < all.size (); ++at)
     {
         const ZCStoreItem& item = *all[at].first;
-        std::printf ("item\tat=%zu\tdepth=%d\tname=%s\tprice=%d\tvalue=%d\tendless=%s\tannotation=%s\timage=%s\n", at,
-                     all[at].second, item.getName ().c_str (), item.getPrice (), item.getValue (),
-                     flag (item.lookup ("endless").asBool ()), item.getAnnotation ().c_str (),
-                     item.getImage ().c_str ());
+        ZCVerbLine ("item")
+            .number ("at", at)
+            .number ("depth", all[at].second)
+            .text ("name", item.getName ())
+            .number ("price", item.getPrice ())
+            .number ("value", item.getValue ())
+            .flag ("endless", item.lookup ("endless").asBool ())
+            .text ("annotation", item.getAnnotation ())
+            .text ("image", item.getImage ());
     }
 
     for (const StoreQuery& query : queries)
@@ -353,8 +325,10 @@ int store (const VerbArgs& args, const std::vector<StoreQuery>& queries)
             for (size_t i = 0; i < path.size (); ++i)
                 shown += (i == 0 ? "" : ".") + path[i];
             const ZCPropertyValue* value = list.getProperty (path);
-            std::printf ("link\tpath=%s\tfound=%s\ttext=%s\n", shown.c_str (), flag (value != nullptr),
-                         value ? value->asString ().c_str () : "");
+            ZCVerbLine ("link")
+                .text ("path", shown)
+                .flag ("found", value != nullptr)
+                .text ("text", value ? value->asString () : std::string ());
             continue;
         }
         const ZCStoreItem* found = list.find (query.text, query.count);
@@ -362,7 +336,7 @@ int store (const VerbArgs& args, const std::vector<StoreQuery>& queries)
         for (size_t i = 0; found && i < all.size (); ++i)
             if (all[i].first == found)
                 at = std::to_string (i);
-        std::printf ("find\tname=%s\tcount=%d\tat=%s\n", query.text.c_str (), query.count, at.c_str ());
+        ZCVerbLine ("find").text ("name", query.text).number ("count", query.count).text ("at", at);
     }
     return ZEK::kToolSuccess;
 }
@@ -373,33 +347,33 @@ constexpr const char* kServicesTool = "dataset_tool services";
 
 int services (const VerbArgs& args)
 {
-    VerbSetup setup;
-    if (!setup.open (kServicesTool, args))
+    ZCVerbSession session;
+    if (session.open (kServicesTool, args.options) != ZEK::kToolSuccess)
+        return ZEK::kToolFailure;
+
+    // Both descriptions are looked at before anything is printed; the
+    // table's reader would end the program on a missing file.
+    const std::string boardsName = editionText ("leaderboard");
+    if (!boardsName.empty () && !readDescription (kServicesTool, boardsName, XmlResource (boardsName)))
+        return ZEK::kToolFailure;
+    const XmlResource adsXml (args.adsGiven ? args.ads : std::string ());
+    if (args.adsGiven && !readDescription (kServicesTool, args.ads, adsXml))
         return ZEK::kToolFailure;
 
     ZCLeaderboards leaderboards;
-    const std::string boardsName = editionText ("leaderboard");
     if (!boardsName.empty ())
     {
-        // The table's reader ends the program on a missing file: it is looked
-        // at first.
-        const XmlResource xml (boardsName);
-        if (!readDescription (kServicesTool, boardsName, xml))
-            return ZEK::kToolFailure;
         leaderboards.load (boardsName);
         for (const auto& [name, id] : leaderboards.ids)
-            std::printf ("leaderboard\tname=%s\tid=%s\n", name.c_str (), id.c_str ());
+            ZCVerbLine ("leaderboard").text ("name", name).text ("id", id);
     }
     for (const std::string& name : args.operands)
-        std::printf ("id\tname=%s\tid=%s\n", name.c_str (), leaderboards.getId (name).c_str ());
+        ZCVerbLine ("id").text ("name", name).text ("id", leaderboards.getId (name));
 
     ZCAdManager& ads = ZCAdManager::instance ();
     if (args.adsGiven)
     {
-        const XmlResource xml (args.ads);
-        if (!readDescription (kServicesTool, args.ads, xml))
-            return ZEK::kToolFailure;
-        const pugi::xml_node root = xml.root ();
+        const pugi::xml_node root = adsXml.root ();
         // Only "name" is shown: the other settings may be provider keys.
         int index = 0;
         for (pugi::xml_node child = root.first_child (); child; child = child.next_sibling (), ++index)
@@ -407,8 +381,10 @@ int services (const VerbArgs& args)
             ZCPropertyMap settings;
             settings.loadFromXml (child);
             const std::string name = settings.has ("name") ? settings.lookup ("name").asString () : std::string ();
-            std::printf ("network\tindex=%d\tname=%s\tid=%d\n", index, name.c_str (),
-                         ZCAdManager::networkIdByName (name));
+            ZCVerbLine ("network")
+                .number ("index", index)
+                .text ("name", name)
+                .number ("id", ZCAdManager::networkIdByName (name));
         }
         ads.load (root);
     }
@@ -416,11 +392,11 @@ int services (const VerbArgs& args)
     for (int network = AD_NETWORK_IAD; network <= AD_NETWORK_TAPJOY; ++network)
         registered += ads.hasNetwork (network) ? 1 : 0;
     const bool requested = ads.requestAd (AD_NETWORK_ADMOB, 0, "");
-    std::printf ("ads\tregistered=%d\trequest=%s\n", registered, flag (requested));
+    ZCVerbLine ("ads").number ("registered", registered).flag ("request", requested);
 
     ZCGameCenter& center = ZCGameCenter::instance ();
     center.authenticate ();
-    std::printf ("gamecenter\tauthenticated=%s\n", flag (center.isAuthenticated ()));
+    ZCVerbLine ("gamecenter").flag ("authenticated", center.isAuthenticated ());
     return ZEK::kToolSuccess;
 }
 }
@@ -440,7 +416,7 @@ int runTrophies (int argc, char** argv)
             return ZEK::toolUsage (kTrophiesUsage);
         actions.push_back (action);
     }
-    return guarded (kTrophiesTool, args.dir, [&] { return trophies (args, actions); });
+    return guarded (kTrophiesTool, args.options.dir, [&] { return trophies (args, actions); });
 }
 
 int runStore (int argc, char** argv)
@@ -456,7 +432,7 @@ int runStore (int argc, char** argv)
             return ZEK::toolUsage (kStoreUsage);
         queries.push_back (query);
     }
-    return guarded (kStoreTool, args.dir, [&] { return store (args, queries); });
+    return guarded (kStoreTool, args.options.dir, [&] { return store (args, queries); });
 }
 
 int runServices (int argc, char** argv)
@@ -464,5 +440,5 @@ int runServices (int argc, char** argv)
     VerbArgs args;
     if (!parseVerbArgs (argc, argv, true, args))
         return ZEK::toolUsage (kServicesUsage);
-    return guarded (kServicesTool, args.dir, [&] { return services (args); });
+    return guarded (kServicesTool, args.options.dir, [&] { return services (args); });
 }
