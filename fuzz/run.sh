@@ -11,13 +11,13 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${FUZZ_SECONDS:-10}"
 harnesses=(packed_file_fuzz zip_fuzz plist_binary_fuzz plist_xml_fuzz players_save_fuzz level_fuzz description_fuzz
-  ogg_fuzz)
+  ogg_fuzz services_xml_fuzz)
 
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZC_FUZZ=ON -DSANITIZE=ON -DZC_BENCH=OFF -DBUILD_TESTING=OFF
 cmake --build "$build" --target "${harnesses[@]}" fuzz_seeds plist_fuzz_seeds players_fuzz_seeds \
-  level_fuzz_seeds description_fuzz_seeds ogg_fuzz_seeds
+  level_fuzz_seeds description_fuzz_seeds ogg_fuzz_seeds services_fuzz_seeds
 
 # Never a real sound card: the Ogg harness decodes on OpenAL-soft's silent device.
 export ALSOFT_DRIVERS=null
@@ -58,6 +58,7 @@ run players_save_fuzz "$build/fuzz/seeds/players"
 run level_fuzz "$build/fuzz/seeds/level"
 run description_fuzz "$build/fuzz/seeds/description"
 run ogg_fuzz "$build/fuzz/seeds/ogg"
+run services_xml_fuzz "$build/fuzz/seeds/services"
 
 echo "== fuzzing summary (${seconds}s each)"
 printf '%s\n' "${summary[@]}"
