@@ -3,6 +3,7 @@
 //
 //   dataset_tool check DIR
 //   dataset_tool preview DIR LEVEL OUT [--edition NAME]
+//   dataset_tool trophies|store|services DIR ... (services_verbs.h)
 //
 // DIR is the folder that holds Resources/.
 #include <cstring>
@@ -10,12 +11,16 @@
 #include "tools/common/tool_cli.h"
 #include "tools/dataset_tool/check.h"
 #include "tools/dataset_tool/preview.h"
+#include "tools/dataset_tool/services_verbs.h"
 
 namespace
 {
 const char kUsage[] =
     "usage: dataset_tool check DIR\n"
-    "       dataset_tool preview DIR LEVEL OUT [--edition NAME]\n";
+    "       dataset_tool preview DIR LEVEL OUT [--edition NAME]\n"
+    "       dataset_tool trophies DIR [TROPHY=TYPE:VALUE[:NAME]|reset]... [--password TEXT] [--edition NAME]\n"
+    "       dataset_tool store DIR [NAME:COUNT|store.ITEM.PROPERTY]... [--password TEXT] [--edition NAME]\n"
+    "       dataset_tool services DIR [--ads RESOURCE] [NAME]... [--password TEXT] [--edition NAME]\n";
 }
 
 int main (int argc, char** argv)
@@ -26,5 +31,11 @@ int main (int argc, char** argv)
         return runCheck (argc - 2, argv + 2);
     if (std::strcmp (argv[1], "preview") == 0)
         return runPreview (argc - 2, argv + 2);
+    if (std::strcmp (argv[1], "trophies") == 0)
+        return runTrophies (argc - 2, argv + 2);
+    if (std::strcmp (argv[1], "store") == 0)
+        return runStore (argc - 2, argv + 2);
+    if (std::strcmp (argv[1], "services") == 0)
+        return runServices (argc - 2, argv + 2);
     return ZEK::toolUsage (kUsage);
 }
