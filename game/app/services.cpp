@@ -30,6 +30,15 @@ bool gcServices::editionFlag (const char* key)
     return held != nullptr && *held;
 }
 
+bool gcServices::hasInappConfig ()
+{
+    const ZEK::gAny* value = editionProperties.get ("inapp");
+    if (value == nullptr)
+        return false;
+    const std::string* held = boost::any_cast<std::string> (static_cast<const boost::any*> (value));
+    return held != nullptr && !held->empty ();
+}
+
 std::string gcServices::getCardFacesFile (int id)
 {
     auto it = cardFaces.find (id);

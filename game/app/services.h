@@ -35,6 +35,8 @@ public:
     static ZEK::gPlist* getEditionProperties () { return &editionProperties; }
     // An edition property as a bool: false when absent or of another kind.
     static bool editionFlag (const char* key);
+    // The edition property "inapp" is a non-empty text (another kind counts as absent).
+    static bool hasInappConfig ();
     static ZCSoundManager* getSoundManager () { return soundManager; }
     static void setSoundManager (ZCSoundManager* manager) { soundManager = manager; }
     // The card-faces table's file for id; the empty text for an id without entry.

@@ -20,11 +20,52 @@ int gcPack::getMaxScore () const
                                                   std::numeric_limits<int32_t>::max ()));
 }
 
+gcPack::gcPack (const pugi::xml_node& pack, int index, const std::string& folder) : levelPages (this)
+{
+    load (pack, index, folder);
+}
+
+void gcPack::load (const pugi::xml_node&, int i, const std::string& f)
+{
+    index = i;
+    folder = f;
+}
+
+int gcPack::getScoreToWin () const
+{
+    return scoreToWin;
+}
+
+void gPackLevel::countSpecialCards (const char*)
+{
+}
+
 gcPackCatalogue::~gcPackCatalogue ()
+{
+    clear ();
+}
+
+bool gcPackCatalogue::load ()
+{
+    return true;
+}
+
+void gcPackCatalogue::clear ()
 {
     for (gcPack* pack : packs)
         delete pack;
+    packs.clear ();
 }
+
+void gcPackCatalogue::setCurrentPackByIndex (int) {}
+gcPack* gcPackCatalogue::getCurrentPack () const { return nullptr; }
+int gcPackCatalogue::getCurrentPackIndex () const { return -1; }
+gPackLevel* gcPackCatalogue::getCurrentLevel () const { return nullptr; }
+gPackProgress* gcPackCatalogue::getPackProgress (const std::string&, int) const { return nullptr; }
+gPackProgress* gcPackCatalogue::getCurrentPackProgress () const { return nullptr; }
+gLevelInfo* gcPackCatalogue::getCurrentLevelInfo () const { return nullptr; }
+int gcPackCatalogue::getMissingScore (const std::string&, int) const { return 0; }
+bool gcPackCatalogue::areAllPacksWon (int) const { return true; }
 
 gcPack* gcPackCatalogue::getPack (unsigned index) const
 {

@@ -225,9 +225,11 @@ TEST (PlayerPacks, CountsAndTotals)
     EXPECT_EQ (player->countPerfectPacks (0), 0);
 
     gcPackCatalogue catalogue;
+    pugi::xml_document empty;
+    const pugi::xml_node element = empty.append_child ("pack");
     for (const auto& [name, cards] : std::vector<std::pair<std::string, std::vector<int>>> {{"A", {4, 6}}, {"B", {2, 2}}})
     {
-        auto* pack = new gcPack;
+        auto* pack = new gcPack (element, int (catalogue.packs.size ()), "");
         pack->name = name;
         for (int n : cards)
             pack->levels.push_back ({"level.xml", n});
