@@ -4,10 +4,27 @@
 #include "engine/ui/label.h"
 #include "game/cards/pack_catalogue.h"
 
-gLevel_Item::gLevel_Item (const pugi::xml_node& node, int index, bool showNumber)
-    : ZCPagesItem (node, nullptr), showNumber (showNumber)
+namespace
+{
+constexpr int kNumberLabel = 2;
+constexpr int kScoreLabel = 3;
+
+void showText (ZEK::ZC_GUI_CONTAINER* gui, int labelId, const std::wstring& text)
+{
+    if (!gui)
+        return;
+    if (auto* label = dynamic_cast<ZEK::ZC_GUI_WLABEL*> (gui->findById (labelId)))
+        label->setText (text);
+}
+}
+
+gLevel_Item::gLevel_Item (const pugi::xml_node& node, int index, bool number)
+    : ZCPagesItem (node, nullptr), showNumber (number),
+      separator (pugi::as_wide (node.attribute ("spaces").value ())), numberText (ZEK::intToWString (index + 1))
 {
     id = static_cast<uint32_t> (index);
+    showText (gui, kNumberLabel, numberText);
+    showText (gui, kScoreLabel, std::wstring ());
 }
 
 ZCPagesItem* gPages_Level::createItem (const pugi::xml_node& node, int index)
