@@ -511,6 +511,67 @@ TEST_F (ArtTools, ValueWidgetPicturesKeepTheirParts)
     EXPECT_EQ (rgba (sheet, 12 * cell - 1, cell / 2)[3], 0) << "the end cap is closed on its right";
 }
 
+// Medals: a disc of the tier's colour in a rim 40% darker, clear outside its
+// radius. Icons: a rounded square of their colour with a white symbol,
+// clear at the corners, each symbol a shape of its own.
+TEST_F (ArtTools, MedalsAndIconsShowTheirColoursAndSymbols)
+{
+    struct Medal
+    {
+        const char* name;
+        int r, g, b;
+    };
+    const Medal medals[] = {{"medal_bronze.png", 205, 127, 50},
+                            {"medal_silver.png", 192, 192, 200},
+                            {"medal_gold.png", 240, 190, 40},
+                            {"medal_locked.png", 110, 110, 110}};
+    for (const Medal& m : medals)
+    {
+        SCOPED_TRACE (m.name);
+        Image image = decode (s_out / "data/share/image/trophies" / m.name);
+        ASSERT_EQ (image.width, 96);
+        ASSERT_EQ (image.height, 96);
+        // Inside the face, clear of the star; on the rim; past the radius of 40.
+        const unsigned char* face = image.at (48, 48 - 31);
+        const unsigned char* rim = image.at (48, 48 - 38);
+        EXPECT_EQ (std::vector<int> (face, face + 4), (std::vector<int> {m.r, m.g, m.b, 255}));
+        EXPECT_NEAR (rim[0], m.r * 0.6, 1.0);
+        EXPECT_NEAR (rim[2], m.b * 0.6, 1.0);
+        EXPECT_EQ (rim[3], 255);
+        EXPECT_EQ (image.at (48, 48 - 41)[3], 0);
+        EXPECT_EQ (image.at (48 + 41, 48)[3], 0);
+    }
+    std::vector<std::vector<bool>> symbols;
+    for (const char* name : {"icon_joker.png", "icon_shuffle.png", "icon_undo.png", "icon_slots.png"})
+    {
+        SCOPED_TRACE (name);
+        Image image = decode (s_out / "data/share/image/shop" / name);
+        ASSERT_EQ (image.width, 96);
+        ASSERT_EQ (image.height, 96);
+        EXPECT_EQ (image.at (0, 0)[3], 0) << "a rounded corner";
+        EXPECT_EQ (image.at (95, 95)[3], 0);
+        EXPECT_EQ (image.at (48, 5)[3], 255);
+        std::vector<bool> white;
+        int count = 0;
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x)
+            {
+                const unsigned char* p = image.at (x, y);
+                white.push_back (p[0] == 255 && p[1] == 255 && p[2] == 255);
+                count += white.back ();
+            }
+        EXPECT_GT (count, 300) << "a white symbol";
+        for (const std::vector<bool>& other : symbols)
+        {
+            int differ = 0;
+            for (size_t i = 0; i < white.size (); ++i)
+                differ += white[i] != other[i];
+            EXPECT_GT (differ, 300) << "a symbol of its own";
+        }
+        symbols.push_back (white);
+    }
+}
+
 // A damaged recipe makes the tool report and exit 1: never a crash, never a
 // file outside its output folder.
 TEST (ArtRecipes, DamagedRecipesFailCleanly)
@@ -537,6 +598,7 @@ TEST (ArtRecipes, DamagedRecipesFailCleanly)
         {2, "dots not two frames wide", "<gui><picture kind=\"dots\" out=\"d.png\" width=\"33\" height=\"16\"/></gui>"},
         {2, "a two-part picture of odd width", "<gui><picture kind=\"two_part\" out=\"t.png\" width=\"9\" height=\"4\" empty=\"1 1 1\" filled=\"2 2 2\"/></gui>"},
         {2, "a 13-column slider 12 columns wide", "<gui><picture kind=\"slider13\" out=\"s.png\" width=\"48\" height=\"4\" face=\"1 1 1\" minus=\"1 1 1\" plus=\"1 1 1\" thumb=\"1 1 1\" track=\"1 1 1\" fill=\"1 1 1\"/></gui>"},
+        {2, "an unknown icon symbol", "<gui><picture kind=\"icon\" out=\"i.png\" width=\"16\" height=\"16\" color=\"1 1 1\" symbol=\"teapot\"/></gui>"},
         {2, "absolute path", "<gui><picture kind=\"particle_dot\" out=\"/tmp/zc_art_escaped.png\" width=\"4\" height=\"4\"/></gui>"},
         {3, "three channels", "<sounds quality=\"0.3\"><sound out=\"s.ogg\" rate=\"22050\" channels=\"3\" length=\"0.1\"><voice wave=\"sine\" volume=\"0.5\"><note at=\"0\" length=\"0.05\" key=\"60\"/></voice></sound></sounds>"},
         {3, "no pitch", "<sounds quality=\"0.3\"><sound out=\"s.ogg\" rate=\"22050\" channels=\"1\" length=\"0.1\"><voice wave=\"sine\" volume=\"0.5\"><note at=\"0\" length=\"0.05\"/></voice></sound></sounds>"},

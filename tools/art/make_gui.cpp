@@ -6,7 +6,7 @@
 // pictures (buttons, check boxes), the list and line boxes' panel,
 // selection bar and text field, flat pictures of one colour, the page dots
 // and the value widgets' (two-part tracks and bars, a slider's thumb, the
-// 13-column slider).
+// 13-column slider), the trophy medals and the shop's item icons.
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -559,6 +559,79 @@ void slider13 (Canvas& c, const pugi::xml_node& p)
     }
 }
 
+// medal: a disc of the colour in a rim 40% darker, a star embossed in its
+// middle; the trophy windows show it got or, grey, locked.
+void medal (Canvas& c, const pugi::xml_node& p)
+{
+    Rgba face = color (p, "color");
+    float cx = c.width () / 2.0f, cy = c.height () / 2.0f;
+    float r = static_cast<float> (number (p, "radius", 1.0, 2048.0, 40.0));
+    fillAll (c, circle (cx, cy, r), scaled (face, 0.6f));
+    fillAll (c, circle (cx, cy, r * 0.84f), face);
+    fillAll (c, star (cx, cy, r * 0.55f, r * 0.23f, 5), scaled (face, 0.8f));
+    fillAll (c, star (cx, cy - 1.5f, r * 0.55f, r * 0.23f, 5), mixed (face, Rgba {255, 255, 255, 255}, 0.25f));
+}
+
+// icon: a rounded square of the colour with a white symbol on it: joker a
+// star, shuffle two crossing arrows, undo an arrow bending back, slots three
+// card slots side by side.
+void icon (Canvas& c, const pugi::xml_node& p)
+{
+    Rgba face = color (p, "color");
+    const Rgba white {255, 255, 255, 255};
+    const Rgba edge = scaled (face, 0.55f);
+    float w = static_cast<float> (c.width ()), h = static_cast<float> (c.height ());
+    float s = std::min (w, h), cx = w / 2.0f, cy = h / 2.0f, line = s * 0.08f;
+    fillAll (c, roundedRect (0.5f, 0.5f, w - 0.5f, h - 0.5f, s * 0.2f), edge);
+    fillAll (c, roundedRect (3.0f, 3.0f, w - 3.0f, h - 3.0f, s * 0.2f - 2.5f), face);
+    // An arrowhead at (x, y) pointing along (dx, dy), a unit vector.
+    auto head = [&] (float x, float y, float dx, float dy) {
+        float a = s * 0.13f;
+        fillAll (c, polygon ({x + dx * a, y + dy * a, x - dx * a * 0.6f - dy * a, y - dy * a * 0.6f + dx * a,
+                              x - dx * a * 0.6f + dy * a, y - dy * a * 0.6f - dx * a}),
+                 white);
+    };
+    std::string symbol = text (p, "symbol");
+    if (symbol == "joker")
+        fillAll (c, star (cx, cy + s * 0.02f, s * 0.34f, s * 0.14f, 5), white);
+    else if (symbol == "shuffle")
+    {
+        float x0 = s * 0.2f, x1 = s * 0.68f, y0 = s * 0.3f, y1 = s * 0.7f;
+        fillAll (c, stroke ({x0, y0, x1, y1}, line), white);
+        fillAll (c, stroke ({x0, y1, x1, y0}, line), white);
+        const float k = 1.0f / std::sqrt (2.0f);
+        head (x1 + s * 0.04f, y1 + s * 0.04f, k, k);
+        head (x1 + s * 0.04f, y0 - s * 0.04f, k, -k);
+    }
+    else if (symbol == "undo")
+    {
+        // Most of a circle, open at the top left, the arrow at its end.
+        std::vector<float> arc;
+        float r = s * 0.24f;
+        for (int i = 0; i <= 24; ++i)
+        {
+            double angle = kPi * (-0.1 + 1.35 * i / 24.0);
+            arc.push_back (cx + r * static_cast<float> (std::cos (angle)));
+            arc.push_back (cy + s * 0.04f - r * static_cast<float> (std::sin (angle)));
+        }
+        fillAll (c, stroke (arc, line), white);
+        float ex = arc[arc.size () - 2], ey = arc.back ();
+        head (ex, ey + s * 0.06f, 0.0f, 1.0f);
+    }
+    else if (symbol == "slots")
+    {
+        float cw = s * 0.18f, ch = s * 0.42f, gap = s * 0.05f, x = cx - 1.5f * cw - gap, y = cy - ch / 2.0f;
+        for (int i = 0; i < 3; ++i, x += cw + gap)
+        {
+            fillAll (c, roundedRect (x, y, x + cw, y + ch, s * 0.03f), white);
+            fillAll (c, roundedRect (x + line * 0.6f, y + line * 0.6f, x + cw - line * 0.6f, y + ch - line * 0.6f, 1.0f),
+                     face);
+        }
+    }
+    else
+        throw RecipeError ("unknown icon symbol \"" + symbol + "\" (joker, shuffle, undo, slots)");
+}
+
 void drawPicture (const pugi::xml_node& p, const Arguments& args)
 {
     std::string kind = text (p, "kind");
@@ -598,6 +671,10 @@ void drawPicture (const pugi::xml_node& p, const Arguments& args)
         knob (c, p);
     else if (kind == "slider13")
         slider13 (c, p);
+    else if (kind == "medal")
+        medal (c, p);
+    else if (kind == "icon")
+        icon (c, p);
     else
         throw RecipeError ("unknown picture kind \"" + kind + "\"");
     writePng (out, c);

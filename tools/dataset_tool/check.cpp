@@ -243,7 +243,7 @@ void checkEditions (ZCCheckEngine& engine, ZCCheckState& state)
         // checks, once each, after every group is mounted.
         state.editions.push_back (
             {name, flag (edition, "chain"), text (edition, "gameplay_settings"), text (edition, "player"),
-             text (edition, "scenes")});
+             text (edition, "scenes"), text (edition, "trophies"), text (edition, "leaderboard")});
     }
     if (!state.edition.empty () && !config.selectSection (state.edition.c_str ()))
         state.report.bad ("edition", kEditions, "no edition \"" + state.edition + "\", which " + kSettings + " selects");
@@ -314,6 +314,9 @@ int runCheck (int argc, char** argv)
         checkGui (engine, state);
         checkWindows (engine, state);
         checkDialogs (engine, state);
+        checkTrophies (engine, state);
+        checkStore (engine, state);
+        checkLeaderboards (engine, state);
         state.fonts.releaseTextures ();
     }
     catch (const std::exception& e)

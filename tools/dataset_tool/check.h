@@ -14,7 +14,8 @@
 //   ok KIND N                   per kind without a problem, in the order
 //                               settings, edition, group, string, font,
 //                               sprite, faces, sound, effect, gameplay,
-//                               player, pack, level, gui; N the items
+//                               player, pack, level, gui, window, dialog,
+//                               trophy, store, leaderboard; N the items
 //                               checked.
 //                               A kind with a problem has no ok line.
 //   missing NAME                a resource the data set names but lacks

@@ -11,7 +11,8 @@
 // The kinds in the order they are reported.
 inline constexpr const char* kCheckKinds[] = {"settings", "edition", "group",    "string", "font",
                                               "sprite",   "faces",   "sound",    "effect", "gameplay",
-                                              "player",   "pack",    "level",    "gui",    "window", "dialog"};
+                                              "player",   "pack",    "level",    "gui",    "window", "dialog",
+                                              "trophy",   "store",   "leaderboard"};
 
 class ZCCheckReport
 {

@@ -34,6 +34,8 @@ struct ZS_CHECK_EDITION
     std::string gameplaySettings; // resource names; empty when the edition lacks them
     std::string player;
     std::string scenes;           // the window list
+    std::string trophies;         // the services' descriptions
+    std::string leaderboard;
 };
 
 // The headless engine the checks run on. Every resource the checks acquire
@@ -111,3 +113,8 @@ void checkWindows (ZCCheckEngine& engine, ZCCheckState& state);
 // The engine's dialogs of the editions' window lists, made by a window
 // manager, and the controls they need.
 void checkDialogs (ZCCheckEngine& engine, ZCCheckState& state);
+// The services' descriptions: the editions' trophies and leaderboards and
+// the shop's items, with the textures and text keys they name.
+void checkTrophies (ZCCheckEngine& engine, ZCCheckState& state);
+void checkStore (ZCCheckEngine& engine, ZCCheckState& state);
+void checkLeaderboards (ZCCheckEngine& engine, ZCCheckState& state);
