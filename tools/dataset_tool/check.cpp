@@ -262,7 +262,11 @@ void checkGroups (ZCCheckEngine& engine, ZCCheckState& state)
     int number = 1;
     bool loadable = true;
     for (; engine.existsOnDisk (packFolder (number)); ++number)
-        loadable = lookUpPack (engine, state, packFolder (number)) && loadable;
+        if (!lookUpPack (engine, state, packFolder (number)))
+        {
+            loadable = false;
+            state.report.bad ("pack", packFolder (number), "the game ends when it loads this pack");
+        }
     if (number == 1)
         state.report.missing ("pack", packFolder (1));
     if (!loadable)

@@ -27,6 +27,7 @@
 #include "engine/ui/slider.h"
 #include "game/app/services.h"
 #include "game/cards/pack_catalogue.h"
+#include "tools/common/headless/gl_renderer.h"
 #include "tools/common/headless/xml_resource.h"
 #include "tools/common/tool_cli.h"
 #include "tools/window_tool/description.h"
@@ -303,6 +304,11 @@ int run (const Arguments& args)
             return ZEK::toolFail (kTool, args.pack, "no such pack in the catalogue");
         pages = pack->getLevelPages ();
         gui = &pack->gui;
+        // As the game shows them: the level window hangs the grid under its
+        // own transform at the screen's origin, and the pack list places the
+        // cell; here the cell sits at the top centre, above the grid.
+        pages->setParentTransform (nullptr);
+        gui->root->setPosition (0.5f * float (kFrameWidth), 0.5f * pack->getSize ().y, 0.0f);
     }
 
     PagesTarget target (session, *pages, *gui);
