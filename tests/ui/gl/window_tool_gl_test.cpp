@@ -169,6 +169,17 @@ TEST (WindowToolGl, TheLevelsSampleDrawsThePacksCellAndTwelveLevelCells)
     EXPECT_TRUE (near (at (248, 274), 0x2A5F3E)) << std::hex << at (248, 274);
     EXPECT_TRUE (near (at (776, 526), 0x2A5F3E)) << std::hex << at (776, 526);
     EXPECT_EQ (at (336, 274), 0u);
+    // Each cell's number, 20 px above its centre, in light glyphs.
+    auto lightAround = [&] (int cx, int cy) {
+        int light = 0;
+        for (int y = cy - 10; y < cy + 10; ++y)
+            for (int x = cx - 12; x < cx + 12; ++x)
+                light += ((at (x, y) >> 16) & 0xFF) > 160 && ((at (x, y) >> 8) & 0xFF) > 160 && (at (x, y) & 0xFF) > 160;
+        return light;
+    };
+    EXPECT_GT (lightAround (248, 254), 5);
+    EXPECT_GT (lightAround (776, 506), 5);
+    EXPECT_EQ (lightAround (248, 299), 0); // the empty score label
     // The title's glyphs lie in a band around y 70 at the centre, nothing above it.
     int title = 0, above = 0;
     for (int y = 0; y < 200; ++y)
