@@ -133,12 +133,15 @@ TEST (DatasetPacks, PlayersShowTheCurrentPlayersMissingScores)
 }
 
 // A zip archive "Pack02" beside the folder Pack01 is the second pack, read
-// with the archive password; both are unmounted by the clear. With another
+// with the archive password; it lists a folder of its own; all three are
+// unmounted by the clear. With another
 // password its description cannot be read, and the tool ends naming it.
 TEST (DatasetPacks, AZipPackMountsWithTheArchivePassword)
 {
     const DatasetCopy copy;
     ASSERT_FALSE (copy.dir ().empty ());
+    fs::create_directory (copy.path ("pack02_art"));
+    ASSERT_TRUE (copy.write ("pack02_art/note.txt", "art"));
     {
         ZCZipWriter zip;
         ASSERT_TRUE (zip.open (copy.path ("Pack02")));
@@ -151,6 +154,9 @@ TEST (DatasetPacks, AZipPackMountsWithTheArchivePassword)
                 const size_t at = bytes.find ("name=\"pack_01\"");
                 ASSERT_NE (at, std::string::npos);
                 bytes.replace (at, 14, "name=\"pack_02\"");
+                const size_t root = bytes.find ("<description>");
+                ASSERT_NE (root, std::string::npos);
+                bytes.insert (root + 13, "<resource_list><art value=\"pack02_art\"/></resource_list>");
             }
             ASSERT_TRUE (zip.add (name, bytes.data (), bytes.size (), true, ZEK::kDefaultArchivePassword));
         }
@@ -166,6 +172,7 @@ TEST (DatasetPacks, AZipPackMountsWithTheArchivePassword)
     const std::vector<std::string> levels = linesOf (run.out, "level");
     ASSERT_EQ (levels.size (), 24u);
     EXPECT_EQ (levels[12], levelLine (1, 0));
+    EXPECT_EQ (linesOf (run.out, "folder"), std::vector<std::string> {"folder\tname=pack02_art"});
     EXPECT_EQ (lines (run.out).back (), "catalogue\tpacks=2\tlevels=24\tleft=0");
 
     const ToolRun wrong = runTool (ZC_DATASET_TOOL, {"packs", copy.dir (), "--password", "NotThePassword"});
