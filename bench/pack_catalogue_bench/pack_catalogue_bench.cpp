@@ -29,7 +29,7 @@ std::string levelFile (int level)
     for (int card = 0; card < kCards; ++card)
         xml += "<card id=\"" + std::to_string (card + 1) + "\" zLayer=\"" + std::to_string (card % 3) + "\" x=\"" +
                std::to_string (60 + card % 10 * 90) + "\" y=\"" + std::to_string (120 + card / 10 * 110) +
-               "\" angle=\"0\" assignedValue=\"-1\" isSpecial=\"" + (card % 4 == 0 ? "true" : "false") +
+               "\" angle=\"0\" assignedValue=\"-1\" isSpecial=\"" + (card % (kCards / kSpecial) == 0 ? "true" : "false") +
                "\"><over>" + std::to_string (card + 11 < kCards ? card + 11 : 0) + "</over></card>";
     return xml + "</level>";
 }
