@@ -166,6 +166,15 @@ TEST (DatasetCheck, DamageIsReportedByResource)
              return replaceFirst (c, "data/share/fx/fx.xml", "count_max=\"1\"", "count_max=\"2000000000\"");
          },
          "bad data/share/fx fx.xml: effect "},
+        // The catalogue would end the program on either: the check looks
+        // them up before it loads the packs.
+        {"a level file removed", "level", [] (const DatasetCopy& c) { return c.remove ("Pack01/level_07.xml"); },
+         "missing Pack01 level_07.xml"},
+        {"a pack description removed", "pack", [] (const DatasetCopy& c) { return c.remove ("Pack01/Description.xml"); },
+         "missing Pack01 Description.xml"},
+        {"a level file that does not parse", "level",
+         [] (const DatasetCopy& c) { return c.write ("Pack01/level_02.xml", "<level><card"); },
+         "bad Pack01 level_02.xml: cannot be read or is not XML"},
         {"one under dropped", "level",
          [] (const DatasetCopy& c) { return cutFirst (c, "Pack01/level_03.xml", "<under>", "</under>"); },
          "bad Pack01 level_03.xml: "},

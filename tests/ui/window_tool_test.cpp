@@ -134,6 +134,26 @@ TEST (WindowTool, ValueWidgetsPrintTheirValues)
                                     "element 2 11 1 1.00 45.0000"}));
 }
 
+// --pack: the catalogue as the game loads it; Pack01's level grid stands in
+// for the layout (twelve cells on one page, under the screen's origin) and
+// its localised cell is the GUI. A click on the fifth cell reaches it.
+TEST (WindowTool, APacksLevelGridAndCellStandInForTheLayoutAndGui)
+{
+    const std::string script = testing::TempDir () + "window_tool_pack.txt";
+    std::ofstream (script) << "frames 2\nstate\nclick 248 400\nframes 1\nelement\n";
+    const windowtool::Run r = windowtool::run ("pages run - '" + script + "' --pack Pack01");
+    ASSERT_EQ (r.status, 0);
+    EXPECT_TRUE (inOrder (r.lines, {"object 0 2 13 512.0 70.0", "pages 1 12", "item 0 -264.0 -126.0",
+                                    "item 11 264.0 126.0", "state 0 512.0 400.0", "clicked 4",
+                                    "element 2 13 1 1.00 \"The Green Table\""}));
+
+    // The pack replaces both LAYOUT (given as "-") and --gui; a pack the
+    // catalogue lacks is a failure.
+    EXPECT_EQ (windowtool::run ("pages run x '" + script + "' --pack Pack01").status, 2);
+    EXPECT_EQ (windowtool::run ("pages run - '" + script + "' --pack Pack01 --gui x.xml").status, 2);
+    EXPECT_EQ (windowtool::run ("pages run - '" + script + "' --pack Pack09").status, 1);
+}
+
 TEST (WindowTool, TheManagerShowsTheExitDialogOverTheBackground)
 {
     const std::string script = testing::TempDir () + "window_tool_manager.txt";

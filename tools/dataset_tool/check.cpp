@@ -104,6 +104,75 @@ std::string packFolder (int number)
     std::snprintf (folder, sizeof folder, "Pack%02d", number);
     return folder;
 }
+
+// A document looked at and given back at once; false after a "missing" or
+// "bad" problem of kind.
+bool readable (ZCCheckEngine& engine, ZCCheckState& state, const char* kind, const std::string& name)
+{
+    state.report.touch (name);
+    if (!engine.exists (name))
+    {
+        state.report.missing (kind, name);
+        return false;
+    }
+    pugi::xml_document* document = engine.repository->acquireXml (name.c_str ());
+    if (!document)
+    {
+        state.report.bad (kind, name, "cannot be read or is not XML");
+        return false;
+    }
+    engine.repository->release (document);
+    return true;
+}
+
+// What the catalogue will read of one pack, looked up with the pack mounted
+// for the while: its description, the folders it lists and its level files.
+// The catalogue ends the program on a description or level file it cannot
+// read, so false for any of those; a listed folder that is missing or
+// mounted already is a problem but no danger.
+bool lookUpPack (ZCCheckEngine& engine, ZCCheckState& state, const std::string& folder)
+{
+    if (!mount (engine, state, "pack", folder, folder))
+        return false;
+    bool sound = true;
+    const std::string descriptionName = folder + " Description.xml";
+    if (readable (engine, state, "pack", descriptionName))
+    {
+        pugi::xml_document* description = engine.repository->acquireXml (descriptionName.c_str ());
+        const pugi::xml_node root = description->document_element ();
+        for (pugi::xml_node child : root.child ("resource_list").children ())
+        {
+            const pugi::xml_attribute value = child.attribute ("value");
+            if (child.type () != pugi::node_element || !value)
+                continue;
+            const std::string group = value.as_string ();
+            state.report.touch (group);
+            // The catalogue unmounts what it mounted when it is cleared: an
+            // empty name would take the resources folder itself.
+            if (group.empty ())
+                state.report.bad ("group", descriptionName, "a resource_list entry names no folder");
+            else if (engine.repository->findGroup (group.c_str ()))
+                state.report.bad ("group", descriptionName, group + " is mounted already");
+            else if (engine.existsOnDisk (group))
+                state.report.count ("group");
+            else
+                state.report.missing ("group", group);
+        }
+        for (pugi::xml_node level : root.child ("pack").child ("levels").children ())
+        {
+            const std::string file = level.attribute ("file").as_string ();
+            if (level.type () == pugi::node_element && !file.empty ())
+                sound = readable (engine, state, "level", folder + " " + file) && sound;
+        }
+        engine.repository->release (description);
+    }
+    else
+        sound = false;
+    engine.repository->collectGarbage ();
+    engine.repository->unload (folder.c_str ());
+    engine.repository->collectGarbage ();
+    return sound;
+}
 }
 
 void checkSettings (ZCCheckEngine& engine, ZCCheckState& state)
@@ -191,31 +260,31 @@ void checkGroups (ZCCheckEngine& engine, ZCCheckState& state)
         mountList (engine, state, list->document_element (), kResourceList);
 
     int number = 1;
-    for (;; ++number)
-    {
-        ZS_CHECK_PACK pack;
-        pack.folder = packFolder (number);
-        if (!engine.existsOnDisk (pack.folder))
-            break;
-        if (!mount (engine, state, "pack", pack.folder, pack.folder))
-            continue;
-        const std::string descriptionName = pack.folder + " Description.xml";
-        pugi::xml_document* description = engine.acquireXml (state.report, "pack", descriptionName);
-        if (!description)
-            continue;
-        const pugi::xml_node root = description->document_element ();
-        mountList (engine, state, root.child ("resource_list"), descriptionName);
-        const pugi::xml_node element = root.child ("pack");
-        pack.name = element.attribute ("name").as_string ();
-        pack.scoreToWin = element.attribute ("score_2_win").as_int (0);
-        pack.scoreToWinMobile = element.attribute ("score_2_win_mobile").as_int (0);
-        for (pugi::xml_node level : element.child ("levels").children ())
-            if (level.type () == pugi::node_element)
-                pack.levels.push_back (level.attribute ("file").as_string ());
-        state.packs.push_back (pack);
-    }
+    bool loadable = true;
+    for (; engine.existsOnDisk (packFolder (number)); ++number)
+        if (!lookUpPack (engine, state, packFolder (number)))
+        {
+            loadable = false;
+            state.report.bad ("pack", packFolder (number), "the game ends when it loads this pack");
+        }
     if (number == 1)
         state.report.missing ("pack", packFolder (1));
+    if (!loadable)
+        return; // the packs' own checks have nothing to look at
+
+    state.catalogue.load ();
+    for (gcPack* loaded : state.catalogue.packs)
+    {
+        ZS_CHECK_PACK pack;
+        pack.folder = loaded->getFolder ();
+        pack.name = loaded->getName ();
+        for (const gPackLevel& level : loaded->levels)
+            pack.levels.push_back (level.file);
+        pack.scoreToWin = loaded->scoreToWin;
+        pack.scoreToWinMobile = loaded->scoreToWinMobile;
+        pack.cells = static_cast<int> (loaded->getLevelPages ()->getItems ().size ());
+        state.packs.push_back (pack);
+    }
 }
 
 int runCheck (int argc, char** argv)

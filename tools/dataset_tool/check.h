@@ -5,8 +5,9 @@
 // repository, "data", "data/share/main/other", "data/share/image/gui",
 // "data/share/image/title", the language folder of game.plist, the resource
 // list, then Pack01, Pack02, ... up to the first missing one, each with its
-// own list). Every description is acquired before an engine reader sees it,
-// so a missing one is reported instead of ending the run; textures decode on
+// own list, loaded by the level-pack catalogue once its files are found).
+// Every description is acquired before an engine reader sees it, so a
+// missing one is reported instead of ending the run; textures decode on
 // a recording device, sounds on OpenAL's null backend (ALSOFT_DRIVERS=null
 // unless set).
 //

@@ -302,6 +302,11 @@ void checkPacks (ZCCheckEngine& engine, ZCCheckState& state)
             state.report.bad ("pack", description, "size is not two numbers");
         if (pack.levels.empty ())
             state.report.bad ("pack", description, "no levels");
+        // The level list shows one cell per level: a cell short is a level no
+        // player can start.
+        if (pack.cells != int (pack.levels.size ()))
+            state.report.bad ("pack", description, std::to_string (pack.cells) + " level cells for "
+                                                       + std::to_string (pack.levels.size ()) + " levels");
     }
 }
 

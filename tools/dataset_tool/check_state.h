@@ -10,10 +10,11 @@
 #include "engine/io/config.h"
 #include "engine/io/repository.h"
 #include "engine/media/font_library.h"
+#include "game/cards/pack_catalogue.h"
 #include "tools/common/headless/headless_engine.h"
 #include "tools/dataset_tool/check_report.h"
 
-// A pack as its description gives it.
+// A pack as the catalogue loaded it.
 struct ZS_CHECK_PACK
 {
     std::string folder;              // "Pack01", ...
@@ -22,6 +23,7 @@ struct ZS_CHECK_PACK
     int scoreToWin = 0;
     int scoreToWinMobile = 0;
     int maxScore = 0;                // special cards over the levels that load
+    int cells = 0;                   // the items of its level pages
 };
 
 // One edition, as far as the other kinds need it.
@@ -78,6 +80,7 @@ struct ZCCheckState
     std::string edition;                    // "edition" of the settings
     std::vector<ZS_CHECK_EDITION> editions; // in the list's key order
     std::vector<ZS_CHECK_PACK> packs;       // in folder order
+    gcPackCatalogue catalogue;              // loaded by checkGroups when every pack can be
     std::set<std::string> textKeys;         // text keys the gameplay settings use
     std::set<int> faceIds;                  // ids of the card-faces table
     ZCFontLibrary fonts;                    // the game's fonts, loaded by checkFonts
@@ -86,8 +89,10 @@ struct ZCCheckState
 // Each check adds its count and its problems to state.report.
 void checkSettings (ZCCheckEngine& engine, ZCCheckState& state);
 void checkEditions (ZCCheckEngine& engine, ZCCheckState& state);
-// Mounts as the game does: the start-up groups, the language, the resource
-// list and the packs (each with its own list); reads the pack descriptions.
+// Mounts as the game does: the language and the resource list; then looks
+// up every pack's description, the folders it lists and its level files, and
+// when none is missing or broken (the catalogue would end the run on it),
+// loads the catalogue, which mounts the packs and their folders.
 void checkGroups (ZCCheckEngine& engine, ZCCheckState& state);
 void checkFonts (ZCCheckEngine& engine, ZCCheckState& state);
 void checkSprites (ZCCheckEngine& engine, ZCCheckState& state);

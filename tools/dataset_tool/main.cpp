@@ -3,6 +3,7 @@
 //
 //   dataset_tool check DIR
 //   dataset_tool preview DIR LEVEL OUT [--edition NAME]
+//   dataset_tool packs DIR [--inapp TEXT] [--players FOLDER] [--password TEXT] [--edition NAME]
 //   dataset_tool trophies|store|services DIR ... (services_verbs.h)
 //
 // DIR is the folder that holds Resources/.
@@ -10,6 +11,7 @@
 
 #include "tools/common/tool_cli.h"
 #include "tools/dataset_tool/check.h"
+#include "tools/dataset_tool/packs_verb.h"
 #include "tools/dataset_tool/preview.h"
 #include "tools/dataset_tool/services_verbs.h"
 
@@ -18,6 +20,7 @@ namespace
 const char kUsage[] =
     "usage: dataset_tool check DIR\n"
     "       dataset_tool preview DIR LEVEL OUT [--edition NAME]\n"
+    "       dataset_tool packs DIR [--inapp TEXT] [--players FOLDER] [--password TEXT] [--edition NAME]\n"
     "       dataset_tool trophies DIR [TROPHY=TYPE:VALUE[:NAME]|reset]... [--password TEXT] [--edition NAME]\n"
     "       dataset_tool store DIR [NAME:COUNT|store.ITEM.PROPERTY]... [--password TEXT] [--edition NAME]\n"
     "       dataset_tool services DIR [--ads RESOURCE] [NAME]... [--password TEXT] [--edition NAME]\n";
@@ -31,6 +34,8 @@ int main (int argc, char** argv)
         return runCheck (argc - 2, argv + 2);
     if (std::strcmp (argv[1], "preview") == 0)
         return runPreview (argc - 2, argv + 2);
+    if (std::strcmp (argv[1], "packs") == 0)
+        return runPacks (argc - 2, argv + 2);
     if (std::strcmp (argv[1], "trophies") == 0)
         return runTrophies (argc - 2, argv + 2);
     if (std::strcmp (argv[1], "store") == 0)

@@ -5,6 +5,7 @@
 //                   [--strings RESOURCE] [--set NAME] [--gl]
 //   window_tool window DIR (DESCRIPTION | --file PATH) SCRIPT [the options of gui]
 //   window_tool pages DIR LAYOUT SCRIPT [--gui DESCRIPTION] [--mount GROUP]... [--gl]
+//   window_tool pages DIR - SCRIPT --pack FOLDER [--mount GROUP]... [--gl]
 //   window_tool manager DIR LIST SCRIPT [--mount GROUP]... [--strings RESOURCE] [--gl]
 //
 // DIR is the folder that holds Resources/.
@@ -23,6 +24,7 @@ const char kUsage[] =
     "                       [--set NAME] [--gl]\n"
     "       window_tool window DIR (DESCRIPTION | --file PATH) SCRIPT [the options of gui]\n"
     "       window_tool pages DIR LAYOUT SCRIPT [--gui DESCRIPTION] [--mount GROUP]... [--gl]\n"
+    "       window_tool pages DIR - SCRIPT --pack FOLDER [--mount GROUP]... [--gl]\n"
     "       window_tool manager DIR LIST SCRIPT [--mount GROUP]... [--strings RESOURCE] [--gl]\n";
 }
 

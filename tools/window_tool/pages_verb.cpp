@@ -1,6 +1,8 @@
 // window_tool pages: a paged item grid from a layout, with an optional GUI
 // beside it (its page number drives the grid), on a fake clock, driven by a
-// script: every slide, page change and item click printed.
+// script: every slide, page change and item click printed. With --pack the
+// level-pack catalogue is loaded as the game loads it, and that pack's level
+// grid and cell stand in for the layout and the GUI.
 #include "tools/window_tool/pages_verb.h"
 
 #include <cstdio>
@@ -23,6 +25,9 @@
 #include "engine/ui/pages.h"
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/slider.h"
+#include "game/app/services.h"
+#include "game/cards/pack_catalogue.h"
+#include "tools/common/headless/gl_renderer.h"
 #include "tools/common/headless/xml_resource.h"
 #include "tools/common/tool_cli.h"
 #include "tools/window_tool/description.h"
@@ -33,7 +38,9 @@ namespace
 {
 constexpr const char* kTool = "window_tool pages";
 
-const char kUsage[] = "usage: window_tool pages DIR LAYOUT SCRIPT [--gui DESCRIPTION] [--mount GROUP]... [--gl]\n";
+const char kUsage[] =
+    "usage: window_tool pages DIR LAYOUT SCRIPT [--gui DESCRIPTION] [--mount GROUP]... [--gl]\n"
+    "       window_tool pages DIR - SCRIPT --pack FOLDER [--mount GROUP]... [--gl]\n";
 
 struct Arguments
 {
@@ -41,16 +48,21 @@ struct Arguments
     std::string layout; // a resource name, or a file where the tool started
     std::string script;
     std::string gui;    // likewise; empty: none
+    std::string pack;   // "Pack01", ...; empty: none (the layout is then "-")
 };
 
 bool parseArguments (int argc, char** argv, Arguments& args)
 {
     std::vector<std::string> operands;
-    if (!scanToolArguments (argc, argv, {{"--gui", &args.gui}}, args.options, operands) || operands.size () != 3)
+    if (!scanToolArguments (argc, argv, {{"--gui", &args.gui}, {"--pack", &args.pack}}, args.options, operands)
+        || operands.size () != 3)
         return false;
     args.options.dir = operands[0];
     args.layout = operands[1];
     args.script = operands[2];
+    // A pack brings its own grid and cell.
+    if (!args.pack.empty () && (args.layout != "-" || !args.gui.empty ()))
+        return false;
     return !args.options.dir.empty () && !args.layout.empty () && !args.script.empty ();
 }
 
@@ -123,9 +135,12 @@ ZCGUI_PageNumber* prepareGui (ZEK::ZC_GUI_OBJECT* object, ZCGUI_PageNumber* foun
 class PagesTarget : public ZIScriptTarget
 {
 public:
-    explicit PagesTarget (ZCWindowToolSession& session) : session (session) {}
-    ZCPages pages;
-    ZEK::ZC_GUI_CONTAINER gui;
+    PagesTarget (ZCWindowToolSession& session, ZCPages& pages, ZEK::ZC_GUI_CONTAINER& gui)
+        : pages (pages), gui (gui), session (session)
+    {
+    }
+    ZCPages& pages;
+    ZEK::ZC_GUI_CONTAINER& gui;
 
     ZEK::ZC_GUI_CONTAINER& container () override { return gui; }
     void update () override
@@ -240,33 +255,76 @@ private:
     ZCWindowToolSession& session;
 };
 
+// The services' text table, for as long as the run lasts: the pack cells
+// are localised with it.
+struct TextTableScope
+{
+    explicit TextTableScope (ZCTextTable* table) { gcServices::setTextTable (table); }
+    ~TextTableScope () { gcServices::setTextTable (nullptr); }
+    TextTableScope (const TextTableScope&) = delete;
+    TextTableScope& operator= (const TextTableScope&) = delete;
+};
+
 int run (const Arguments& args)
 {
     std::ifstream scriptFile;
     std::istream* script = nullptr;
     if (!openScript (kTool, args.script, scriptFile, script))
         return ZEK::kToolFailure;
+    const bool fromPack = !args.pack.empty ();
     NamedDocument layout, description;
-    if (!layout.readIfFile (args.layout) || (!args.gui.empty () && !description.readIfFile (args.gui)))
+    if ((!fromPack && !layout.readIfFile (args.layout)) || (!args.gui.empty () && !description.readIfFile (args.gui)))
         return ZEK::kToolFailure;
 
     ZCWindowToolSession session;
     if (const int opened = session.open (kTool, args.options))
         return opened;
     session.useFakeClock ();
-    if (!layout.acquire (args.layout) || (!args.gui.empty () && !description.acquire (args.gui)))
+    if ((!fromPack && !layout.acquire (args.layout)) || (!args.gui.empty () && !description.acquire (args.gui)))
         return ZEK::kToolFailure;
 
-    PagesTarget target (session);
+    // After the session: the catalogue unmounts its groups while the
+    // repository still lives.
+    const TextTableScope tableScope (session.textTable ());
+    gcPackCatalogue catalogue;
+    ZCPages ownPages;
+    ZEK::ZC_GUI_CONTAINER ownGui;
+    ZCPages* pages = &ownPages;
+    ZEK::ZC_GUI_CONTAINER* gui = &ownGui;
+    if (fromPack)
+    {
+        // As the game loads it: a missing description or level file ends
+        // the run, naming it.
+        catalogue.load ();
+        gcPack* pack = nullptr;
+        for (gcPack* candidate : catalogue.packs)
+            if (candidate->getFolder () == args.pack && !pack)
+                pack = candidate;
+        if (!pack)
+            return ZEK::toolFail (kTool, args.pack, "no such pack in the catalogue");
+        pages = pack->getLevelPages ();
+        gui = &pack->gui;
+        // As the game shows them: the level window hangs the grid under its
+        // own transform at the screen's origin, and the pack list places the
+        // cell; here the cell sits at the top centre, above the grid.
+        pages->setParentTransform (nullptr);
+        gui->root->setPosition (0.5f * float (kFrameWidth), 0.5f * pack->getSize ().y, 0.0f);
+    }
+
+    PagesTarget target (session, *pages, *gui);
     PrintingDelegate delegate;
     delegate.table = session.textTable ();
     target.pages.setDelegate (&delegate);
-    target.pages.load (layout.root (), session.textTable ());
+    if (!fromPack)
+        target.pages.load (layout.root (), session.textTable ());
     if (!args.gui.empty ())
     {
         const pugi::xml_node root = description.root ();
         ZEK::loadGui (&target.gui, root.child ("GUI") ? root.child ("GUI") : root, nullptr);
         ZEK::localizeGui (target.gui.root, session.textTable ());
+    }
+    if (fromPack || !args.gui.empty ())
+    {
         printTree (target.gui.root);
         printLevels (target.gui);
         givePrintingCallbacks (target.gui.root);
@@ -282,6 +340,7 @@ int run (const Arguments& args)
 
     const int status = runScript (kTool, session, target, *script);
     target.pages.deactivate ();
+    target.pages.setDelegate (nullptr);
     target.gui.releaseResources ();
     return status;
 }

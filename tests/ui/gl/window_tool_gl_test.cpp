@@ -137,3 +137,55 @@ TEST (WindowToolGl, ThePagesSampleTurnsToPageOneAndDrawsIt)
     EXPECT_TRUE (near (pixels[size_t (140) * 1024 + 130], 0xF0E4BE)) << std::hex << pixels[size_t (140) * 1024 + 130];
     EXPECT_TRUE (near (pixels[size_t (140) * 1024 + 512], 0x000000));
 }
+
+// The level grid sample: Pack01's title at the top centre, over its twelve
+// cells of the level cell picture on one page, black between them.
+TEST (WindowToolGl, TheLevelsSampleDrawsThePacksCellAndTwelveLevelCells)
+{
+    const std::string dir = testing::TempDir ();
+    const std::string script = dir + "levels_gl.txt", picture = dir + "levels_gl.ppm";
+    {
+        std::ifstream in (ZC_SOURCE_DIR "/tools/window_tool/levels_demo.txt");
+        std::ofstream out (script);
+        for (std::string line; std::getline (in, line);)
+            out << (line.rfind ("snapshot ", 0) == 0 ? "snapshot " + picture : line) << "\n";
+    }
+    const windowtool::Run r = windowtool::run ("pages run - '" + script + "' --pack Pack01 --gl");
+    if (r.status == 3)
+        GTEST_SKIP () << "no OpenGL context";
+    ASSERT_EQ (r.status, 0);
+    EXPECT_TRUE (windowtool::inOrder (r.lines, {"pages 1 12", "state 0 512.0 400.0"}));
+    const std::vector<uint32_t> pixels = readPpm (picture);
+    ASSERT_FALSE (pixels.empty ());
+    auto at = [&] (int x, int y) { return pixels[size_t (y) * 1024 + size_t (x)]; };
+    auto near = [] (uint32_t got, uint32_t want) {
+        for (int shift : {16, 8, 0})
+            if (std::abs (int ((got >> shift) & 0xFF) - int ((want >> shift) & 0xFF)) > 3)
+                return false;
+        return true;
+    };
+    // The first and the last cell's centres (160 x 110 cells, 16 apart,
+    // the grid centred on 512 400); the gap between the first two.
+    EXPECT_TRUE (near (at (248, 274), 0x2A5F3E)) << std::hex << at (248, 274);
+    EXPECT_TRUE (near (at (776, 526), 0x2A5F3E)) << std::hex << at (776, 526);
+    EXPECT_EQ (at (336, 274), 0u);
+    // Each cell's number, 20 px above its centre, in light glyphs.
+    auto lightAround = [&] (int cx, int cy) {
+        int light = 0;
+        for (int y = cy - 10; y < cy + 10; ++y)
+            for (int x = cx - 12; x < cx + 12; ++x)
+                light += ((at (x, y) >> 16) & 0xFF) > 160 && ((at (x, y) >> 8) & 0xFF) > 160 && (at (x, y) & 0xFF) > 160;
+        return light;
+    };
+    EXPECT_GT (lightAround (248, 254), 5);
+    EXPECT_GT (lightAround (776, 506), 5);
+    EXPECT_EQ (lightAround (248, 299), 0); // the empty score label
+    // The title's glyphs lie in a band around y 70 at the centre, nothing above it.
+    int title = 0, above = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 1024; ++x)
+            if (at (x, y) != 0)
+                ++(y >= 50 && y < 90 && x >= 380 && x < 644 ? title : above);
+    EXPECT_GT (title, 500);
+    EXPECT_EQ (above, 0);
+}
