@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -119,15 +118,6 @@ TEST (DatasetCheck, ServiceDamageIsReportedByResource)
         const DatasetCopy copy;
         ASSERT_FALSE (copy.dir ().empty ());
         ASSERT_TRUE (c.damage (copy));
-        const ToolRun run = runTool (ZC_DATASET_TOOL, {"check", copy.dir ()});
-        EXPECT_EQ (run.status, 1) << run.out << run.err;
-        bool named = false;
-        std::istringstream out (run.out);
-        for (std::string line; std::getline (out, line);)
-        {
-            named = named || line.rfind (c.line, 0) == 0;
-            EXPECT_NE (line.rfind (std::string ("ok ") + c.kind + " ", 0), 0u) << "a kind with a problem has no ok line";
-        }
-        EXPECT_TRUE (named) << c.line << "\n" << run.out;
+        EXPECT_TRUE (reportsDamage (runTool (ZC_DATASET_TOOL, {"check", copy.dir ()}), c.kind, c.line));
     }
 }

@@ -16,15 +16,6 @@
 
 namespace
 {
-std::vector<std::string> lines (const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in (text);
-    for (std::string line; std::getline (in, line);)
-        out.push_back (line);
-    return out;
-}
-
 // Cuts the file from the first `from` through the first `to` after it; false
 // when either is not there.
 bool cutFirst (const DatasetCopy& copy, const std::string& file, const std::string& from, const std::string& to)
@@ -264,14 +255,7 @@ TEST (DatasetCheck, DamageIsReportedByResource)
         ASSERT_FALSE (copy.dir ().empty ());
         ASSERT_TRUE (c.damage (copy));
         const ToolRun run = runTool (ZC_DATASET_TOOL, {"check", copy.dir ()});
-        EXPECT_EQ (run.status, 1) << run.out << run.err;
-        bool named = false;
-        for (const std::string& line : lines (run.out))
-        {
-            named = named || line.rfind (c.line, 0) == 0;
-            EXPECT_NE (line.rfind (std::string ("ok ") + c.kind + " ", 0), 0u) << "a kind with a problem has no ok line";
-        }
-        EXPECT_TRUE (named) << run.out;
+        EXPECT_TRUE (reportsDamage (run, c.kind, c.line));
         const std::vector<std::string> out = lines (run.out);
         int resources = 0, problems = 0;
         EXPECT_TRUE (!out.empty () && readSummary (out.back (), resources, problems)) << run.out;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 extern char** environ;
 
@@ -115,4 +116,29 @@ ToolRun runTool (const std::string& tool, const std::vector<std::string>& args)
     if (errFd >= 0)
         unlink (errName.c_str ());
     return run;
+}
+
+std::vector<std::string> lines (const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in (text);
+    for (std::string line; std::getline (in, line);)
+        out.push_back (line);
+    return out;
+}
+
+::testing::AssertionResult reportsDamage (const ToolRun& run, const std::string& kind, const std::string& line)
+{
+    if (run.status != 1)
+        return ::testing::AssertionFailure () << "exit " << run.status << "\n" << run.out << run.err;
+    bool named = false;
+    for (const std::string& printed : lines (run.out))
+    {
+        named = named || printed.rfind (line, 0) == 0;
+        if (printed.rfind ("ok " + kind + " ", 0) == 0)
+            return ::testing::AssertionFailure () << "a kind with a problem has an ok line: " << printed;
+    }
+    if (!named)
+        return ::testing::AssertionFailure () << "no line starting with " << line << "\n" << run.out;
+    return ::testing::AssertionSuccess ();
 }

@@ -2,6 +2,8 @@
 // folder that a test may damage, and a run of one of the tools.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -41,3 +43,10 @@ struct ToolRun
 
 // Runs tool with args, each passed as one argument (never split by a shell).
 ToolRun runTool (const std::string& tool, const std::vector<std::string>& args);
+
+// The lines of a tool's output, without their line ends.
+std::vector<std::string> lines (const std::string& text);
+
+// Whether a `check` run failed (exit 1), printed a line starting with
+// `line`, and printed no "ok KIND" line for the damaged kind.
+::testing::AssertionResult reportsDamage (const ToolRun& run, const std::string& kind, const std::string& line);

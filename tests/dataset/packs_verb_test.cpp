@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,15 +16,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-std::vector<std::string> lines (const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in (text);
-    for (std::string line; std::getline (in, line);)
-        out.push_back (line);
-    return out;
-}
 
 // The lines of out that start with kind and a TAB.
 std::vector<std::string> linesOf (const std::string& out, const std::string& kind)

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,15 +11,6 @@
 
 namespace
 {
-std::vector<std::string> lines (const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in (text);
-    for (std::string line; std::getline (in, line);)
-        out.push_back (line);
-    return out;
-}
-
 // The lines of one kind, in order.
 std::vector<std::string> ofKind (const std::vector<std::string>& all, const std::string& kind)
 {

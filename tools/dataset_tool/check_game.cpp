@@ -355,6 +355,18 @@ void checkLevels (ZCCheckEngine& engine, ZCCheckState& state)
         }
 }
 
+bool readStringKeys (ZCCheckEngine& engine, std::set<std::string>& keys)
+{
+    pugi::xml_document* document = engine.holdXml (kStrings);
+    if (!document)
+        return false;
+    ZCTextTable table;
+    table.load (*document, 1, 2);
+    for (const ZS_TEXT_ROW* row : table.rows)
+        keys.insert (row->key);
+    return true;
+}
+
 void checkStrings (ZCCheckEngine& engine, ZCCheckState& state)
 {
     pugi::xml_document* document = engine.acquireXml (state.report, "string", kStrings);

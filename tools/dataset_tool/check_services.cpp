@@ -17,7 +17,6 @@
 
 #include <pugixml.hpp>
 
-#include "engine/data/text_table.h"
 #include "engine/services/leaderboards.h"
 #include "engine/services/store_items.h"
 #include "engine/services/trophies.h"
@@ -66,14 +65,7 @@ struct Keys
 Keys readKeys (ZCCheckEngine& engine)
 {
     Keys keys;
-    if (pugi::xml_document* document = engine.holdXml (kStringTable))
-    {
-        ZCTextTable table;
-        table.load (*document, 1, 2);
-        keys.have = true;
-        for (const ZS_TEXT_ROW* row : table.rows)
-            keys.keys.insert (row->key);
-    }
+    keys.have = readStringKeys (engine, keys.keys);
     return keys;
 }
 

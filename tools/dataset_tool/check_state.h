@@ -86,6 +86,10 @@ struct ZCCheckState
     ZCFontLibrary fonts;                    // the game's fonts, loaded by checkFonts
 };
 
+// strings.xml's keys into keys; false when it does not read (the string
+// kind reports that).
+bool readStringKeys (ZCCheckEngine& engine, std::set<std::string>& keys);
+
 // Each check adds its count and its problems to state.report.
 void checkSettings (ZCCheckEngine& engine, ZCCheckState& state);
 void checkEditions (ZCCheckEngine& engine, ZCCheckState& state);

@@ -12,7 +12,6 @@
 
 #include <pugixml.hpp>
 
-#include "engine/data/text_table.h"
 #include "engine/media/sound_manager.h"
 #include "engine/media/sprite.h"
 #include "engine/ui/window.h"
@@ -70,14 +69,7 @@ Lists readLists (ZCCheckEngine& engine)
                 lists.sounds.insert (name);
         }
     }
-    if (pugi::xml_document* document = engine.holdXml (kStringTable))
-    {
-        ZCTextTable table;
-        table.load (*document, 1, 2);
-        lists.haveKeys = true;
-        for (const ZS_TEXT_ROW* row : table.rows)
-            lists.keys.insert (row->key);
-    }
+    lists.haveKeys = readStringKeys (engine, lists.keys);
     return lists;
 }
 
