@@ -14,28 +14,6 @@ const char kTrophies[] = "data/share/main/other/trophies.xml";
 const char kShop[] = "data/share/main/other/shop_items.xml";
 const char kBoards[] = "data/share/main/other/leaderboards.xml";
 
-bool replaceFirst (const DatasetCopy& copy, const std::string& file, const std::string& from, const std::string& to)
-{
-    std::string text = copy.read (file);
-    const size_t at = text.find (from);
-    if (at == std::string::npos)
-        return false;
-    text.replace (at, from.size (), to);
-    return copy.write (file, text);
-}
-
-// Cuts from the first `from` through the first `to` after it.
-bool cutFirst (const DatasetCopy& copy, const std::string& file, const std::string& from, const std::string& to)
-{
-    std::string text = copy.read (file);
-    const size_t start = text.find (from);
-    const size_t end = start == std::string::npos ? start : text.find (to, start);
-    if (end == std::string::npos)
-        return false;
-    text.erase (start, end + to.size () - start);
-    return copy.write (file, text);
-}
-
 using Damage = std::function<bool (const DatasetCopy&)>;
 
 Damage replacing (const char* file, const char* from, const char* to)

@@ -16,19 +16,6 @@
 
 namespace
 {
-// Cuts the file from the first `from` through the first `to` after it; false
-// when either is not there.
-bool cutFirst (const DatasetCopy& copy, const std::string& file, const std::string& from, const std::string& to)
-{
-    std::string text = copy.read (file);
-    const size_t start = text.find (from);
-    const size_t end = start == std::string::npos ? start : text.find (to, start + from.size ());
-    if (end == std::string::npos)
-        return false;
-    text.erase (start, end + to.size () - start);
-    return copy.write (file, text);
-}
-
 // Inserts what after the first `after` that follows the first `anchor`.
 bool insertAfter (const DatasetCopy& copy, const std::string& file, const std::string& anchor, const std::string& after,
                   const std::string& what)
@@ -52,16 +39,6 @@ bool removeRow (const DatasetCopy& copy, const std::string& file, const std::str
     if (end == std::string::npos)
         return false;
     text.erase (start, end + 6 - start);
-    return copy.write (file, text);
-}
-
-bool replaceFirst (const DatasetCopy& copy, const std::string& file, const std::string& from, const std::string& to)
-{
-    std::string text = copy.read (file);
-    const size_t at = text.find (from);
-    if (at == std::string::npos)
-        return false;
-    text.replace (at, from.size (), to);
     return copy.write (file, text);
 }
 

@@ -142,3 +142,24 @@ std::vector<std::string> lines (const std::string& text)
         return ::testing::AssertionFailure () << "no line starting with " << line << "\n" << run.out;
     return ::testing::AssertionSuccess ();
 }
+
+bool replaceFirst (const DatasetCopy& copy, const std::string& file, const std::string& from, const std::string& to)
+{
+    std::string text = copy.read (file);
+    const size_t at = text.find (from);
+    if (at == std::string::npos)
+        return false;
+    text.replace (at, from.size (), to);
+    return copy.write (file, text);
+}
+
+bool cutFirst (const DatasetCopy& copy, const std::string& file, const std::string& from, const std::string& to)
+{
+    std::string text = copy.read (file);
+    const size_t start = text.find (from);
+    const size_t end = start == std::string::npos ? start : text.find (to, start + from.size ());
+    if (end == std::string::npos)
+        return false;
+    text.erase (start, end + to.size () - start);
+    return copy.write (file, text);
+}

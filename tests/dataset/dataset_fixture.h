@@ -44,6 +44,14 @@ struct ToolRun
 // Runs tool with args, each passed as one argument (never split by a shell).
 ToolRun runTool (const std::string& tool, const std::vector<std::string>& args);
 
+// Cuts the file from the first `from` through the first `to` after it; false
+// when either is not there.
+bool cutFirst (const DatasetCopy& copy, const std::string& file, const std::string& from, const std::string& to);
+
+// Replaces the first `from` in the copy's file by `to`; false when the file
+// does not hold it or cannot be written.
+bool replaceFirst (const DatasetCopy& copy, const std::string& file, const std::string& from, const std::string& to);
+
 // The lines of a tool's output, without their line ends.
 std::vector<std::string> lines (const std::string& text);
 
