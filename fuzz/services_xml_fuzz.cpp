@@ -128,7 +128,10 @@ void readStore (const pugi::xml_node& root)
     {
         const std::string name = item->getName ();
         const int value = item->getValue ();
-        for (int count : {-1, 0, 1, value - 1, value, value + 1, INT_MAX, INT_MIN})
+        // Either side of the tier's value, without stepping past the int range.
+        const int below = value == INT_MIN ? value : value - 1;
+        const int above = value == INT_MAX ? value : value + 1;
+        for (int count : {-1, 0, 1, below, value, above, INT_MAX, INT_MIN})
             list.find (name, count);
         item->getPrice ();
         item->getAnnotation ();
