@@ -19,6 +19,7 @@
 #include "engine/io/file_system.h"
 #include "engine/media/sound.h"
 #include "engine/media/sound_device.h"
+#include "tests/io/temp_folder.h"
 #include "tests/media/ogg_fixture.h"
 
 namespace soundtest
@@ -72,22 +73,7 @@ protected:
 // temporary folder removed at exit.
 inline ZCFileSystem* fileSystem ()
 {
-    static ZCFileSystem* instance = [] {
-        namespace fs = std::filesystem;
-        static std::string root;
-        std::string pattern = (fs::temp_directory_path () / "zc_sound_XXXXXX").string ();
-        if (mkdtemp (pattern.data ()))
-        {
-            root = pattern;
-            fs::current_path (root);
-            std::atexit ([] {
-                std::error_code error;
-                fs::remove_all (root, error);
-            });
-        }
-        return ZCFileSystem::instance ();
-    }();
-    return instance;
+    return testsupport::startInTemporaryFolder ("zc_sound");
 }
 
 // A folder under the resources folder, unique to the process and test,

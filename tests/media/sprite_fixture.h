@@ -16,6 +16,7 @@
 #include "engine/io/file_system.h"
 #include "engine/io/repository.h"
 #include "tests/gpu/image_fixtures.h"
+#include "tests/io/temp_folder.h"
 #include "tests/media/recording_fixture.h"
 
 class SpriteFixture : public RecordingRendererTest
@@ -41,19 +42,7 @@ protected:
     // The resources folder, made on first use in a temporary folder removed at exit.
     static std::string resourcesDir ()
     {
-        static const std::string dir = [] {
-            namespace fs = std::filesystem;
-            std::string pattern = (fs::temp_directory_path () / "zc_sprite_XXXXXX").string ();
-            static std::string root;
-            root = mkdtemp (pattern.data ()) ? pattern : std::string ();
-            fs::current_path (root);
-            std::atexit ([] {
-                std::error_code error;
-                fs::remove_all (root, error);
-            });
-            return std::string (ZCFileSystem::instance ()->getResourcesDir ());
-        }();
-        return dir;
+        return testsupport::startInTemporaryFolder ("zc_sprite")->getResourcesDir ();
     }
 
     // A w x h picture of one colour in the resources folder.

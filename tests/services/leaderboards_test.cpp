@@ -9,6 +9,7 @@
 #include "engine/io/repository.h"
 #include "engine/shell/framework_state.h"
 #include "engine/services/leaderboards.h"
+#include "tests/io/temp_folder.h"
 
 namespace
 {
@@ -18,19 +19,7 @@ class Leaderboards : public testing::Test
 protected:
     static std::string resourcesDir ()
     {
-        static const std::string dir = [] {
-            namespace fs = std::filesystem;
-            std::string pattern = (fs::temp_directory_path () / "zc_boards_XXXXXX").string ();
-            static std::string root;
-            root = mkdtemp (pattern.data ()) ? pattern : std::string ();
-            fs::current_path (root);
-            std::atexit ([] {
-                std::error_code error;
-                fs::remove_all (root, error);
-            });
-            return std::string (ZCFileSystem::instance ()->getResourcesDir ());
-        }();
-        return dir;
+        return testsupport::startInTemporaryFolder ("zc_boards")->getResourcesDir ();
     }
     void SetUp () override
     {
