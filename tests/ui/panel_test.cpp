@@ -53,8 +53,6 @@ struct Rect
 class Panels : public Buttons
 {
 protected:
-    pugi::xml_document description;
-
     void SetUp () override
     {
         uint32_t colour = 0xFF102030u;
@@ -62,19 +60,6 @@ protected:
             for (const Piece& piece : row)
                 addPicture (piece.name, piece.width, piece.height, colour += 0x00050505u);
         Buttons::SetUp ();
-    }
-
-    // The element built as the loader builds it; the test fails when it is refused.
-    template <typename W>
-    W* build (const std::string& xml)
-    {
-        EXPECT_TRUE (description.load_string (xml.c_str ())) << xml;
-        ZEK::ZC_GUI_OBJECT* object = ZEK::createGuiObject (description.document_element ());
-        auto* widget = dynamic_cast<W*> (object);
-        EXPECT_NE (widget, nullptr) << xml;
-        if (!widget)
-            delete object;
-        return widget;
     }
 
     std::vector<Rect> drawnRects ()

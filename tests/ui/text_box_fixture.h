@@ -35,7 +35,6 @@ protected:
         uint32_t colour;
     };
 
-    pugi::xml_document description;
     static inline std::map<int, wchar_t> glyphAt; // a glyph's x on the page -> its character
 
     void SetUp () override
@@ -60,19 +59,6 @@ protected:
         addText (kFont, fonttest::bmfont (glyphs));
         addPicture (kPage, kPageWidth, 20);
         Buttons::SetUp ();
-    }
-
-    // The element built as the loader builds it; the test fails when it is refused.
-    template <typename W>
-    W* build (const std::string& xml)
-    {
-        EXPECT_TRUE (description.load_string (xml.c_str ())) << xml;
-        ZEK::ZC_GUI_OBJECT* object = ZEK::createGuiObject (description.document_element ());
-        auto* widget = dynamic_cast<W*> (object);
-        EXPECT_NE (widget, nullptr) << xml;
-        if (!widget)
-            delete object;
-        return widget;
     }
 
     // What the container draws now, quad by quad.

@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "engine/data/callback.h"
 #include "engine/media/quad.h"
 #include "engine/shell/framework_state.h"
 #include "engine/shell/input.h"
+#include "engine/ui/gui_loader.h"
 #include "engine/ui/gui_object.h"
 #include "tests/media/sprite_fixture.h"
 
@@ -58,6 +61,21 @@ protected:
             delete callback;
         g_frameTime = 0.0f;
         SpriteFixture::TearDown ();
+    }
+
+    pugi::xml_document description; // what build reads last
+
+    // The element built as the loader builds it; the test fails when it is refused.
+    template <typename W>
+    W* build (const std::string& xml)
+    {
+        EXPECT_TRUE (description.load_string (xml.c_str ())) << xml;
+        ZEK::ZC_GUI_OBJECT* object = ZEK::createGuiObject (description.document_element ());
+        auto* widget = dynamic_cast<W*> (object);
+        EXPECT_NE (widget, nullptr) << xml;
+        if (!widget)
+            delete object;
+        return widget;
     }
 
     static int note (const char* name, intptr_t widget)
