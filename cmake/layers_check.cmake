@@ -5,7 +5,10 @@
 #   - the link graph has a loop (an edge A -> B where B reaches A again), or
 #   - a file of engine/ or game/ includes "engine/..." or "game/..." headers of
 #     a library that its own library does not link, directly or through others
-#     (a file of engine/ in no library may still not include game/).
+#     (a file of engine/ in no library may still not include game/), or
+#   - a library's folder of engine/ or game/ lies inside another library's
+#     folder (a reader of the tree would take the inner one for a part of the
+#     outer).
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT GRAPH OR NOT SOURCE_DIR)
@@ -44,9 +47,27 @@ foreach(_line IN LISTS _lines)
   string(REPLACE "," ";" _deps "${_deps}")
   list(APPEND _libraries ${_lib})
   set(_deps_${_lib} ${_deps})
+  set(_folders_${_lib} ${_folders})
   foreach(_folder IN LISTS _folders)
     string(MAKE_C_IDENTIFIER "${_folder}" _key)
     set(_lib_of_${_key} ${_lib})
+  endforeach()
+endforeach()
+
+# No library's folder of engine/ or game/ inside another's.
+foreach(_lib IN LISTS _libraries)
+  foreach(_folder IN LISTS _folders_${_lib})
+    if(NOT _folder MATCHES "^(engine|game)/")
+      continue()
+    endif()
+    foreach(_other IN LISTS _libraries)
+      foreach(_outer IN LISTS _folders_${_other})
+        string(FIND "${_folder}" "${_outer}/" _at)
+        if(_at EQUAL 0)
+          _problem("nested: ${_folder} (${_lib}) lies inside ${_outer} (${_other})")
+        endif()
+      endforeach()
+    endforeach()
   endforeach()
 endforeach()
 

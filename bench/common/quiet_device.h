@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/media/gpu/recording_device.h"
+#include "engine/gpu/recording_device.h"
 
 class QuietBuffer : public GpuBuffer
 {

@@ -24,7 +24,7 @@
 #include "engine/io/repository.h"
 #include "bench/common/counting_new.h"
 #include "bench/common/quiet_device.h"
-#include "engine/media/gpu/recording_device.h"
+#include "engine/gpu/recording_device.h"
 #include "engine/media/particles.h"
 #include "engine/media/renderer.h"
 #include "engine/platform/application.h"

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "engine/media/renderer.h"
-#include "engine/platform/os/gl_window.h"
-#include "engine/platform/os/video.h"
+#include "engine/os/gl_window.h"
+#include "engine/os/video.h"
 
 namespace
 {

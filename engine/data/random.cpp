@@ -1,6 +1,6 @@
 #include "engine/data/random.h"
 
-#include "engine/platform/os/clock.h"
+#include "engine/os/clock.h"
 
 ZCRandom::ZCRandom (uint32_t seed) : state (seed) {}
 

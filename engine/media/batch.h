@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/data/math.h"
-#include "engine/media/gpu/gpu_matrix.h"
+#include "engine/gpu/gpu_matrix.h"
 
 // One vertex, 36 bytes as the device reads it. Coordinates are logical pixels
 // (origin top-left, y down); u and v run 0..1 across the texture, v = 0 at the top.

@@ -8,7 +8,7 @@
 #include "engine/data/random.h"
 #include "engine/media/font.h"
 #include "engine/media/quad.h"
-#include "engine/platform/os/clock.h"
+#include "engine/os/clock.h"
 #include "engine/shell/framework_state.h"
 
 namespace ZEK

@@ -6,9 +6,9 @@
 #include <numbers>
 
 #include "engine/io/resource_media.h"
-#include "engine/media/gpu/gpu_matrix.h"
-#include "engine/platform/os/message_box.h"
-#include "engine/platform/os/video.h"
+#include "engine/gpu/gpu_matrix.h"
+#include "engine/os/message_box.h"
+#include "engine/os/video.h"
 #include "engine/shell/framework_state.h"
 #include "engine/shell/native_window.h"
 

@@ -15,7 +15,7 @@
 
 #include "engine/data/math.h"
 #include "engine/media/batch.h"
-#include "engine/media/gpu/gpu_device.h"
+#include "engine/gpu/gpu_device.h"
 
 // A texture record, made and owned by the renderer; valid until releaseTexture.
 struct ZS_TEXTURE

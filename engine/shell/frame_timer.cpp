@@ -1,6 +1,6 @@
 #include "engine/shell/frame_timer.h"
 
-#include "engine/platform/os/clock.h"
+#include "engine/os/clock.h"
 
 ZCFrameTimer::ZCFrameTimer ()
 {

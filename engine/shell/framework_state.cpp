@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/platform/os/message_box.h"
+#include "engine/os/message_box.h"
 #include "engine/shell/native_window.h"
 
 ZCInput* g_input = nullptr;

@@ -1,8 +1,8 @@
 #include "engine/shell/input.h"
 
-#include "engine/platform/os/events.h"
-#include "engine/platform/os/keys.h"
-#include "engine/platform/os/text.h"
+#include "engine/os/events.h"
+#include "engine/os/keys.h"
+#include "engine/os/text.h"
 #include "engine/shell/framework_state.h"
 #include "engine/shell/native_window.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/platform/os/message_box.h"
-#include "engine/platform/os/video.h"
+#include "engine/os/message_box.h"
+#include "engine/os/video.h"
 #include "engine/shell/framework_state.h"
 
 ZCNativeWindow::ZCNativeWindow ()

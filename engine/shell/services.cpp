@@ -1,7 +1,7 @@
 #include "engine/shell/services.h"
 
-#include "engine/platform/os/clock.h"
-#include "engine/platform/os/open.h"
+#include "engine/os/clock.h"
+#include "engine/os/open.h"
 
 namespace ZEK
 {

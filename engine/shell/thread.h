@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/platform/os/thread.h"
+#include "engine/os/thread.h"
 
 class ZCThread
 {

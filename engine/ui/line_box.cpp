@@ -6,7 +6,7 @@
 #include "engine/media/quad.h"
 #include "engine/media/renderer.h"
 #include "engine/media/simple_font.h"
-#include "engine/platform/os/keys.h"
+#include "engine/os/keys.h"
 #include "engine/shell/framework_state.h"
 #include "engine/shell/input.h"
 #include "engine/ui/hit_area.h"

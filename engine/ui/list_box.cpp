@@ -9,7 +9,7 @@
 #include "engine/media/simple_font.h"
 #include "engine/shell/framework_state.h"
 #include "engine/shell/input.h"
-#include "engine/platform/os/keys.h"
+#include "engine/os/keys.h"
 #include "engine/ui/hit_area.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/widget_support.h"

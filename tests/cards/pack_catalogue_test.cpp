@@ -13,7 +13,7 @@
 #include "engine/data/text_table.h"
 #include "engine/io/archive_password.h"
 #include "engine/io/repository.h"
-#include "engine/platform/os/message_box.h"
+#include "engine/os/message_box.h"
 #include "engine/shell/framework_state.h"
 #include "engine/ui/label.h"
 #include "game/app/level_pages.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/os/clock.h"
+#include "engine/os/clock.h"
 
 namespace
 {

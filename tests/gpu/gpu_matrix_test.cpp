@@ -1,4 +1,4 @@
-#include "engine/media/gpu/gpu_matrix.h"
+#include "engine/gpu/gpu_matrix.h"
 
 #include <gtest/gtest.h>
 

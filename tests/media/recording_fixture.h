@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/gpu/recording_device.h"
+#include "engine/gpu/recording_device.h"
 #include "engine/media/renderer.h"
 #include "engine/platform/application.h"
-#include "engine/platform/os/message_box.h"
+#include "engine/os/message_box.h"
 
 class RecordingRendererTest : public ::testing::Test
 {

@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/media/gpu/recording_device.h"
+#include "engine/gpu/recording_device.h"
 #include "engine/media/sound.h"
 #include "engine/media/sound_device.h"
 #include "engine/platform/application.h"
-#include "engine/platform/os/message_box.h"
+#include "engine/os/message_box.h"
 #include "tests/media/ogg_fixture.h"
 #include "tests/media/sound_fixture.h"
 

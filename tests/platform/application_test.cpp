@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/gpu/recording_device.h"
+#include "engine/gpu/recording_device.h"
 #include "engine/media/renderer.h"
 #include "engine/media/sound_device.h"
 #include "engine/platform/application.h"
-#include "engine/platform/os/clock.h"
-#include "engine/platform/os/events.h"
-#include "engine/platform/os/message_box.h"
+#include "engine/os/clock.h"
+#include "engine/os/events.h"
+#include "engine/os/message_box.h"
 #include "engine/shell/input.h"
 #include "engine/shell/native_window.h"
 #include "engine/shell/thread.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/os/events.h"
+#include "engine/os/events.h"
 #include "engine/shell/input.h"
 #include "engine/shell/native_window.h"
 #include "shell_support.h"

@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/os/clock.h"
-#include "engine/platform/os/events.h"
-#include "engine/platform/os/folders.h"
-#include "engine/platform/os/open.h"
-#include "engine/platform/os/video.h"
+#include "engine/os/clock.h"
+#include "engine/os/events.h"
+#include "engine/os/folders.h"
+#include "engine/os/open.h"
+#include "engine/os/video.h"
 #include "engine/shell/frame_timer.h"
 #include "engine/shell/services.h"
 #include "shell_support.h"

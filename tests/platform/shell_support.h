@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/platform/application.h"
-#include "engine/platform/os/events.h"
-#include "engine/platform/os/video.h"
+#include "engine/os/events.h"
+#include "engine/os/video.h"
 #include "engine/shell/native_window.h"
 
 namespace shell_test

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/platform/os/message_box.h"
-#include "engine/platform/os/video.h"
+#include "engine/os/message_box.h"
+#include "engine/os/video.h"
 #include "engine/shell/native_window.h"
 #include "shell_support.h"
 

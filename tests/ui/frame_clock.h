@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/platform/os/clock.h"
+#include "engine/os/clock.h"
 #include "engine/shell/frame_timer.h"
 #include "engine/shell/framework_state.h"
 

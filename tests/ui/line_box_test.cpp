@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/os/keys.h"
+#include "engine/os/keys.h"
 #include "engine/ui/hit_area.h"
 #include "engine/ui/line_box.h"
 #include "tests/ui/text_box_fixture.h"

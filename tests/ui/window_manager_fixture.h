@@ -13,7 +13,7 @@
 
 #include <pugixml.hpp>
 
-#include "engine/platform/os/keys.h"
+#include "engine/os/keys.h"
 #include "engine/ui/editbox_window.h"
 #include "engine/ui/simple_window.h"
 #include "engine/ui/window_manager.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/data/text_table.h"
-#include "engine/platform/os/message_box.h"
+#include "engine/os/message_box.h"
 #include "engine/shell/error_text.h"
 #include "engine/ui/confirm_window.h"
 #include "engine/ui/gui_object.h"

@@ -19,7 +19,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/media/gpu/image_decoder.h"
+#include "engine/gpu/image_decoder.h"
 #include "tools/dataset_tool/check_state.h"
 
 namespace

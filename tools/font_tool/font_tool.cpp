@@ -34,7 +34,7 @@
 #include <pugixml.hpp>
 
 #include "engine/media/font.h"
-#include "engine/media/gpu/recording_device.h"
+#include "engine/gpu/recording_device.h"
 #include "engine/media/renderer.h"
 #include "tools/common/tool_cli.h"
 #include "tools/font_tool/font_missing.h"

@@ -35,7 +35,7 @@
 
 #include "engine/io/file_system.h"
 #include "engine/io/repository.h"
-#include "engine/media/gpu/recording_device.h"
+#include "engine/gpu/recording_device.h"
 #include "engine/media/particle_library.h"
 #include "engine/media/renderer.h"
 #include "engine/platform/application.h"

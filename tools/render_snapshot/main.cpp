@@ -36,8 +36,8 @@
 #include "engine/media/renderer.h"
 #include "engine/media/sprite.h"
 #include "engine/platform/application.h"
-#include "engine/platform/os/gl_window.h"
-#include "engine/platform/os/video.h"
+#include "engine/os/gl_window.h"
+#include "engine/os/video.h"
 
 namespace
 {

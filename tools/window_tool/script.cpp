@@ -9,7 +9,7 @@
 
 #include "engine/data/callback.h"
 #include "engine/data/math.h"
-#include "engine/platform/os/keys.h"
+#include "engine/os/keys.h"
 #include "engine/shell/framework_state.h"
 #include "engine/ui/gui_object.h"
 #include "tools/window_tool/widget_lines.h"

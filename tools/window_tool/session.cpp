@@ -7,9 +7,9 @@
 
 #include "engine/io/repository.h"
 #include "engine/media/renderer.h"
-#include "engine/platform/os/clock.h"
-#include "engine/platform/os/events.h"
-#include "engine/platform/os/keys.h"
+#include "engine/os/clock.h"
+#include "engine/os/events.h"
+#include "engine/os/keys.h"
 #include "engine/shell/framework_state.h"
 #include "tools/common/headless/frame_image.h"
 #include "tools/common/headless/game_files.h"

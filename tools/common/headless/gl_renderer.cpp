@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/platform/os/gl_window.h"
-#include "engine/platform/os/video.h"
+#include "engine/os/gl_window.h"
+#include "engine/os/video.h"
 
 std::unique_ptr<ZCRenderer> startRenderer (const char* name)
 {

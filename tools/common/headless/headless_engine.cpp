@@ -6,7 +6,7 @@
 
 #include "engine/io/archive_password.h"
 #include "engine/io/file_system.h"
-#include "engine/media/gpu/recording_device.h"
+#include "engine/gpu/recording_device.h"
 #include "engine/shell/framework_state.h"
 
 ZCHeadlessEngine::~ZCHeadlessEngine ()

@@ -1,4 +1,4 @@
-#include "engine/platform/os/folders.h"
+#include "engine/os/folders.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "engine/platform/os/text.h"
+#include "engine/os/text.h"
 
-#include "engine/platform/os/keys.h"
+#include "engine/os/keys.h"
 
 namespace os
 {

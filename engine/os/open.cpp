@@ -1,4 +1,4 @@
-#include "engine/platform/os/open.h"
+#include "engine/os/open.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

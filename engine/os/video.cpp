@@ -1,6 +1,6 @@
-#include "engine/platform/os/video.h"
+#include "engine/os/video.h"
 
-#include "engine/platform/os/gl_window.h"
+#include "engine/os/gl_window.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/os/thread.h"
+#include "engine/os/thread.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,11 +1,11 @@
-#include "engine/media/gpu/recording_device.h"
+#include "engine/gpu/recording_device.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "engine/media/gpu/image_decoder.h"
+#include "engine/gpu/image_decoder.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "engine/media/gpu/gl_device.h"
+#include "engine/gpu/gl_device.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/media/gpu/frame_pacer.h"
-#include "engine/media/gpu/image_decoder.h"
-#include "engine/platform/os/gl_window.h"
+#include "engine/gpu/frame_pacer.h"
+#include "engine/gpu/image_decoder.h"
+#include "engine/os/gl_window.h"
 
 namespace
 {

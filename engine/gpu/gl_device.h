@@ -4,7 +4,7 @@
 // from the main thread, and frame pacing to 60 presents a second.
 #pragma once
 
-#include "engine/media/gpu/gpu_device.h"
+#include "engine/gpu/gpu_device.h"
 
 class GlFactory : public GpuFactory
 {

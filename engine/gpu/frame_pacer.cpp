@@ -1,4 +1,4 @@
-#include "engine/media/gpu/frame_pacer.h"
+#include "engine/gpu/frame_pacer.h"
 
 #include <thread>
 

@@ -1,8 +1,8 @@
-#include "engine/platform/os/gl_window.h"
+#include "engine/os/gl_window.h"
 
 #include <SDL.h>
 
-#include "engine/platform/os/video.h"
+#include "engine/os/video.h"
 
 namespace os
 {

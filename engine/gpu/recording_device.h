@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/gpu/gpu_device.h"
+#include "engine/gpu/gpu_device.h"
 
 struct RecordingOptions
 {

@@ -1,4 +1,4 @@
-#include "engine/media/gpu/image_decoder.h"
+#include "engine/gpu/image_decoder.h"
 
 #include <stb/stb_image.h>
 

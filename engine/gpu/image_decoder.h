@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/media/gpu/gpu_device.h"
+#include "engine/gpu/gpu_device.h"
 
 namespace gpu
 {

@@ -1,6 +1,6 @@
-#include "engine/platform/os/message_box.h"
+#include "engine/os/message_box.h"
 
-#include "engine/platform/os/video.h"
+#include "engine/os/video.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
-#include "engine/platform/os/events.h"
+#include "engine/os/events.h"
 
-#include "engine/platform/os/keys.h"
-#include "engine/platform/os/video.h"
+#include "engine/os/keys.h"
+#include "engine/os/video.h"
 
 #include <SDL.h>
 

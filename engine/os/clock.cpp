@@ -1,4 +1,4 @@
-#include "engine/platform/os/clock.h"
+#include "engine/os/clock.h"
 
 #include <atomic>
 #include <chrono>

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/media/gpu/gpu_matrix.h"
+#include "engine/gpu/gpu_matrix.h"
 
 enum class GpuDeviceType { Hal, Ref };
 enum class GpuVertexProcessing { Hardware, Mixed, Software };

@@ -1,8 +1,8 @@
-#include "engine/media/gpu/gpu_device.h"
+#include "engine/gpu/gpu_device.h"
 
 #include <mutex>
 
-#include "engine/media/gpu/gl_device.h"
+#include "engine/gpu/gl_device.h"
 
 namespace
 {
