@@ -221,3 +221,50 @@ TEST (WindowTool, AListNamingAMissingDescriptionEndsTheManagerWith255)
         named = named || line.find ("no_such_window.xml") != std::string::npos;
     EXPECT_TRUE (named);
 }
+
+// A Resources folder without files of its own, holding one group: the
+// groups named with --mount are what there is to mount, and only when
+// nothing at all mounts is the folder blamed.
+TEST (WindowTool, AResourcesFolderOfGroupsOnlyMountsTheGroupsNamed)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path (testing::TempDir ()) / "window_tool_groups";
+    const fs::path demo = dir / "Resources" / "demo";
+    fs::create_directories (demo);
+    const fs::path share = fs::path (ZC_RUN_DIR) / "Resources" / "data" / "share";
+    for (const fs::path& file :
+         {share / "font" / "font_small.xml", share / "font" / "font_small.png", share / "image" / "gui" / "btn_wide.png"})
+        fs::copy_file (file, demo / file.filename (), fs::copy_options::overwrite_existing);
+    std::ofstream (demo / "gui.xml") << R"(<WINDOW><GUI>
+  <IMAGE ID="1" TEXTURE="demo btn_wide.png"><POSITION>512 300</POSITION></IMAGE>
+  <WLABEL ID="2" FONT="demo font_small.xml" FONT_TEXTURE="demo font_small.png" TEXT="Demo" HOT_SPOT="4">
+    <POSITION>512 400</POSITION>
+  </WLABEL>
+</GUI></WINDOW>)";
+    std::ofstream (dir / "script.txt") << "frames 1\nelement\ndraw\n";
+    const std::string command = "gui '" + dir.string () + "' --file '" + (demo / "gui.xml").string () + "' '" +
+                                (dir / "script.txt").string () + "' ";
+    struct Case
+    {
+        const char* mounts;
+        int status;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        // The picture's size and the label's four glyphs: both read from the group.
+        {"--mount demo", 0,
+         {"object 0 1 9 512.0 300.0", "object 0 2 13 512.0 400.0", "element 1 9 1 1.00 1200 64",
+          "element 2 13 1 1.00 \"Demo\"", "drawn 1 4", "drawn 2 16"}},
+        {"", 1, {"window_tool gui: Resources: nothing to mount"}},
+        {"--mount no_such_group", 1, {"window_tool gui: Resources: nothing to mount"}},
+        // Something mounted: the group that did not is named.
+        {"--mount no_such_group --mount demo", 1, {"window_tool gui: no_such_group: the group does not mount"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.mounts);
+        const windowtool::Run r = windowtool::run (command + c.mounts + " 2>&1");
+        EXPECT_EQ (r.status, c.status);
+        EXPECT_TRUE (inOrder (r.lines, c.want));
+    }
+}

@@ -5,14 +5,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/io/repository.h"
 #include "engine/media/renderer.h"
 #include "engine/os/clock.h"
 #include "engine/os/events.h"
 #include "engine/os/keys.h"
 #include "engine/shell/framework_state.h"
 #include "tools/common/headless/frame_image.h"
-#include "tools/common/headless/game_files.h"
 #include "tools/common/headless/game_resources.h"
 #include "tools/common/headless/gl_renderer.h"
 #include "tools/common/headless/xml_resource.h"
@@ -84,24 +82,13 @@ int ZCWindowToolSession::open (const char* toolName, const ZS_WINDOW_TOOL_OPTION
         g_renderer = glRenderer.get ();
     }
 
-    if (g_repository->load ("") != 1)
-        return fail (tool, "Resources: nothing to mount");
+    gStartupSettings settings;
+    if (!mountToolResources (options.mounts, settings, why))
+        return fail (tool, why);
     std::string textTableName = options.strings;
-    if (g_repository->findEntry (dataset::kSettings))
-    {
-        gStartupSettings settings;
-        std::string error;
-        if (!mountStartupResources (settings, error))
-            return fail (tool, error);
-        if (textTableName.empty ())
-            textTableName = "strings.xml";
-    }
-    for (const std::string& group : options.mounts)
-    {
-        const int result = g_repository->load (group.c_str ());
-        if (result != 1 && result != -110)
-            return fail (tool, group + ": the group does not mount");
-    }
+    // A game.plist was there: the language's table unless another is named.
+    if (textTableName.empty () && !settings.lang.empty ())
+        textTableName = "strings.xml";
     if (!textTableName.empty ())
     {
         XmlResource strings (textTableName);

@@ -31,10 +31,11 @@ public:
     ZCWindowToolSession (const ZCWindowToolSession&) = delete;
     ZCWindowToolSession& operator= (const ZCWindowToolSession&) = delete;
 
-    // Enters dir, starts the engine and mounts: the main repository; with a
-    // game.plist there, everything the game mounts at start-up and its
-    // language's text table (or options.strings); then each group. Returns
-    // 0, 1 (the reason on stderr) or 3 (no OpenGL context).
+    // Enters dir, starts the engine and mounts: the main repository when
+    // Resources/ holds files of its own; with a game.plist there, everything
+    // the game mounts at start-up and its language's text table (or
+    // options.strings); then each group. Returns 0, 1 (the reason on
+    // stderr, also when nothing at all mounted) or 3 (no OpenGL context).
     int open (const char* tool, const ZS_WINDOW_TOOL_OPTIONS& options);
 
     // Turns a path given on the command line or in a script absolute, as seen

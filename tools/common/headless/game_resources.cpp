@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <map>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -67,15 +68,18 @@ bool readGameSettings (gStartupSettings& settings, std::string& error)
     }
     return true;
 }
+
+const char kNothingToMount[] = "Resources: nothing to mount";
+
+// The main repository mounts only when Resources/ holds files of its own.
+bool mountMain ()
+{
+    return mounted (g_repository->load (""));
 }
 
-bool mountStartupResources (gStartupSettings& settings, std::string& error)
+// What the game mounts after the main repository, game.plist's settings first.
+bool mountAfterMain (gStartupSettings& settings, std::string& error)
 {
-    if (!mounted (g_repository->load ("")))
-    {
-        error = "Resources: nothing to mount";
-        return false;
-    }
     if (!readGameSettings (settings, error))
         return false;
     // A start-up group without files of its own (data/ holds only folders)
@@ -102,6 +106,38 @@ bool mountStartupResources (gStartupSettings& settings, std::string& error)
         return false;
     }
     return true;
+}
+}
+
+bool mountStartupResources (gStartupSettings& settings, std::string& error)
+{
+    if (!mountMain ())
+    {
+        error = kNothingToMount;
+        return false;
+    }
+    return mountAfterMain (settings, error);
+}
+
+bool mountToolResources (const std::vector<std::string>& groups, gStartupSettings& settings, std::string& error)
+{
+    const bool mainMounted = mountMain ();
+    if (mainMounted && g_repository->findEntry (dataset::kSettings) && !mountAfterMain (settings, error))
+        return false;
+    // Every group is tried before one is blamed: when none mounts and the
+    // main repository did not either, the folder itself is what is wrong.
+    bool any = mainMounted;
+    std::string missing;
+    for (const std::string& group : groups)
+        if (mounted (g_repository->load (group.c_str ())))
+            any = true;
+        else if (missing.empty ())
+            missing = group;
+    if (!any)
+        error = kNothingToMount;
+    else if (!missing.empty ())
+        error = missing + ": the group does not mount";
+    return any && missing.empty ();
 }
 
 bool selectEdition (const std::string& name, std::string& error)

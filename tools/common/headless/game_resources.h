@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // What the game reads first from the default settings ("game.plist").
 struct gStartupSettings
@@ -17,7 +18,17 @@ struct gStartupSettings
 // The main repository, game.plist's settings from it, the start-up groups,
 // the resource list's folders and archives (one that does not mount is
 // skipped, as in the game) and the language folder, which must exist.
+// Without files in Resources/ itself there is no main repository and
+// nothing to mount ("Resources: nothing to mount").
 bool mountStartupResources (gStartupSettings& settings, std::string& error);
+
+// What a tool mounts on a folder that need not be the game's: the main
+// repository when Resources/ holds files of its own, everything
+// mountStartupResources mounts when it holds a game.plist (settings stay
+// empty otherwise), then each of groups. False, with the reason in error,
+// when a step or a group fails; "Resources: nothing to mount" when nothing
+// at all mounted.
+bool mountToolResources (const std::vector<std::string>& groups, gStartupSettings& settings, std::string& error);
 
 // The edition list's section name becomes the services' edition properties
 // (with the variant its "chain" gives).
