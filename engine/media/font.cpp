@@ -60,9 +60,9 @@ int ZS_FONT_GLYPH::kerningAfter (int previousChar) const
     return at != kerning.end () && at->first == previousChar ? at->second : 0;
 }
 
-ZS_VERTEX* ZS_FONT_GLYPH::buildQuad (ZS_VERTEX* out, float x, float y, int previousChar) const
+ZS_VERTEX* ZS_FONT_GLYPH::buildQuad (ZS_VERTEX* out, float x, float y) const
 {
-    const float px = x + float (kerningAfter (previousChar)) + float (xoffset);
+    const float px = x + float (xoffset);
     const float py = y + float (yoffset);
     const float right = px + float (width);
     const float bottom = py + float (height);
@@ -219,14 +219,20 @@ void ZCFont::print (float x, float y, const wchar_t* format, ...)
         const wchar_t c = text[i];
         if (c == L'\n')
         {
+            // A pair never spans two lines: each line starts where its own
+            // width puts it.
             penY += float (lineHeight);
             penX = alignOffsetX (text + i + 1);
+            previous = 0;
             continue;
         }
         const ZS_FONT_GLYPH* glyph = findGlyph (unsigned (c));
         if (!glyph)
             continue;
-        out = glyph->buildQuad (out, penX, penY, previous);
+        // The kerning moves the pen, so the rest of the line follows the
+        // kerned glyph; getTextWidth walks the same way.
+        penX += float (glyph->kerningAfter (previous));
+        out = glyph->buildQuad (out, penX, penY);
         penX += float (glyph->xadvance);
         previous = int (c);
         ++quads;
@@ -253,12 +259,18 @@ int ZCFont::getTextWidth (const wchar_t* text) const
 {
     if (!loaded || !text)
         return 0;
-    // Advances come from data: the sum is kept wide so that it cannot overflow.
+    // Advances and kerning come from data: the sum is kept wide so that it
+    // cannot overflow.
     long long width = 0;
+    int previous = 0;
     for (const wchar_t* p = text; *p && *p != L'\n'; ++p)
     {
         if (const ZS_FONT_GLYPH* glyph = findGlyph (unsigned (*p)))
+        {
+            width += glyph->kerningAfter (previous);
             width += glyph->xadvance;
+            previous = int (*p);
+        }
     }
     return int (std::clamp<long long> (width, INT_MIN, INT_MAX));
 }

@@ -51,10 +51,11 @@ struct ZS_FONT_GLYPH
     void addKerning (int previousChar, int amount);
     // The adjustment after previousChar, 0 without one.
     int kerningAfter (int previousChar) const;
-    // Writes the glyph's four vertices for the pen at (x, y), kerned against
-    // previousChar: positions and texture coordinates only (colour and normal
-    // stay as they are in the buffer). Returns out + 4.
-    ZS_VERTEX* buildQuad (ZS_VERTEX* out, float x, float y, int previousChar) const;
+    // Writes the glyph's four vertices for the pen at (x, y), the kerning
+    // already added to the pen by the caller: positions and texture
+    // coordinates only (colour and normal stay as they are in the buffer).
+    // Returns out + 4.
+    ZS_VERTEX* buildQuad (ZS_VERTEX* out, float x, float y) const;
 };
 
 class ZCFont
@@ -106,8 +107,9 @@ public:
     // the result is empty or when it does not fit the buffer.
     void print (float x, float y, const wchar_t* format, ...);
 
-    // Sum of the advances of the characters before the first line feed
-    // (no kerning, no offsets; characters without a glyph add 0). 0 when not loaded.
+    // Where the pen ends after the characters before the first line feed:
+    // their advances plus the kerning of each pair (no offsets; characters
+    // without a glyph add 0 and do not break a pair). 0 when not loaded.
     int getTextWidth (const wchar_t* text) const;
     int getLineHeight () const { return lineHeight; }
 

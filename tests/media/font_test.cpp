@@ -3,6 +3,7 @@
 // may leave out or repeat.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,13 @@ TEST_F (Fonts, KerningAppliesAfterItsFirstCharacterOnly)
     ASSERT_EQ (q.size (), 2u);
     EXPECT_FLOAT_EQ (q[1].x0, 10);
 
-    EXPECT_EQ (font.getTextWidth (L"AV"), 20) << "kerning is not measured";
+    EXPECT_EQ (font.getTextWidth (L"AV"), 18) << "kerning is measured";
+
+    // A pair never spans a line feed.
+    font.print (0, 0, L"A\nV");
+    q = drawnQuads ();
+    ASSERT_EQ (q.size (), 2u);
+    EXPECT_FLOAT_EQ (q[1].x0, 0);
 
     // Pairs in any order; a repeated pair replaces the earlier one.
     ZCFont unordered;
@@ -83,6 +90,78 @@ TEST_F (Fonts, KerningAppliesAfterItsFirstCharacterOnly)
     }
 }
 
+TEST_F (Fonts, KerningMovesThePenForTheRestOfTheLine)
+{
+    // The data set's fonts as built, and one of known pairs with offsets.
+    struct Face
+    {
+        const char* name;
+        std::string xml;
+    };
+    std::vector<Face> faces = {
+        {"inline", fonttest::bmfont ({{65, 0, 0, 9, 18, -1, 0, 10}, {66, 10, 0, 11, 18, 2, 0, 12}, {86, 30, 0, 9, 18, 1, 0, 10}},
+                                     {{65, 86, -2}, {86, 65, -3}, {66, 65, 4}})},
+    };
+    for (const char* name : {"font_small", "font_med"})
+    {
+        pugi::xml_document file;
+        const std::string path = std::string (ZC_DATASET_FONTS) + "/" + name + ".xml";
+        ASSERT_TRUE (file.load_file (path.c_str ())) << path;
+        std::ostringstream xml;
+        file.save (xml);
+        faces.push_back ({name, xml.str ()});
+    }
+    const std::vector<const wchar_t*> texts = {L"Yes", L"Locked", L"The Green Table", L"AVAV", L"BAzVA", L"LTyAV"};
+
+    for (const Face& face : faces)
+    {
+        SCOPED_TRACE (face.name);
+        ZCFont font;
+        loadFont (font, face.xml);
+        int kernedPairs = 0;
+        for (const wchar_t* text : texts)
+        {
+            SCOPED_TRACE (::testing::PrintToString (std::wstring (text)));
+            std::vector<wchar_t> drawn; // the characters that have a glyph
+            for (const wchar_t* p = text; *p; ++p)
+                if (font.findGlyph (unsigned (*p)))
+                    drawn.push_back (*p);
+            if (drawn.empty ())
+                continue; // the inline font has none of this text's letters
+            auto glyph = [&] (size_t i) { return font.findGlyph (unsigned (drawn[i])); };
+            // Where the pen stood before the first glyph and after the last.
+            auto penStart = [&] (const std::vector<DrawnQuad>& q) { return q[0].x0 - float (glyph (0)->xoffset); };
+            auto penEnd = [&] (const std::vector<DrawnQuad>& q) {
+                const ZS_FONT_GLYPH* last = glyph (q.size () - 1);
+                return q.back ().x0 - float (last->xoffset) + float (last->xadvance);
+            };
+
+            font.setHotSpot (ZEK::HS_UL);
+            font.print (0, 0, L"%s", text);
+            std::vector<DrawnQuad> q = drawnQuads ();
+            ASSERT_EQ (q.size (), drawn.size ());
+            EXPECT_FLOAT_EQ (penStart (q), 0.0f);
+            for (size_t i = 0; i + 1 < q.size (); ++i)
+            {
+                const int kerning = glyph (i + 1)->kerningAfter (int (drawn[i]));
+                kernedPairs += kerning != 0;
+                EXPECT_FLOAT_EQ (q[i + 1].x0 - q[i].x0,
+                                 float (glyph (i)->xadvance + kerning + glyph (i + 1)->xoffset - glyph (i)->xoffset))
+                    << "after " << char (drawn[i]);
+            }
+            EXPECT_FLOAT_EQ (float (font.getTextWidth (text)), penEnd (q));
+
+            // Centred: the pen's start and end lie either side of the point.
+            font.setHotSpot (ZEK::HS_MID);
+            font.print (100, 50, L"%s", text);
+            q = drawnQuads ();
+            ASSERT_EQ (q.size (), drawn.size ());
+            EXPECT_NEAR ((penStart (q) + penEnd (q)) / 2, 100.0f, 0.5f);
+        }
+        EXPECT_GE (kernedPairs, 4) << "the texts meet the font's pairs";
+    }
+}
+
 TEST_F (Fonts, CharacterWithoutGlyphDrawsNothingAndKeepsThePen)
 {
     ZCFont font;
@@ -92,7 +171,7 @@ TEST_F (Fonts, CharacterWithoutGlyphDrawsNothingAndKeepsThePen)
     const std::vector<DrawnQuad> q = drawnQuads ();
     ASSERT_EQ (q.size (), 2u) << "one quad fewer, no stray one";
     EXPECT_FLOAT_EQ (q[1].x0, 8) << "pen and previous character unchanged by z";
-    EXPECT_EQ (font.getTextWidth (L"AzV"), 20);
+    EXPECT_EQ (font.getTextWidth (L"AzV"), 18);
 }
 
 TEST_F (Fonts, GlyphAboveBasicPlaneIsFoundDirectly)
