@@ -1,5 +1,6 @@
 #include "engine/core/callback_bots.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/media/mesh.h"
@@ -270,8 +271,7 @@ int ZC_BOT_COLOR::message (int code, float, float, float, intptr_t extra)
         const float share = elapsed / duration;
         auto mix = [this, share] (int shift, int32_t delta) {
             const float value = float (channel (startColor.argb, shift)) + float (delta) * share;
-            const int truncated = int (value);
-            return uint32_t (truncated < 0 ? 0 : truncated > 255 ? 255 : truncated) << shift;
+            return uint32_t (std::clamp (truncToInt (value), 0, 255)) << shift;
         };
         paint (mix (24, deltaAlpha) | mix (16, deltaRed) | mix (8, deltaGreen) | mix (0, deltaBlue));
         elapsed += g_frameTime;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -342,15 +343,6 @@ namespace ZEK
 namespace
 {
 constexpr float kByteToUnit = 0.003921569f; // 1 / 255
-
-uint32_t channelToByte (float c)
-{
-    if (c >= 1.0f)
-        return 255;
-    if (c <= 0.0f)
-        return 0;
-    return static_cast<uint32_t> (c * 255.0f + 0.5f);
-}
 } // namespace
 
 ZS_COLORf::ZS_COLORf (uint32_t argb)
@@ -363,7 +355,7 @@ ZS_COLORf::ZS_COLORf (uint32_t argb)
 
 uint32_t ZS_COLORf::toARGB () const
 {
-    return (channelToByte (a) << 24) | (channelToByte (r) << 16) | (channelToByte (g) << 8) | channelToByte (b);
+    return (unitToByte (a) << 24) | (unitToByte (r) << 16) | (unitToByte (g) << 8) | unitToByte (b);
 }
 
 ZS_COLORf ZS_COLORf::operator- (const ZS_COLORf& c) const
@@ -486,5 +478,26 @@ float clamp (float v, float lo, float hi)
 bool isPointInRect (const ZS_POINTi& p, int left, int top, int right, int bottom)
 {
     return left < p.x && p.x < right && top < p.y && p.y < bottom;
+}
+
+uint32_t unitToByte (float v)
+{
+    // The first test also takes NaN.
+    if (!(v > 0.0f))
+        return 0;
+    if (v >= 1.0f)
+        return 255;
+    return static_cast<uint32_t> (v * 255.0f + 0.5f);
+}
+
+int truncToInt (double v)
+{
+    if (std::isnan (v))
+        return 0;
+    if (v <= double (INT_MIN))
+        return INT_MIN;
+    if (v >= double (INT_MAX))
+        return INT_MAX;
+    return static_cast<int> (v);
 }
 } // namespace ZEK

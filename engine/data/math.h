@@ -165,7 +165,7 @@ struct ZS_COLORf
     ZS_COLORf () = default;
     explicit ZS_COLORf (uint32_t argb);
 
-    // Each channel clamped to 0..1 and rounded to a byte, packed 0xAARRGGBB.
+    // Each channel as unitToByte gives it, packed 0xAARRGGBB.
     uint32_t toARGB () const;
 
     ZS_COLORf operator- (const ZS_COLORf& c) const;
@@ -197,4 +197,14 @@ ZS_VECTOR3f lerp3 (const ZS_VECTOR3f& from, const ZS_VECTOR3f& to, float t);
 float clamp (float v, float lo, float hi);
 // Strictly inside: the edges are outside.
 bool isPointInRect (const ZS_POINTi& p, int left, int top, int right, int bottom);
+
+// Numbers read from outside data may be NaN, infinite or beyond any integer,
+// and converting such a float to an integer type is undefined: every float
+// that becomes an integer (a colour or alpha byte, a size, a pixel position,
+// a count) goes through one of these. NaN counts as 0.
+
+// A share 0..1 as a byte: 0 from 0 down, 255 from 1 up, else trunc (v x 255 + 0.5).
+uint32_t unitToByte (float v);
+// v truncated toward zero; beyond int's range it stops at its ends.
+int truncToInt (double v);
 }

@@ -24,15 +24,6 @@ ZS_TEXTURE_REGION ZS_TEXTURE_REGION::whole (ZS_TEXTURE* texture)
     return region;
 }
 
-uint32_t alphaByte (float alpha)
-{
-    if (alpha >= 1.0f)
-        return 255;
-    if (alpha <= 0.0f)
-        return 0;
-    return uint32_t (alpha * 255.0f + 0.5f);
-}
-
 ZC_QUAD::ZC_QUAD ()
 {
     vertexStorage = new ZS_VERTEX[4];
@@ -162,7 +153,7 @@ void ZC_QUAD::setHotSpot (int code, float dx, float dy)
 
 void ZC_QUAD::setAlpha (float alpha)
 {
-    const uint32_t a = alphaByte (alpha) << 24;
+    const uint32_t a = unitToByte (alpha) << 24;
     for (int i = 0; i < 4; ++i)
         vertices[i].color = (vertices[i].color & 0x00FFFFFFu) | a;
 }

@@ -64,13 +64,10 @@ public:
     void setWidth (float width);
     // As the mesh's, with height = vertex 3 y - vertex 0 y; not stored.
     void setHotSpot (int code, float dx, float dy);
-    // Alpha byte of the four vertices: 255 from 1 up, 0 from 0 down, else rounded.
+    // Alpha byte of the four vertices, as unitToByte gives it (NaN counts as 0).
     void setAlpha (float alpha);
     // Moves to (x, y), shows the uv rectangle at width x height anchored at
     // its top-left corner, and draws: one glyph of the simple font.
     void drawPart (float x, float y, float uMin, float vMin, float uMax, float vMax, int width, int height);
 };
-
-// The alpha byte of a: 255 from 1 up, 0 from 0 down, else trunc (a x 255 + 0.5).
-uint32_t alphaByte (float alpha);
 }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdarg>
 
 #include <pugixml.hpp>
 
+#include "engine/data/math.h"
 #include "engine/data/strings.h"
 #include "engine/media/quad.h"
 #include "engine/media/renderer.h"
@@ -26,9 +26,7 @@ int metric (const pugi::xml_attribute& attribute)
 // very long text, a huge scale) stop at its ends, NaN gives 0.
 int toPixels (double value)
 {
-    if (!(value == value))
-        return 0;
-    return int (std::clamp (std::trunc (value), double (INT_MIN), double (INT_MAX)));
+    return ZEK::truncToInt (value);
 }
 
 int toPixels (long long value)
@@ -153,7 +151,7 @@ void ZCSimpleFont::print (float x, float y, const wchar_t* format, ...)
     va_end (arguments);
     // -1 (too long) draws nothing, as the general font does, rather than a cut text.
     if (length > 0)
-        drawText (int (std::trunc (x)), int (std::trunc (y)), textBuffer.data ());
+        drawText (ZEK::truncToInt (x), ZEK::truncToInt (y), textBuffer.data ());
 }
 
 int ZCSimpleFont::getCharAdvance (wchar_t c) const

@@ -291,7 +291,7 @@ void G_SPRITE::fitUvToSize ()
 
 void G_SPRITE::setAlpha (float alpha)
 {
-    const uint32_t a = alphaByte (alpha) << 24;
+    const uint32_t a = unitToByte (alpha) << 24;
     for (int i = 0; i < 4; ++i)
         vertices[i].color = (vertices[i].color & 0x00FFFFFFu) | a;
 }

@@ -1,5 +1,6 @@
 #include "engine/shell/input.h"
 
+#include "engine/data/math.h"
 #include "engine/os/events.h"
 #include "engine/os/keys.h"
 #include "engine/os/text.h"
@@ -123,8 +124,8 @@ void pumpMessages (ZCInput* input, ZCNativeWindow* window)
                 // screen letterboxed and the pointer is mapped back.
                 if (window && window->fullscreen)
                 {
-                    x = static_cast<int> ((static_cast<float> (event.x) - window->offsetX) / window->scale);
-                    y = static_cast<int> ((static_cast<float> (event.y) - window->offsetY) / window->scale);
+                    x = ZEK::truncToInt ((static_cast<float> (event.x) - window->offsetX) / window->scale);
+                    y = ZEK::truncToInt ((static_cast<float> (event.y) - window->offsetY) / window->scale);
                 }
                 input->previousMousePosition = input->mousePosition;
                 input->mousePosition = ZS_POINTi (x, y);

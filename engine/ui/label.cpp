@@ -4,8 +4,8 @@
 
 #include <pugixml.hpp>
 
+#include "engine/data/math.h"
 #include "engine/io/repository.h"
-#include "engine/media/quad.h"
 #include "engine/media/renderer.h"
 #include "engine/shell/framework_state.h"
 
@@ -113,6 +113,6 @@ void ZC_GUI_WLABEL::setAlpha (float value)
 {
     unsigned argb = 0;
     font.getColor (&argb);
-    font.setColor ((argb & 0x00FFFFFFu) | (alphaByte (value) << 24));
+    font.setColor ((argb & 0x00FFFFFFu) | (unitToByte (value) << 24));
 }
 }

@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include "engine/data/math.h"
 #include "engine/io/repository.h"
 #include "engine/media/quad.h"
 #include "engine/media/simple_font.h"
@@ -152,7 +153,7 @@ float ZC_GUI_LISTBOX::panelHeight () const
 void ZC_GUI_LISTBOX::shareRowHeight (float height)
 {
     // A panel lower than its rows would give 0, and the row pick divides by it.
-    rowHeight = std::max (int (height) / drawnRows, 1);
+    rowHeight = std::max (truncToInt (height) / drawnRows, 1);
 }
 
 void ZC_GUI_LISTBOX::draw ()
@@ -168,7 +169,7 @@ void ZC_GUI_LISTBOX::draw ()
     const float w = panelWidth ();
     const float h = panelHeight ();
     const int lineHeight = font->lineHeight;
-    const float textX = float (int (world.position.x - (w * 0.5f - w / 20.0f)) + leftMargin);
+    const float textX = float (truncToInt (world.position.x - (w * 0.5f - w / 20.0f)) + leftMargin);
     for (int i = 0; i < n; ++i)
     {
         const float rowY = float (rowHeight * i) - h * 0.5f + float (rowHeight / 2);
@@ -184,10 +185,10 @@ void ZC_GUI_LISTBOX::draw ()
         font->setColor (colour);
         font->setAlpha (float (colour >> 24) / 255.0f * alpha);
         const int textY =
-            int (float (rowHeight * i) + world.position.y - (h * 0.5f - float (rowHeight / 2) + float (lineHeight / 2))) +
+            truncToInt (float (rowHeight * i) + world.position.y - (h * 0.5f - float (rowHeight / 2) + float (lineHeight / 2))) +
             upperMargin;
         // Plain text: a row is never a format ('%' is drawn as it stands).
-        font->drawText (int (textX), textY, items[size_t (i)].c_str ());
+        font->drawText (truncToInt (textX), textY, items[size_t (i)].c_str ());
     }
 }
 
@@ -215,7 +216,7 @@ ZS_GUI_EVENT_RECORD* ZC_GUI_LISTBOX::onKeyDown ()
         return nullptr;
     ZS_TRANSFORM world;
     transform->compose (world);
-    const int row = std::max (int ((y - world.position.y + panelHeight () * 0.5f) / float (rowHeight)), 0);
+    const int row = std::max (truncToInt ((y - world.position.y + panelHeight () * 0.5f) / float (rowHeight)), 0);
     selected = row >= getCount () ? getCount () - 1 : row;
     record.event = GUI_EVENT_PRESS;
     return &record;
@@ -280,7 +281,7 @@ void ZC_GUI_LISTBOX::restoreResources ()
     if (rowTexture)
     {
         rowQuad = makeBar (rowTexture, transform);
-        rowHeight = std::max (int (rowQuad->vertices[2].y - rowQuad->vertices[0].y), 1);
+        rowHeight = std::max (truncToInt (rowQuad->vertices[2].y - rowQuad->vertices[0].y), 1);
     }
     selectionQuad = makeBar (selectionTexture, transform);
     hitArea = new ZC_HIT_AREA (HIT_AREA_RECT, panel->transform, panelWidth (), panelHeight ());

@@ -1,9 +1,9 @@
 #include "engine/ui/panel.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/data/callback.h"
+#include "engine/data/math.h"
 #include "engine/io/repository.h"
 #include "engine/media/quad.h"
 #include "engine/media/renderer.h"
@@ -70,8 +70,8 @@ ZS_GUI_EVENT_RECORD* panelKeyDown (P& panel)
     guiPointer (x, y);
     panel.grabbed = true;
     panel.focused = true;
-    panel.grabX = int (std::trunc (x - panel.transform->position.x));
-    panel.grabY = int (std::trunc (y - panel.transform->position.y));
+    panel.grabX = truncToInt (x - panel.transform->position.x);
+    panel.grabY = truncToInt (y - panel.transform->position.y);
     callGuiCallback (panel.press, &panel);
     return report (panel, GUI_EVENT_PRESS);
 }
@@ -175,7 +175,7 @@ void ZC_GUI_PANEL::restoreResources ()
             size.set (float (texture->width), float (texture->height));
         hitArea = new ZC_HIT_AREA (HIT_AREA_RECT, transform, size.x, size.y);
         created = true;
-        setSize (int (size.x), int (size.y));
+        setSize (truncToInt (size.x), truncToInt (size.y));
     }
     setAlpha (alpha);
 }
@@ -280,7 +280,7 @@ bool ZC_GUI_PANEL9::createSprites ()
     created = true;
     // A size given before (or none, 0) is clamped as setSize clamps later
     // ones: below the corners the centre and edges would turn inside out.
-    setSize (int (size.x), int (size.y));
+    setSize (truncToInt (size.x), truncToInt (size.y));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "engine/data/callback.h"
+#include "engine/data/math.h"
 #include "engine/io/repository.h"
 #include "engine/media/quad.h"
 #include "engine/media/renderer.h"
@@ -497,7 +498,7 @@ void ZC_GUI_SLIDER13::drawTiled (ZC_QUAD* quad, int column, const ZS_VECTOR2f& f
         return;
     const float u0 = float (column) / float (COLUMNS);
     const float u1 = float (column + 1) / float (COLUMNS);
-    const int tiles = std::min (int (std::ceil (length / quadCell)), kMaxTiles);
+    const int tiles = std::min (truncToInt (std::ceil (length / quadCell)), kMaxTiles);
     for (int i = 0; i < tiles; ++i)
     {
         const float done = float (i) * quadCell;

@@ -1,5 +1,6 @@
 #include "engine/data/math.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -286,4 +287,44 @@ TEST (Scalars, LerpClampAndRect)
     EXPECT_FALSE (ZEK::isPointInRect (ZS_POINTi (0, 5), 0, 0, 10, 10));  // edges excluded
     EXPECT_FALSE (ZEK::isPointInRect (ZS_POINTi (5, 10), 0, 0, 10, 10));
     EXPECT_EQ ((ZS_POINTi (5, 3) - ZS_POINTi (7, 1)).x, -2);
+}
+
+// Floats read from outside data become bytes and integers without undefined
+// conversions: NaN counts as 0, infinities and values beyond the range stop
+// at its ends, and the bounds themselves are exact.
+TEST (Scalars, FloatToIntegerConversions)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN ();
+    const float inf = std::numeric_limits<float>::infinity ();
+    const float largest = std::numeric_limits<float>::max ();
+    const float tiny = std::numeric_limits<float>::denorm_min ();
+
+    struct ByteCase
+    {
+        float v;
+        uint32_t byte;
+    };
+    for (const ByteCase& c : {ByteCase {nan, 0}, {-nan, 0}, {inf, 255}, {-inf, 0}, {largest, 255}, {-largest, 0},
+                              {-0.5f, 0}, {0.0f, 0}, {tiny, 0}, {0.001f, 0}, {0.5f, 128}, {0.998f, 254},
+                              {1.0f, 255}, {1.5f, 255}})
+        EXPECT_EQ (ZEK::unitToByte (c.v), c.byte) << c.v;
+
+    struct IntCase
+    {
+        double v;
+        int i;
+    };
+    for (const IntCase& c : {IntCase {nan, 0}, {-nan, 0}, {inf, INT_MAX}, {-inf, INT_MIN}, {largest, INT_MAX},
+                             {-largest, INT_MIN}, {1e300, INT_MAX}, {-1e300, INT_MIN}, {2.9, 2}, {-2.9, -2},
+                             {-0.5, 0}, {2147483646.5, INT_MAX - 1}, {2147483647.0, INT_MAX}, {2147483648.0, INT_MAX},
+                             {-2147483647.5, INT_MIN + 1}, {-2147483648.0, INT_MIN}, {-2147483648.9, INT_MIN}})
+        EXPECT_EQ (ZEK::truncToInt (c.v), c.i) << c.v;
+
+    // A colour of NaN channels packs them as 0.
+    ZEK::ZS_COLORf colour;
+    colour.r = nan;
+    colour.g = 0.5f;
+    colour.b = -nan;
+    colour.a = 1.0f;
+    EXPECT_EQ (colour.toARGB (), 0xFF008000u);
 }

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/math.h"
 #include "engine/io/file_system.h"
 #include "engine/io/repository.h"
 #include "engine/media/animation.h"
@@ -152,11 +153,11 @@ bool parseLine (const std::string& line, std::vector<Item>& items, uint32_t& cle
         if (words.size () < least)
             return false;
         float updates = 0;
-        if (anim && (!parseNumber (words[2], updates) || updates < 0 || updates != float (int (updates))))
+        if (anim && (!parseNumber (words[2], updates) || updates < 0 || updates != float (ZEK::truncToInt (updates))))
             return false;
         item.kind = anim ? Kind::Anim : Kind::Sprite;
         item.element = words[1];
-        item.updates = int (updates);
+        item.updates = ZEK::truncToInt (updates);
         item.path = restAfter (text, anim ? 3 : 2);
         repository.used = true;
         items.push_back (item);
