@@ -64,7 +64,9 @@ void ZC_GUI_LINEBOX::setText (const std::wstring& value)
     if (value.size () > maxLength || width > areaWidth () || width > float (maxPixelWidth))
         return;
     text = value;
-    caret = 0;
+    // After it, so that typing continues the text (the checks above keep
+    // it within the length limit).
+    caret = unsigned (text.size ());
 }
 
 void ZC_GUI_LINEBOX::setMaxLength (int value)
@@ -200,6 +202,9 @@ ZS_GUI_EVENT_RECORD* ZC_GUI_LINEBOX::onKeyDown ()
         focused = inputArea && inputArea->test (x, y);
         if (!focused)
             return nullptr;
+        // The caret shows where typing goes from the click on.
+        blinkTimer = blinkTime;
+        caretVisible = true;
         record.event = GUI_EVENT_PRESS;
         return &record;
     }

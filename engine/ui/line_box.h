@@ -57,8 +57,9 @@ public:
     const std::wstring& getText () const { return text; }
     unsigned getCaret () const { return caret; }
     bool isFocused () const { return focused; }
-    // Replaced whole (caret 0) only when it fits: length, input area width
-    // and pixel width; else nothing. Before the first restore it waits for it.
+    // Replaced whole, the caret after it, only when it fits: length, input
+    // area width and pixel width; else nothing. Before the first restore it
+    // waits for it.
     void setText (const std::wstring& value);
     void setExcludedChars (const std::wstring& chars) { excludedChars = chars; }
     // 0 (or less) means no limit.
@@ -80,8 +81,9 @@ public:
     ZS_GUI_EVENT_RECORD* update () override;
     // Background, text and caret; nothing while hidden.
     void draw () override;
-    // A click focuses or unfocuses (a press when it focuses); a focused box
-    // edits: a typed character reports a value change.
+    // A click focuses or unfocuses (a press, and the caret's blink begun
+    // afresh, when it focuses); a focused box edits: a typed character
+    // reports a value change.
     ZS_GUI_EVENT_RECORD* onKeyDown () override;
     ZS_GUI_EVENT_RECORD* onMouseMove () override { return nullptr; }
     void restoreResources () override;

@@ -12,6 +12,7 @@
 #include "engine/ui/gui_loader.h"
 #include "engine/ui/gui_object.h"
 #include "engine/ui/window_bots.h"
+#include "engine/ui/window_manager.h"
 
 namespace
 {
@@ -284,6 +285,9 @@ void ZCWindow::show (bool immediate)
 {
     if (shown)
         return;
+    // A callback that deletes every window leaves this one until the show
+    // has returned.
+    ZCWindowManager::Hold hold (manager);
     showHideBots.clear ();
     onShowBegin ();
     callLifecycle (LC_SHOW_BEGIN);
@@ -336,6 +340,7 @@ void ZCWindow::hide (bool immediate)
 {
     if (!shown)
         return;
+    ZCWindowManager::Hold hold (manager);
     onHideBegin ();
     callLifecycle (LC_HIDE_BEGIN);
     // The show's bots (or an earlier hide's) would otherwise finish the show
@@ -489,6 +494,8 @@ int ZCWindow::update ()
 {
     if (hidden)
         return 0;
+    // The finishes' callbacks run inside the bots' walk.
+    ZCWindowManager::Hold hold (manager);
     windowBots.update ();
     showHideBots.update ();
     gui->update ();

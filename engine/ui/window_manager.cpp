@@ -16,7 +16,7 @@
 class ZCWindowManager::Pass
 {
 public:
-    explicit Pass (ZCWindowManager& manager) : manager (manager), outer (manager.dispatching)
+    explicit Pass (ZCWindowManager& manager) : hold (&manager), manager (manager), outer (manager.dispatching)
     {
         manager.dispatching = true;
     }
@@ -30,9 +30,28 @@ public:
     Pass& operator= (const Pass&) = delete;
 
 private:
+    // Ends after the body above: windows deleted during the pass go once
+    // the opening, whose callbacks may delete them too, is done.
+    Hold hold;
     ZCWindowManager& manager;
     const bool outer;
 };
+
+ZCWindowManager::Hold::Hold (ZCWindowManager* manager) : manager (manager)
+{
+    if (manager)
+        ++manager->holds;
+}
+
+ZCWindowManager::Hold::~Hold ()
+{
+    if (!manager || --manager->holds > 0)
+        return;
+    std::vector<ZCWindow*> gone;
+    gone.swap (manager->deleted);
+    for (ZCWindow* window : gone)
+        delete window;
+}
 
 namespace
 {
@@ -144,49 +163,69 @@ ZCWindow* ZCWindowManager::show (const std::string& name, bool immediate)
     ZCWindow* const window = findWindow (name);
     if (!window || window->isShown ())
         return window;
+    // The show's callbacks, and the opening's, may delete every window.
+    Hold hold (this);
     if (!window->isLoaded ())
         window->loadResources ();
     window->show (immediate);
+    if (isDeleted (window))
+        return nullptr;
     if (dispatching)
         pendingOpens.push_back (window);
     else
         open (window);
-    return window;
+    return isDeleted (window) ? nullptr : window;
+}
+
+ZCWindow* ZCWindowManager::openOrWaiting (const std::string& name) const
+{
+    if (ZCWindow* window = findOpenWindow (name))
+        return window;
+    // Shown earlier in the running pass: it still opens after the pass and
+    // is dropped once a hide has finished.
+    const auto waiting = std::find_if (pendingOpens.begin (), pendingOpens.end (),
+                                       [&name] (const ZCWindow* w) { return w->getName () == name; });
+    return waiting != pendingOpens.end () ? *waiting : nullptr;
 }
 
 ZCWindow* ZCWindowManager::hide (const std::string& name, bool immediate)
 {
-    ZCWindow* window = findOpenWindow (name);
+    ZCWindow* const window = openOrWaiting (name);
     if (!window)
-    {
-        // Shown earlier in the running pass: it still opens after the pass
-        // and is dropped once this hide has finished.
-        const auto waiting = std::find_if (pendingOpens.begin (), pendingOpens.end (),
-                                           [&name] (const ZCWindow* w) { return w->getName () == name; });
-        if (waiting == pendingOpens.end ())
-            return nullptr;
-        window = *waiting;
-    }
+        return nullptr;
+    Hold hold (this);
     window->hide (immediate);
-    return window;
+    return isDeleted (window) ? nullptr : window;
 }
 
 void ZCWindowManager::hideAll (bool immediate)
 {
+    Hold hold (this);
     // Called from inside passes too: the running pass must keep its mark,
     // or the shows after this would open at once under its index.
     const bool outer = dispatching;
     dispatching = true;
     for (size_t i = 0; i < openWindows.size (); ++i)
         openWindows[i]->hide (immediate);
-    for (ZCWindow* window : pendingOpens)
+    for (auto waiting = pendingOpens.begin (); waiting != pendingOpens.end (); ++waiting)
+    {
+        ZCWindow* const window = *waiting;
         window->hide (immediate);
+        if (isDeleted (window))
+            break; // the list was emptied under the iterator
+    }
     dispatching = outer;
 }
 
 void ZCWindowManager::hideWindow (ZCWindow& window, bool immediate)
 {
-    if (!window.manager || !window.manager->hide (window.getName (), immediate))
+    ZCWindowManager* const owner = window.manager;
+    // A window deleted by the callbacks of its own click is not hidden.
+    if (owner && owner->isDeleted (&window))
+        return;
+    if (owner && owner->openOrWaiting (window.getName ()))
+        owner->hide (window.getName (), immediate);
+    else
         window.hide (immediate);
 }
 
@@ -195,8 +234,11 @@ ZCWindow* ZCWindowManager::enqueue (const std::string& name, bool immediate)
     ZCWindow* const window = findWindow (name);
     if (!window)
         return nullptr;
+    Hold hold (this);
     if (queue.empty ())
         show (name, immediate);
+    if (isDeleted (window))
+        return nullptr;
     queue.push_back (window);
     return window;
 }
@@ -270,10 +312,18 @@ bool ZCWindowManager::deleteAllWindows ()
     openWindows.clear ();
     queue.clear ();
     pendingOpens.clear ();
-    for (ZCWindow* window : windows)
-        delete window;
+    if (holds > 0)
+        deleted.insert (deleted.end (), windows.begin (), windows.end ());
+    else
+        for (ZCWindow* window : windows)
+            delete window;
     windows.clear ();
     return true;
+}
+
+bool ZCWindowManager::isDeleted (const ZCWindow* window) const
+{
+    return std::find (deleted.begin (), deleted.end (), window) != deleted.end ();
 }
 
 bool ZCWindowManager::compareLayer (const ZCWindow* a, const ZCWindow* b)
@@ -290,7 +340,12 @@ void ZCWindowManager::open (ZCWindow* window)
         openWindows.erase (listed);
     openWindows.insert (openWindows.begin (), window);
     if (window->isModal ())
+    {
         updateInputEnabled ();
+        // The input callbacks may have deleted every window.
+        if (isDeleted (window))
+            return;
+    }
     std::stable_sort (openWindows.begin (), openWindows.end (), &compareLayer);
     sendScript ("open." + window->getName ());
 }
@@ -336,6 +391,10 @@ void ZCWindowManager::update ()
     {
         ZCWindow* const window = openWindows[i];
         const int answer = window->update ();
+        // Its callbacks may have deleted every window: the pass ends, and
+        // the window goes with it, unannounced.
+        if (isDeleted (window))
+            return;
         if (answer == 0)
         {
             // Found again by identity: the window's callbacks may have
@@ -343,11 +402,11 @@ void ZCWindowManager::update ()
             const auto listed = std::find (openWindows.begin (), openWindows.end (), window);
             if (listed != openWindows.end ())
                 openWindows.erase (listed);
-            // The receiver may delete every window: nothing is read from
-            // this one after the script.
-            const bool modal = window->isModal ();
             sendScript ("close." + window->getName ());
-            if (modal)
+            // The receiver may have deleted every window.
+            if (isDeleted (window))
+                return;
+            if (window->isModal ())
                 updateInputEnabled ();
             if (!queue.empty () && queue.front () == window)
                 showNextQueued ();

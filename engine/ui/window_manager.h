@@ -94,7 +94,10 @@ public:
     void refreshAll ();
     ZCWindow* refresh (const std::string& name);
     // Deletes every window; empties windows, openWindows, the queue and the
-    // windows waiting to open. True.
+    // windows waiting to open. True. Called during a pass or from a
+    // window's own code (its show, hide, update or callbacks), the lists are
+    // emptied at once and the windows are deleted when that code has
+    // returned; windows loaded meanwhile stay.
     bool deleteAllWindows ();
 
     // Once per frame: open windows from the top until one reports itself
@@ -111,6 +114,21 @@ public:
     // a above b: a's layer is greater.
     static bool compareLayer (const ZCWindow* a, const ZCWindow* b);
 
+    // Held while code that may run a window's callbacks goes on using the
+    // window afterwards: a deleteAllWindows meanwhile deletes the windows
+    // only when the last hold ends. A null manager holds nothing.
+    class Hold
+    {
+    public:
+        explicit Hold (ZCWindowManager* manager);
+        ~Hold ();
+        Hold (const Hold&) = delete;
+        Hold& operator= (const Hold&) = delete;
+
+    private:
+        ZCWindowManager* const manager;
+    };
+
     // The state, readable by tools and tests.
     ZCTextTable* texts;                  // not owned
     std::vector<ZCWindow*> openWindows;  // not owning; index 0 on top, sorted by layer
@@ -125,6 +143,9 @@ private:
     class Pass;
 
     void open (ZCWindow* window);
+    // Deleted by a deleteAllWindows that waits for the running code.
+    bool isDeleted (const ZCWindow* window) const;
+    ZCWindow* openOrWaiting (const std::string& name) const;
     void updateInputEnabled ();
     void showNextQueued ();
     void flushPendingOpens ();
@@ -134,4 +155,6 @@ private:
     ScriptCallback scriptFunction = nullptr;
     void* clickSoundContext = nullptr;
     ZCWindow::ClickSoundFunction clickSoundFunction = nullptr;
+    int holds = 0;                   // Hold objects alive
+    std::vector<ZCWindow*> deleted;  // owning: taken from windows, deleted when holds reaches 0
 };

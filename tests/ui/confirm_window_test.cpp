@@ -123,3 +123,15 @@ TEST_F (ConfirmWindow, WithoutAManagerTheDialogHidesItself)
     alone.update ();
     EXPECT_FALSE (alone.isShown ());
 }
+
+TEST_F (ConfirmWindow, AnAnswerThatDeletesEveryWindowEndsTheDialog)
+{
+    // "Back to the menu?" - yes: the receiver deletes every window before
+    // the dialog's own hide; the dialog is gone without hiding.
+    confirm->setLifecycleCallback (ZCWindow::LC_HIDE_BEGIN, nullptr,
+                                   [] (void*) { ProbeWindow::sink->push_back ("hiding"); });
+    manager->showConfirm ("Q", nullptr, [] (void*, bool) { current->manager->deleteAllWindows (); }, true);
+    EXPECT_EQ (answer (300), Log {"click.Q.3"});
+    EXPECT_TRUE (manager->getWindows ().empty ());
+    EXPECT_TRUE (manager->getOpenWindows ().empty ());
+}

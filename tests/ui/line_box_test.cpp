@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,13 +113,14 @@ TEST_F (LineBox, EditingKeysMoveAndEraseWithoutReporting)
         std::wstring text;
         unsigned caret;
     };
+    // From the caret after the set text.
     const Case cases[] = {
-        {"backspace at 0", {keyBackspace}, L"abc", 0},
-        {"delete at 0", {keyDelete}, L"bc", 0},
-        {"delete at the end", {keyRight, keyRight, keyRight, keyDelete}, L"abc", 3},
-        {"backspace after the first", {keyRight, keyBackspace, keyBackspace}, L"bc", 0},
-        {"right stops at the end", {keyRight, keyRight, keyRight, keyRight, keyRight}, L"abc", 3},
-        {"left stops at 0", {keyRight, keyLeft, keyLeft}, L"abc", 0},
+        {"backspace at 0", {keyLeft, keyLeft, keyLeft, keyBackspace}, L"abc", 0},
+        {"delete at 0", {keyLeft, keyLeft, keyLeft, keyDelete}, L"bc", 0},
+        {"delete at the end", {keyDelete}, L"abc", 3},
+        {"backspace after the first", {keyLeft, keyLeft, keyBackspace, keyBackspace}, L"bc", 0},
+        {"right stops at the end", {keyLeft, keyRight, keyRight}, L"abc", 3},
+        {"left stops at 0", {keyLeft, keyLeft, keyLeft, keyLeft, keyLeft}, L"abc", 0},
     };
     for (const Case& c : cases)
     {
@@ -126,7 +128,6 @@ TEST_F (LineBox, EditingKeysMoveAndEraseWithoutReporting)
         restart ();
         ZC_GUI_LINEBOX* line = box ();
         line->setText (L"abc");
-        EXPECT_EQ (line->getCaret (), 0u);
         click (kX, kY);
         EXPECT_EQ (press (c.keys), Log {});
         EXPECT_EQ (line->getText (), c.text);
@@ -138,7 +139,7 @@ TEST_F (LineBox, EditingKeysMoveAndEraseWithoutReporting)
     ZC_GUI_LINEBOX* line = box ();
     line->setText (L"abc");
     click (kX, kY);
-    EXPECT_EQ (press ({os::keyRight, kKeyX}), changed (1));
+    EXPECT_EQ (press ({os::keyLeft, os::keyLeft, kKeyX}), changed (1));
     EXPECT_EQ (line->getText (), L"axbc");
     EXPECT_EQ (line->getCaret (), 2u);
 }
@@ -223,6 +224,14 @@ TEST_F (LineBox, TheCaretBlinksWhileFocusedAndAKeyShowsIt)
     click (100, 100);
     run ({{'t', 10}});
     EXPECT_FALSE (caretShown ());
+    // A click that focuses it shows it at once, for a whole period.
+    run ({{'t', 400}});
+    click (kX, kY);
+    EXPECT_TRUE (caretShown ());
+    run ({{'t', 250}});
+    EXPECT_TRUE (caretShown ());
+    run ({{'t', 250}});
+    EXPECT_FALSE (caretShown ());
 
     // A described blink time.
     restart ();
@@ -256,12 +265,51 @@ TEST_F (LineBox, SetTextTakesOnlyATextThatFits)
         SCOPED_TRACE (c.attributes + std::string (" ") + std::to_string (c.text.size ()));
         restart ();
         ZC_GUI_LINEBOX* line = box (c.attributes);
-        line->setText (L"x");
+        line->setText (L"xy");
         click (kX, kY);
-        press ({os::keyRight});
+        press ({os::keyLeft});
         line->setText (c.text);
-        EXPECT_EQ (line->getText (), c.taken ? c.text : L"x");
-        EXPECT_EQ (line->getCaret (), c.taken ? 0u : 1u);
+        EXPECT_EQ (line->getText (), c.taken ? c.text : L"xy");
+        EXPECT_EQ (line->getCaret (), c.taken ? c.text.size () : 1u) << "after a taken text, else kept";
+    }
+}
+
+TEST_F (LineBox, TypingContinuesASetText)
+{
+    using namespace os;
+    struct Case
+    {
+        const char* name;
+        const char* attributes;
+        std::optional<std::wstring> set; // none: only what the description gave
+        std::vector<int> keys;
+        std::wstring text;
+        unsigned caret;
+    };
+    const Case cases[] = {
+        {"a typed character goes after it", "", L"Anna", {kKeyB}, L"Annab", 5},
+        {"backspace takes its last character", "", L"Anna", {keyBackspace}, L"Ann", 3},
+        {"backspaces, then typing", "", L"Anna", {keyBackspace, keyBackspace, kKeyX}, L"Anx", 3},
+        {"delete at its end erases nothing", "", L"Anna", {keyDelete}, L"Anna", 4},
+        {"an empty text", "", L"", {keyA}, L"a", 1},
+        {"a described TEXT", R"(TEXT="ab")", std::nullopt, {kKeyC}, L"abc", 3},
+        {"MAXLEN reached by the text", R"(MAXLEN="4")", L"Anna", {kKeyB, keyBackspace, kKeyB}, L"Annb", 4},
+        {"MAXLENPIX reached by the text", R"(MAXLENPIX="40")", L"Anna", {kKeyB}, L"Anna", 4},
+        {"the area filled by the text", "", std::wstring (11, L'a'), {kKeyB, keyBackspace}, std::wstring (10, L'a'), 10},
+        {"a refused text leaves the caret", R"(MAXLEN="3")", L"Anna", {kKeyB}, L"b", 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        restart ();
+        ZC_GUI_LINEBOX* line = box (c.attributes);
+        if (c.set)
+            line->setText (*c.set);
+        EXPECT_EQ (line->getCaret (), line->getText ().size ()) << "at the end before any key";
+        click (kX, kY);
+        press (c.keys);
+        EXPECT_EQ (line->getText (), c.text);
+        EXPECT_EQ (line->getCaret (), c.caret);
     }
 }
 
@@ -324,11 +372,11 @@ TEST_F (LineBox, ItDrawsBackgroundTextAndCaretOnlyWhileVisible)
         }
     };
     // The caret 2 pixels left of the character it stands before, or after the last.
-    check (L"#ab|", {240, 258, 268, 256}, 0xFFFF0000u);
+    check (L"#ab|", {240, 258, 268, 276}, 0xFFFF0000u);
     click (kX, kY);
-    press ({os::keyRight, os::keyRight});
+    press ({os::keyLeft, os::keyLeft});
     line->setTextColour (ZS_COLORb (0xFF00FF00u));
-    check (L"#ab|", {240, 258, 268, 276}, 0xFF00FF00u);
+    check (L"#ab|", {240, 258, 268, 256}, 0xFF00FF00u);
 
     line->setVisible (false);
     EXPECT_EQ (drawnText (), L"");

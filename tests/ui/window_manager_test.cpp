@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -310,6 +311,21 @@ TEST_F (WindowManager, AHideOfAWindowWaitingToOpenIsKept)
     loadAll ({"mgr_a.xml", "mgr_t.xml", "mgr_x.xml", "mgr_c.xml"});
     manager->show ("T", true);
     run (2);
+    // One click shows X and hides it again.
+    manager->findWindow ("T")->setEventCallback (ZEK::GUI_EVENT_CLICK, nullptr, [] (void*, int) {
+        current->manager->show ("X", false);
+        current->manager->hide ("X", false);
+    });
+    take ();
+    clickAt (500, 300);
+    EXPECT_EQ (open (), "T X") << "X still opens after the pass";
+    EXPECT_EQ (only (take (), "open."), Log {"open.X"});
+    run (10);
+    EXPECT_EQ (open (), "T") << "and leaves once its hide has finished";
+    EXPECT_EQ (only (take (), "close."), Log {"close.X"});
+    EXPECT_FALSE (manager->findWindow ("X")->isShown ());
+
+    // The same with hideAll, which reaches the waiting windows too.
     manager->findWindow ("T")->setEventCallback (ZEK::GUI_EVENT_CLICK, nullptr, [] (void*, int) {
         current->manager->show ("X", false);
         EXPECT_EQ (current->manager->hide ("X", false), current->manager->findWindow ("X"));
@@ -431,6 +447,75 @@ TEST_F (WindowManager, DeletingAllWindowsEmptiesEveryList)
     EXPECT_TRUE (manager->getOpenWindows ().empty ()) << "nothing waiting is opened after the pass";
     EXPECT_TRUE (manager->queue.empty ());
     EXPECT_TRUE (manager->pendingOpens.empty ());
+}
+
+TEST_F (WindowManager, DeletingAllWindowsFromAWindowsOwnCodeWaitsForIt)
+{
+    // Each of T's callbacks deletes every window from inside T's show, hide,
+    // update or click, after showing X (which waits to open inside a pass).
+    // Everything must be gone, and under the sanitizer nothing read after
+    // its deletion.
+    struct Case
+    {
+        const char* name;
+        int callback; // a lifecycle index, or -1: the click callback
+    };
+    const Case cases[] = {
+        {"show begin", ZCWindow::LC_SHOW_BEGIN},        {"show started", ZCWindow::LC_SHOW_STARTED},
+        {"shown", ZCWindow::LC_SHOWN},                  {"click", -1},
+        {"input disabled", ZCWindow::LC_INPUT_DISABLED}, {"input enabled", ZCWindow::LC_INPUT_ENABLED},
+        {"hide begin", ZCWindow::LC_HIDE_BEGIN},        {"hide started", ZCWindow::LC_HIDE_STARTED},
+        {"hidden", ZCWindow::LC_HIDDEN},
+    };
+    static int calls;
+    static const auto deleteAll = [] {
+        ++calls;
+        ZCWindowManager& m = *current->manager;
+        m.show ("X", false);
+        EXPECT_TRUE (m.deleteAllWindows ());
+        EXPECT_TRUE (m.getWindows ().empty () && m.getOpenWindows ().empty () && m.queue.empty () &&
+                     m.pendingOpens.empty ())
+            << "the lists are empty at once";
+        EXPECT_EQ (m.findWindow ("T"), nullptr);
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        loadAll ({"mgr_a.xml", "mgr_m.xml", "mgr_t.xml", "mgr_x.xml"});
+        manager->show ("A", true);
+        ZCWindow* t = manager->findWindow ("T");
+        calls = 0;
+        if (c.callback < 0)
+            t->setEventCallback (ZEK::GUI_EVENT_CLICK, nullptr, [] (void*, int) { deleteAll (); });
+        else
+            t->setLifecycleCallback (c.callback, nullptr, [] (void*) { deleteAll (); });
+        // T's whole life, step by step, until its callback has run: queued
+        // and faded in, clicked, a modal window over it and gone, faded out.
+        const std::function<void ()> steps[] = {
+            [this] { manager->enqueue ("T", false); },
+            [this] { run (4); },
+            [this] { clickAt (500, 300); },
+            [this] { manager->show ("M", true); },
+            [this] {
+                run (2);
+                manager->hide ("M", true);
+                run (3);
+            },
+            [this] { manager->hide ("T", false); },
+            [this] { run (4); },
+        };
+        for (const auto& step : steps)
+            if (calls == 0)
+                step ();
+        EXPECT_EQ (calls, 1);
+        EXPECT_TRUE (manager->getWindows ().empty ());
+        EXPECT_TRUE (manager->getOpenWindows ().empty ()) << "X, waiting, is not opened";
+        EXPECT_TRUE (manager->queue.empty ());
+        EXPECT_TRUE (manager->pendingOpens.empty ());
+        run (2);
+        clickAt (500, 300);
+        EXPECT_EQ (manager->show ("T", false), nullptr);
+    }
 }
 
 TEST (WindowRegistry, TheConfirmWindowIsRegisteredBeforeMain)
