@@ -184,9 +184,9 @@ void ZC_GUI_LISTBOX::draw ()
         // The colour's own alpha and the list's (a fading window) both apply.
         font->setColor (colour);
         font->setAlpha (float (colour >> 24) / 255.0f * alpha);
-        const int textY =
-            truncToInt (float (rowHeight * i) + world.position.y - (h * 0.5f - float (rowHeight / 2) + float (lineHeight / 2))) +
-            upperMargin;
+        const float lineTop =
+            float (rowHeight * i) + world.position.y - (h * 0.5f - float (rowHeight / 2) + float (lineHeight / 2));
+        const int textY = truncToInt (lineTop) + upperMargin;
         // Plain text: a row is never a format ('%' is drawn as it stands).
         font->drawText (truncToInt (textX), textY, items[size_t (i)].c_str ());
     }
