@@ -164,7 +164,7 @@ void ZC_GUI_LINEBOX::draw ()
     // The glyph quad hangs under the text anchor: positions are from it. The
     // pen moves as getLineWidth measures, so the width rules see what is drawn.
     font->alignment = alignment;
-    const int y = int (-areaBottom);
+    const int y = truncToInt (-areaBottom);
     int pen = font->alignOffsetX (text.c_str ());
     int caretX = pen;
     for (size_t i = 0; i < text.size (); ++i)

@@ -385,6 +385,21 @@ TEST_F (LineBox, ItDrawsBackgroundTextAndCaretOnlyWhileVisible)
     check (L"#|", {240, 256}, 0xFF00FF00u);
 }
 
+// Described numbers beyond a float's range read as its largest value (or
+// not a number); the text is still placed by whole pixels without an
+// undefined conversion.
+TEST_F (LineBox, AnInputAreaOutOfRangeStillDraws)
+{
+    for (const char* area : {"10 6 10 1e39", "10 6 10 -1e39", "nan nan nan nan"})
+    {
+        SCOPED_TRACE (area);
+        ZC_GUI_LINEBOX* line = box ("", true, std::string ("<INPUT_AREA>") + area + "</INPUT_AREA>");
+        line->setText (L"ab");
+        EXPECT_EQ (drawnText ().substr (0, 1), L"#");
+        restart ();
+    }
+}
+
 TEST_F (LineBox, ItHoldsItsTexturesFromTheFirstRestore)
 {
     ZC_GUI_LINEBOX* line = box ("", false);
