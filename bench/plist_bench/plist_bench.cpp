@@ -224,14 +224,22 @@ public:
     void ReportRuns (const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+        {
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Iteration)
                 times[run.run_name.str ()].push_back (run.GetAdjustedCPUTime ());
+            else if (run.aggregate_name == "median") // all the table gets when it shows aggregates only
+                medians[run.run_name.str ()] = run.GetAdjustedCPUTime ();
+        }
         ConsoleReporter::ReportRuns (runs);
     }
 
     // The median time of name, 0 when it did not run.
     double median (const std::string& name)
     {
+        if (auto found = medians.find (name); found != medians.end ())
+            return found->second;
         std::vector<double>& list = times[name];
         if (list.empty ())
             return 0;
@@ -242,6 +250,7 @@ public:
 
 private:
     std::map<std::string, std::vector<double>> times;
+    std::map<std::string, double> medians;
 };
 
 void printRatios (RatioReporter& reporter)
