@@ -5,7 +5,9 @@
 // for binary read, binary write and XML read. The engine's side includes every
 // check its binary reader makes. After the table, one line a pair gives the
 // engine's speed as a multiple of libplist's (the median CPU time of each side
-// when the runs are repeated).
+// when the runs are repeated). Both sides allocate a node or more a value, so
+// on a busy machine one run's ratios move by a quarter or more; steadier ones
+// come from --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
