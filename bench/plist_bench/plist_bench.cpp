@@ -3,15 +3,23 @@
 //   profiles  50 dictionaries of 30 int counters under one root (a save file)
 //   mixed     one dictionary of 20,000 entries of every common kind
 // for binary read, binary write and XML read. The engine's side includes every
-// check its binary reader makes.
+// check its binary reader makes. After the table, one line a pair gives the
+// engine's speed as a multiple of libplist's (the median CPU time of each side
+// when the runs are repeated). Both sides allocate a node or more a value, so
+// on a busy machine one run's ratios move by a quarter or more; steadier ones
+// come from --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <plist/plist.h>
 #include <pugixml.hpp>
@@ -207,6 +215,63 @@ void libplistXmlRead (benchmark::State& state, int which)
         plist_free (node);
     }
 }
+
+// The console table, while it keeps each benchmark's CPU times per iteration.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    // Colours only on a terminal, as the library's own console table.
+    RatioReporter () : ConsoleReporter (isatty (fileno (stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns (const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+        {
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Iteration)
+                times[run.run_name.str ()].push_back (run.GetAdjustedCPUTime ());
+            else if (run.aggregate_name == "median") // all the table gets when it shows aggregates only
+                medians[run.run_name.str ()] = run.GetAdjustedCPUTime ();
+        }
+        ConsoleReporter::ReportRuns (runs);
+    }
+
+    // The median time of name, 0 when it did not run.
+    double median (const std::string& name)
+    {
+        if (auto found = medians.find (name); found != medians.end ())
+            return found->second;
+        std::vector<double>& list = times[name];
+        if (list.empty ())
+            return 0;
+        std::sort (list.begin (), list.end ());
+        size_t middle = list.size () / 2;
+        return list.size () % 2 != 0 ? list[middle] : (list[middle - 1] + list[middle]) / 2;
+    }
+
+private:
+    std::map<std::string, std::vector<double>> times;
+    std::map<std::string, double> medians;
+};
+
+void printRatios (RatioReporter& reporter)
+{
+    struct Pair { const char* what; const char* engine; const char* libplist; };
+    const Pair pairs[] = {
+        {"binary read", "engineBinaryRead", "libplistBinaryRead"},
+        {"binary write", "engineBinaryWrite", "libplistBinaryWrite"},
+        {"XML read", "engineXmlRead", "libplistXmlRead"},
+    };
+    for (const char* set : {"profiles", "mixed"})
+        for (const Pair& pair : pairs)
+        {
+            double engine = reporter.median (std::string (pair.engine) + "/" + set);
+            double libplist = reporter.median (std::string (pair.libplist) + "/" + set);
+            if (engine > 0 && libplist > 0)
+                std::printf ("%s %s: %.2fx libplist\n", pair.what, set, libplist / engine);
+        }
+}
 }
 
 BENCHMARK_CAPTURE (engineBinaryRead, profiles, 0)->Unit (benchmark::kMicrosecond);
@@ -222,4 +287,14 @@ BENCHMARK_CAPTURE (libplistBinaryWrite, mixed, 1)->Unit (benchmark::kMicrosecond
 BENCHMARK_CAPTURE (engineXmlRead, mixed, 1)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (libplistXmlRead, mixed, 1)->Unit (benchmark::kMicrosecond);
 
-BENCHMARK_MAIN ();
+int main (int argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
+    benchmark::Shutdown ();
+    printRatios (reporter);
+    return 0;
+}

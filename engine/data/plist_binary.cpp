@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 #include <boost/core/demangle.hpp>
 
@@ -20,28 +22,72 @@ namespace
     throw std::runtime_error (message);
 }
 
+const char* const kOutOfBounds = "Out of bounds getRange";
+
+// The low 32 bits of the big-endian number of width (at least 1) bytes at
+// bytes. Used for every offset, reference and integer, so always inline.
+[[gnu::always_inline]] inline uint32_t low32 (const unsigned char* bytes, uint64_t width)
+{
+    switch (width)
+    {
+    case 1:
+        return bytes[0];
+    case 2:
+        return uint32_t (bytes[0]) << 8 | bytes[1];
+    case 3:
+        return uint32_t (bytes[0]) << 16 | uint32_t (bytes[1]) << 8 | bytes[2];
+    default:
+        bytes += width - 4;
+        return uint32_t (bytes[0]) << 24 | uint32_t (bytes[1]) << 16 | uint32_t (bytes[2]) << 8 | bytes[3];
+    }
+}
+
+// Where the objects start: the offset table, either as the file's own bytes
+// (entries of width bytes, decoded when an object is read) or, with width 0,
+// decoded.
+struct OffsetTable
+{
+    const unsigned char* bytes = nullptr;
+    unsigned width = 0;
+    const uint32_t* decoded = nullptr;
+    uint64_t entries = 0;
+
+    // Only the low 32 bits of an entry count.
+    uint64_t at (uint64_t objRef) const
+    {
+        return width == 0 ? decoded[objRef] : low32 (bytes + objRef * width, width);
+    }
+};
+
 // Reads one document's objects with every check; used once, then dropped.
 // What it decodes is bounded, so that objects referenced many times cannot
-// expand a small file into billions of values or bytes.
+// expand a small file into billions of values or bytes. It reads the objects
+// where they are and allocates nothing but the values it returns (and, for
+// a deeply nested file, one mark a table entry).
 class Reader
 {
 public:
-    Reader (const BinaryState& state, uint64_t fileSize, const BinaryBudget& least)
-        : state (state),
-          bytes (reinterpret_cast<const unsigned char*> (state.objectBytes.data ())),
-          areaEnd (state.objectBytes.size ()),
-          entries (state.offsetTable.size ()),
-          valuesLeft (std::max (least.values, 4 * entries)),
-          bytesLeft (std::max (least.bytes, 4 * fileSize)),
-          onPath (state.offsetTable.size (), 0)
+    // area: the bytes before the offset table.
+    Reader (const char* area, uint64_t areaSize, const OffsetTable& offsets, uint32_t objRefSize,
+            uint64_t fileSize, const BinaryBudget& least)
+        : bytes (reinterpret_cast<const unsigned char*> (area)),
+          areaEnd (areaSize),
+          offsets (offsets),
+          refSize (objRefSize),
+          valuesLeft (std::max (least.values, 4 * offsets.entries)),
+          bytesLeft (std::max (least.bytes, 4 * fileSize))
     {
-        if (state.objRefSize < 1 || state.objRefSize > 8)
+        if (refSize < 1 || refSize > 8)
             fail ("Plist: reference size must be 1 to 8");
     }
 
     gAny read (uint64_t objRef);
 
 private:
+    // Containers this deep are found on the path by a scan; deeper nesting
+    // switches to marks by object number.
+    static constexpr int kScannedDepth = 16;
+
     // Content of length bytes from start must lie inside the object area.
     void need (uint64_t start, uint64_t length) const
     {
@@ -89,13 +135,10 @@ private:
             fail ("Plist: count exceeds the data");
     }
 
+    // Only the low 32 bits of a reference count.
     uint64_t reference (uint64_t position) const
     {
-        unsigned width = state.objRefSize;
-        uint64_t value = 0;
-        for (unsigned i = width > 4 ? width - 4 : 0; i < width; ++i)
-            value = value << 8 | bytes[position + i];
-        return value;
+        return low32 (bytes + position, refSize);
     }
 
     void takeBytes (uint64_t length)
@@ -109,6 +152,20 @@ private:
     {
         if (++depth > kMaxPlistDepth)
             fail ("Plist: nesting too deep");
+        if (onPath.empty ())
+        {
+            for (int i = 0; i + 1 < depth; ++i)
+                if (path[i] == objRef)
+                    fail ("Plist: object contains itself");
+            if (depth <= kScannedDepth)
+            {
+                path[depth - 1] = objRef;
+                return;
+            }
+            onPath.assign (offsets.entries, 0);
+            for (uint64_t outer : path)
+                onPath[outer] = 1;
+        }
         if (onPath[objRef])
             fail ("Plist: object contains itself");
         onPath[objRef] = 1;
@@ -116,20 +173,51 @@ private:
 
     void leave (uint64_t objRef)
     {
-        onPath[objRef] = 0;
+        if (!onPath.empty ())
+            onPath[objRef] = 0;
         --depth;
     }
 
-    gAny readReal (uint64_t position, unsigned n) const;
+    // The position of object objRef's marker, after the checks every object
+    // read makes; it counts as one value.
+    uint64_t locate (uint64_t objRef)
+    {
+        if (objRef >= offsets.entries)
+            fail ("Plist: object reference beyond the offset table");
+        if (valuesLeft == 0)
+            fail ("Plist: too many values");
+        --valuesLeft;
+        uint64_t position = offsets.at (objRef);
+        if (position < 8 || position >= areaEnd)
+            fail ("Plist: object offset outside the object area");
+        return position;
+    }
 
-    const BinaryState& state;
+    // Text and data: the bytes of the object at position with low bits n.
+    std::pair<const char*, uint64_t> content (uint64_t position, unsigned n)
+    {
+        uint64_t start;
+        uint64_t length = count (position, n, start);
+        needItems (start, length, 1);
+        takeBytes (length);
+        return {reinterpret_cast<const char*> (bytes + start), length};
+    }
+
+    // A dictionary key: the bytes of a text object.
+    std::pair<const char*, uint64_t> readKey (uint64_t objRef);
+    gAny readReal (uint64_t position, unsigned n) const;
+    gAny readArray (uint64_t objRef, uint64_t position, unsigned n);
+    gAny readDictionary (uint64_t objRef, uint64_t position, unsigned n);
+
     const unsigned char* bytes;
     uint64_t areaEnd;
-    uint64_t entries;
+    OffsetTable offsets;
+    unsigned refSize;
     uint64_t valuesLeft;
     uint64_t bytesLeft;
-    std::vector<unsigned char> onPath; // containers being read, by object number
     int depth = 0;
+    uint64_t path[kScannedDepth] = {}; // containers being read, outermost first
+    std::vector<unsigned char> onPath; // the same by object number, once deeper
 };
 
 gAny Reader::readReal (uint64_t position, unsigned n) const
@@ -153,19 +241,63 @@ gAny Reader::readReal (uint64_t position, unsigned n) const
     return gAny (value);
 }
 
+std::pair<const char*, uint64_t> Reader::readKey (uint64_t objRef)
+{
+    if (objRef < offsets.entries && valuesLeft != 0)
+    {
+        uint64_t position = offsets.at (objRef);
+        if (position >= 8 && position < areaEnd && bytes[position] >> 4 == 0x5)
+        {
+            --valuesLeft; // the checks of locate hold
+            return content (position, bytes[position] & 15);
+        }
+    }
+    // Not text, or not readable: the same errors as for any value, and a
+    // value that reads is the wrong kind.
+    read (objRef);
+    fail ("Error parsing dictionary.  Key can't be parsed as a string");
+}
+
+gAny Reader::readArray (uint64_t objRef, uint64_t position, unsigned n)
+{
+    uint64_t start;
+    uint64_t items = count (position, n, start);
+    needItems (start, items, refSize);
+    enter (objRef);
+    std::vector<gAny> array;
+    array.reserve (items);
+    for (uint64_t i = 0; i < items; ++i)
+        array.push_back (read (reference (start + i * refSize)));
+    leave (objRef);
+    return gAny (std::move (array));
+}
+
+gAny Reader::readDictionary (uint64_t objRef, uint64_t position, unsigned n)
+{
+    uint64_t start;
+    uint64_t items = count (position, n, start);
+    needItems (start, items, 2 * uint64_t (refSize));
+    enter (objRef);
+    Dictionary dict;
+    uint64_t values = start + items * refSize;
+    for (uint64_t i = 0; i < items; ++i)
+    {
+        // Keys in order (as writers sort them) go in at the end without a
+        // search, each made in its entry. A repeated key keeps the later value.
+        auto [key, length] = readKey (reference (start + i * refSize));
+        auto entry = dict.emplace_hint (dict.end (), std::piecewise_construct, std::forward_as_tuple (key, length),
+                                        std::forward_as_tuple ());
+        entry->second = read (reference (values + i * refSize));
+    }
+    leave (objRef);
+    return gAny (std::move (dict));
+}
+
 gAny Reader::read (uint64_t objRef)
 {
-    if (objRef >= entries)
-        fail ("Plist: object reference beyond the offset table");
-    if (valuesLeft == 0)
-        fail ("Plist: too many values");
-    --valuesLeft;
-    uint64_t position = state.offsetTable[objRef];
-    if (position < 8 || position >= areaEnd)
-        fail ("Plist: object offset outside the object area");
+    uint64_t position = locate (objRef);
     unsigned char marker = bytes[position];
     unsigned n = marker & 15;
-    uint64_t start;
     switch (marker >> 4)
     {
     case 0x0:
@@ -182,7 +314,7 @@ gAny Reader::read (uint64_t objRef)
     {
         unsigned width = 1u << n;
         need (position + 1, width);
-        return gAny (static_cast<int> (static_cast<uint32_t> (number (position + 1, width))), ZEK::gAnyIntToText);
+        return gAny (static_cast<int> (low32 (bytes + position + 1, width)), ZEK::gAnyIntToText);
     }
     case 0x2:
         return readReal (position, n);
@@ -190,48 +322,19 @@ gAny Reader::read (uint64_t objRef)
         need (position + 1, 8);
         return gAny (ZEK::PlistDate ());
     case 0x4:
+    {
+        auto [first, length] = content (position, n);
+        return gAny (std::vector<char> (first, first + length));
+    }
     case 0x5:
     {
-        uint64_t length = count (position, n, start);
-        needItems (start, length, 1);
-        takeBytes (length);
-        const char* first = reinterpret_cast<const char*> (bytes + start);
-        if (marker >> 4 == 0x4)
-            return gAny (std::vector<char> (first, first + length));
+        auto [first, length] = content (position, n);
         return gAny (std::string (first, length));
     }
     case 0xA:
-    {
-        uint64_t items = count (position, n, start);
-        uint64_t width = state.objRefSize;
-        needItems (start, items, width);
-        enter (objRef);
-        std::vector<gAny> array;
-        array.reserve (items);
-        for (uint64_t i = 0; i < items; ++i)
-            array.push_back (read (reference (start + i * width)));
-        leave (objRef);
-        return gAny (std::move (array));
-    }
+        return readArray (objRef, position, n);
     case 0xD:
-    {
-        uint64_t items = count (position, n, start);
-        uint64_t width = state.objRefSize;
-        needItems (start, items, 2 * width);
-        enter (objRef);
-        Dictionary dict;
-        uint64_t values = start + items * width;
-        for (uint64_t i = 0; i < items; ++i)
-        {
-            gAny key = read (reference (start + i * width));
-            std::string* text = boost::any_cast<std::string> (static_cast<boost::any*> (&key));
-            if (text == nullptr)
-                fail ("Error parsing dictionary.  Key can't be parsed as a string");
-            dict.insert_or_assign (dict.end (), std::move (*text), read (reference (values + i * width)));
-        }
-        leave (objRef);
-        return gAny (std::move (dict));
-    }
+        return readDictionary (objRef, position, n);
     default:
         fail ("This type is not supported");
     }
@@ -450,10 +553,15 @@ gAny readBinaryPlist (const char* data, uint64_t size, const BinaryBudget& least
     readBinaryTrailer (state, data + size - 32);
     if (state.offsetTableOffset < 8 || state.offsetTableOffset > size - 32)
         fail ("Plist: offset table outside the data");
-    state.objectBytes.assign (data, data + state.offsetTableOffset);
-    std::vector<char> table (data + state.offsetTableOffset, data + size - 32);
-    readBinaryOffsetTable (state, table);
-    return Reader (state, size, least).read (0);
+    // The objects and the offset table are read in place.
+    uint64_t tableSize = size - 32 - state.offsetTableOffset;
+    OffsetTable offsets;
+    offsets.bytes = reinterpret_cast<const unsigned char*> (data + state.offsetTableOffset);
+    offsets.width = state.offsetByteSize;
+    offsets.entries = tableSize / offsets.width;
+    if (tableSize % offsets.width != 0)
+        fail (kOutOfBounds); // the last entry is cut short
+    return Reader (data, state.offsetTableOffset, offsets, state.objRefSize, size, least).read (0);
 }
 
 void readBinaryTrailer (BinaryState& state, const char* trailer)
@@ -483,16 +591,18 @@ void readBinaryOffsetTable (BinaryState& state, const std::vector<char>& table)
     {
         if (width > table.size () - at)
             getRange (table, at, width); // raises: the last entry is cut short
-        uint32_t offset = 0;
-        for (unsigned i = width > 4 ? width - 4 : 0; i < width; ++i)
-            offset = offset << 8 | bytes[at + i];
-        state.offsetTable.push_back (offset);
+        state.offsetTable.push_back (low32 (bytes + at, width));
     }
 }
 
 gAny readBinaryValue (const BinaryState& state, uint32_t objRef)
 {
-    return Reader (state, state.objectBytes.size (), BinaryBudget ()).read (objRef);
+    OffsetTable offsets;
+    offsets.decoded = state.offsetTable.data ();
+    offsets.entries = state.offsetTable.size ();
+    return Reader (state.objectBytes.data (), state.objectBytes.size (), offsets, state.objRefSize,
+                   state.objectBytes.size (), BinaryBudget ())
+        .read (objRef);
 }
 
 std::vector<char> getRange (const std::vector<char>& bytes, uint64_t start, uint64_t length)
@@ -500,7 +610,7 @@ std::vector<char> getRange (const std::vector<char>& bytes, uint64_t start, uint
     if (length == 0)
         return {};
     if (start > bytes.size () || length > bytes.size () - start)
-        fail ("Out of bounds getRange");
+        fail (kOutOfBounds);
     const char* first = vecData (bytes) + start;
     return std::vector<char> (first, first + length);
 }

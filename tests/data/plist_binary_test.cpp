@@ -59,6 +59,10 @@ TEST (PlistBinaryReader, ObjectsOfEveryKind)
         {{bytes ("a3 01 01 01"), bytes ("51 78")}, gAny (Array {gAny ("x"), gAny ("x"), gAny ("x")})},
         {{bytes ("d2 01 02 03 03"), bytes ("51 62"), bytes ("51 61"), bytes ("10 05")},
          gAny (Dictionary {{"a", gAny (5)}, {"b", gAny (5)}})},
+        // Keys out of order are sorted; a repeated key keeps the later value.
+        {{bytes ("d3 01 02 01 03 04 05"), bytes ("51 62"), bytes ("51 61"), bytes ("10 01"), bytes ("10 02"),
+          bytes ("10 03")},
+         gAny (Dictionary {{"a", gAny (2)}, {"b", gAny (3)}})},
         // A count written as a wider integer than needed.
         {{bytes ("af 13 00 00 00 00 00 00 00 02 01 01"), bytes ("09")}, gAny (Array {gAny (true), gAny (true)})},
     };
@@ -79,6 +83,44 @@ TEST (PlistBinaryReader, TheTopObjectFieldIsIgnored)
     EXPECT_TRUE (same (gAny (Array {gAny (1)}), readBinary (file.build ())));
 }
 
+// Offsets and references of every width; wider than 4 bytes, only the low 32
+// bits count.
+TEST (PlistBinaryReader, EveryWidthOfOffsetsAndReferences)
+{
+    for (int width = 1; width <= 8; ++width)
+    {
+        std::string root = bytes ("d1");
+        putBig (root, 1, width);
+        putBig (root, 2, width);
+        BinaryFile file {{root, bytes ("51 6b"), bytes ("10 07")}};
+        file.refSize = width;
+        file.offsetSize = width;
+        const gAny expected (Dictionary {{"k", gAny (7)}});
+        EXPECT_TRUE (same (expected, readBinary (file.build ()))) << "width " << width;
+
+        if (width <= 4)
+            continue;
+        std::string highBits = file.build ();
+        size_t table = highBits.size () - 32 - 3 * static_cast<size_t> (width);
+        highBits[table] = '\x7f';         // offset of object 0
+        highBits[1 + 8] = '\xff';         // reference to object 1
+        EXPECT_TRUE (same (expected, readBinary (highBits))) << "width " << width << ": " << hex (highBits);
+    }
+}
+
+TEST (PlistBinaryReader, OneObjectFromTheState)
+{
+    const std::string file = BinaryFile {{bytes ("a2 01 02"), bytes ("51 78"), bytes ("10 05")}}.build ();
+    Plist::BinaryState state;
+    Plist::readBinaryTrailer (state, file.data () + file.size () - 32);
+    state.objectBytes.assign (file.data (), file.data () + state.offsetTableOffset);
+    Plist::readBinaryOffsetTable (state, std::vector<char> (file.data () + state.offsetTableOffset,
+                                                            file.data () + file.size () - 32));
+    EXPECT_TRUE (same (gAny (Array {gAny ("x"), gAny (5)}), Plist::readBinaryValue (state, 0)));
+    EXPECT_TRUE (same (gAny (5), Plist::readBinaryValue (state, 2)));
+    EXPECT_EQ (errorOf ([&] { Plist::readBinaryValue (state, 3); }), "Plist: object reference beyond the offset table");
+}
+
 TEST (PlistBinaryReader, MarkersItCannotRead)
 {
     struct Case { std::string object; const char* message; };
@@ -94,9 +136,24 @@ TEST (PlistBinaryReader, MarkersItCannotRead)
     for (const Case& c : cases)
         EXPECT_EQ (errorOf ([&] { readBinary (BinaryFile {{c.object}}.build ()); }), c.message) << hex (c.object);
 
-    BinaryFile keyNotText {{bytes ("d1 01 02"), bytes ("10 05"), bytes ("10 06")}};
-    EXPECT_EQ (errorOf ([&] { readBinary (keyNotText.build ()); }),
-               "Error parsing dictionary.  Key can't be parsed as a string");
+    // A key is read as any value is: its own errors first, else one that
+    // reads but is not text.
+    BinaryFile keyOutside {{bytes ("d1 01 02"), bytes ("51 6b"), bytes ("10 06")}};
+    keyOutside.offsetOverride = {8, 200};
+    struct KeyCase { std::string file; const char* message; };
+    const KeyCase keys[] = {
+        {BinaryFile {{bytes ("d1 01 02"), bytes ("10 05"), bytes ("10 06")}}.build (),
+         "Error parsing dictionary.  Key can't be parsed as a string"},
+        {BinaryFile {{bytes ("d1 01 02"), bytes ("a0"), bytes ("10 06")}}.build (),
+         "Error parsing dictionary.  Key can't be parsed as a string"},
+        {BinaryFile {{bytes ("d1 01 02"), bytes ("a1 00"), bytes ("10 06")}}.build (), "Plist: object contains itself"},
+        {BinaryFile {{bytes ("d1 07 02"), bytes ("51 6b"), bytes ("10 06")}}.build (),
+         "Plist: object reference beyond the offset table"},
+        {keyOutside.build (), "Plist: object offset outside the object area"},
+        {BinaryFile {{bytes ("d1 01 02"), bytes ("55 6b"), bytes ("10 06")}}.build (), "Plist: count exceeds the data"},
+    };
+    for (const KeyCase& c : keys)
+        EXPECT_EQ (errorOf ([&] { readBinary (c.file); }), c.message) << hex (c.file);
 }
 
 // One row per check of a damaged file; each is refused with a "Plist: " error.
@@ -163,6 +220,40 @@ TEST (PlistBinaryReader, DamagedFilesAreRefused)
         EXPECT_EQ (errorOf ([&] { readBinary (c.file); }), c.message) << c.what << ": " << hex (c.file);
 }
 
+// A container met again on its own path is refused however deep it is and
+// wherever on the path it was entered; met again beside itself it is shared.
+TEST (PlistBinaryReader, ContainersOnThePathAtAnyDepth)
+{
+    auto holding = [] (int object) { return bytes ("a1") + static_cast<char> (object); };
+    struct Case { int levels; std::string last; const char* message; };
+    const Case cases[] = {
+        {5, holding (2), "Plist: object contains itself"},
+        {15, holding (0), "Plist: object contains itself"},
+        {16, holding (0), "Plist: object contains itself"},
+        {17, holding (0), "Plist: object contains itself"},
+        {40, holding (0), "Plist: object contains itself"},
+        {40, holding (9), "Plist: object contains itself"},
+        {40, holding (30), "Plist: object contains itself"},
+        {40, holding (40), "Plist: object contains itself"},
+        {40, holding (41), ""},
+        {5, bytes ("a2 06 06"), ""},
+        {40, bytes ("a2 29 29"), ""},
+    };
+    for (const Case& c : cases)
+    {
+        // Arrays 0 to levels - 1, each holding the next; then last; then an
+        // array holding an integer, for last to hold or share.
+        BinaryFile file;
+        for (int level = 0; level < c.levels; ++level)
+            file.objects.push_back (holding (level + 1));
+        file.objects.push_back (c.last);
+        file.objects.push_back (holding (c.levels + 2));
+        file.objects.push_back (bytes ("10 07"));
+        const std::string built = file.build ();
+        EXPECT_EQ (errorOf ([&] { readBinary (built); }), c.message) << c.levels << " levels: " << hex (built);
+    }
+}
+
 TEST (PlistBinaryReader, ExpansionAndDepthAreBounded)
 {
     // The budgets at their boundary first, and fatal, with a small budget:
@@ -180,6 +271,19 @@ TEST (PlistBinaryReader, ExpansionAndDepthAreBounded)
     const std::string hundredBytes = bytes ("5f 10 64") + std::string (100, 'x');
     ASSERT_EQ (readShared (10, hundredBytes), "");
     ASSERT_EQ (readShared (11, hundredBytes), "Plist: too much text and data");
+    // Keys count as values and their text as bytes, as any object does: a
+    // dictionary of n pairs, every key one shared text, decodes 2n + 1 values.
+    auto readSharedKeys = [&] (int pairs, const std::string& key) {
+        std::string dict = bytes ("df 10") + static_cast<char> (pairs);
+        dict.append (static_cast<size_t> (pairs), static_cast<char> (1));
+        dict.append (static_cast<size_t> (pairs), static_cast<char> (2));
+        const std::string file = BinaryFile ({dict, key, bytes ("10 07")}).build ();
+        return errorOf ([&] { Plist::readBinaryPlist (file.data (), file.size (), least); });
+    };
+    ASSERT_EQ (readSharedKeys (49, bytes ("51 6b")), "");
+    ASSERT_EQ (readSharedKeys (50, bytes ("51 6b")), "Plist: too many values");
+    ASSERT_EQ (readSharedKeys (10, hundredBytes), "");
+    ASSERT_EQ (readSharedKeys (11, hundredBytes), "Plist: too much text and data");
 
     // 40 levels, each an array referencing the next level twice: 2^40 values
     // if it were expanded.
