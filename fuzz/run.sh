@@ -5,7 +5,7 @@
 # one line a harness: its result and its executions a second. Exits non-zero
 # when a harness finds a crash, a leak or a sanitizer report (its input is
 # kept under build-fuzz/fuzz/artifacts/, named <harness>-crash-<sha1> and so
-# on). For a long campaign: FUZZ_SECONDS=600 fuzz/run.sh
+# on). For a long campaign: FUZZ_SECONDS=600 FUZZ_JOBS=9 fuzz/run.sh
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
@@ -29,26 +29,44 @@ export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPT
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 artifacts="$build/fuzz/artifacts"
+results="$(mktemp -d)"
 mkdir -p "$artifacts"
-status=0
-summary=()
-run () {
+# FUZZ_JOBS harnesses run at once (default 1, each printing as it goes); with
+# more, each one's output goes to build-fuzz/fuzz/logs/<harness>.log and only
+# the summary is printed.
+jobs="${FUZZ_JOBS:-1}"
+logs="$build/fuzz/logs"
+mkdir -p "$logs"
+run_one () {
   local harness="$1" seeds="$2"
   local corpus log result rate
   corpus="$(mktemp -d)"
-  log="$(mktemp)"
+  log="$logs/$harness.log"
   cp "$seeds"/* "$corpus"/
-  echo "== $harness for ${seconds}s"
   result=ok
   if ! "$build/fuzz/$harness" -max_total_time="$seconds" -timeout=10 -max_len=65536 -rss_limit_mb=2048 \
-       -artifact_prefix="$artifacts/$harness-" -print_final_stats=1 "$corpus" 2>&1 | tee "$log"; then
-    echo "$harness failed; see $artifacts" >&2
-    status=1
+       -artifact_prefix="$artifacts/$harness-" -print_final_stats=1 "$corpus" >"$log" 2>&1; then
+    echo "$harness failed; see $artifacts and $log" >&2
     result=FAILED
   fi
   rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)"
-  summary+=("$(printf '%-20s %-7s %8s execs/s' "$harness" "$result" "${rate:-?}")")
-  rm -rf "$corpus" "$log"
+  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
+  printf '%-20s %-7s %8s execs/s %10s runs\n' "$harness" "$result" "${rate:-?}" "${runs:-?}" >"$results/$harness"
+  rm -rf "$corpus"
+}
+order=()
+run () {
+  local harness="$1"
+  order+=("$harness")
+  if [ "$jobs" -le 1 ]; then
+    echo "== $harness for ${seconds}s"
+    run_one "$@"
+    cat "$logs/$harness.log"
+  else
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+    echo "== $harness for ${seconds}s (log: $logs/$harness.log)"
+    run_one "$@" &
+  fi
 }
 run packed_file_fuzz "$build/fuzz/seeds/packed"
 run zip_fuzz "$build/fuzz/seeds/zip"
@@ -60,6 +78,12 @@ run description_fuzz "$build/fuzz/seeds/description"
 run ogg_fuzz "$build/fuzz/seeds/ogg"
 run services_xml_fuzz "$build/fuzz/seeds/services"
 
+wait
 echo "== fuzzing summary (${seconds}s each)"
-printf '%s\n' "${summary[@]}"
+status=0
+for harness in "${order[@]}"; do
+  cat "$results/$harness"
+  grep -q ' FAILED ' "$results/$harness" && status=1
+done
+rm -rf "$results"
 exit $status
