@@ -12,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <stb/stb_image.h>
@@ -297,6 +298,13 @@ TEST_F (ArtTools, GuiPicturesHaveTheRecipesSizes)
     ASSERT_EQ (cursor.width, 32);
     EXPECT_GT (cursor.at (1, 1)[3], 0) << "the tip is at the top left";
     EXPECT_EQ (cursor.at (31, 31)[3], 0);
+    // The tutorial's pointer points down at what lies under its bottom middle.
+    Image pointer = decode (s_out / "data/share/image/gui/tutorial_pointer.png");
+    ASSERT_EQ (pointer.width, 64);
+    EXPECT_EQ (pointer.at (32, 60)[3], 255) << "the tip is at the bottom middle";
+    EXPECT_EQ (pointer.at (32, 2)[3], 255) << "the shaft reaches the top";
+    for (const auto& [x, y] : {std::pair (0, 0), std::pair (63, 0), std::pair (0, 63), std::pair (63, 63), std::pair (8, 16)})
+        EXPECT_EQ (pointer.at (x, y)[3], 0) << x << ", " << y;
     Image felt = decode (s_out / "Pack01/background.png");
     const unsigned char* middle = felt.at (512, 384);
     EXPECT_TRUE (middle[1] > middle[0] + 40 && middle[1] > middle[2] + 20 && middle[3] == 255) << "felt green";

@@ -91,11 +91,5 @@ TEST (DatasetCheck, ServiceDamageIsReportedByResource)
          "missing data/share/main/other leaderboards.xml"},
     };
     for (const Case& c : cases)
-    {
-        SCOPED_TRACE (c.what);
-        const DatasetCopy copy;
-        ASSERT_FALSE (copy.dir ().empty ());
-        ASSERT_TRUE (c.damage (copy));
-        EXPECT_TRUE (reportsDamage (runTool (ZC_DATASET_TOOL, {"check", copy.dir ()}), c.kind, c.line));
-    }
+        EXPECT_TRUE (damageIsReported (c.damage, c.kind, c.line)) << c.what;
 }

@@ -163,3 +163,14 @@ bool cutFirst (const DatasetCopy& copy, const std::string& file, const std::stri
     text.erase (start, end + to.size () - start);
     return copy.write (file, text);
 }
+
+::testing::AssertionResult damageIsReported (const std::function<bool (const DatasetCopy&)>& damage,
+                                             const std::string& kind, const std::string& line)
+{
+    const DatasetCopy copy;
+    if (copy.dir ().empty ())
+        return ::testing::AssertionFailure () << "no copy of the data set";
+    if (!damage (copy))
+        return ::testing::AssertionFailure () << "the damage could not be done";
+    return reportsDamage (runTool (ZC_DATASET_TOOL, {"check", copy.dir ()}), kind, line);
+}

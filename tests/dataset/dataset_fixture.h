@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,3 +59,8 @@ std::vector<std::string> lines (const std::string& text);
 // Whether a `check` run failed (exit 1), printed a line starting with
 // `line`, and printed no "ok KIND" line for the damaged kind.
 ::testing::AssertionResult reportsDamage (const ToolRun& run, const std::string& kind, const std::string& line);
+
+// A fresh copy damaged by damage, then `check` run on it: reportsDamage of
+// that run (a failure when the copy cannot be made or damaged).
+::testing::AssertionResult damageIsReported (const std::function<bool (const DatasetCopy&)>& damage,
+                                             const std::string& kind, const std::string& line);

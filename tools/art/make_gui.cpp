@@ -1,7 +1,7 @@
 // make_gui RECIPE OUTDIR --font-dir DIR
 //
 // Draws the interface pictures its recipe names, one <picture kind=".."> each:
-// the pointer, the ear tile and line, a pack's felt background, particle
+// the mouse pointer, the tutorial's pointer, the ear tile and line, a pack's felt background, particle
 // sprites, the loading screen's pictures, the widgets' five-column
 // pictures (buttons, check boxes), the list and line boxes' panel,
 // selection bar and text field, flat pictures of one colour, the page dots
@@ -55,6 +55,25 @@ void cursor (Canvas& c, const pugi::xml_node& p)
     std::vector<float> inner = {1.5f, 3.5f, 1.5f, 22.5f, 7.5f, 17, 12.3f, 27.5f, 14, 26.8f, 9.3f, 17, 16.5f, 17};
     c.fill (0, 0, c.width (), c.height (), polygon (outer), edge);
     c.fill (0, 0, c.width (), c.height (), polygon (inner), fillColor);
+}
+
+// The tutorial's pointer: a broad arrow pointing down, its tip at the middle
+// of the bottom edge, where the overlay puts the thing it points at. Drawn
+// on a 64 x 64 grid scaled to the canvas.
+void pointer (Canvas& c, const pugi::xml_node& p)
+{
+    Rgba fillColor = color (p, "color", Rgba {250, 200, 60, 255});
+    Rgba edge = color (p, "edge", Rgba {0, 0, 0, 255});
+    const float sx = static_cast<float> (c.width ()) / 64.0f, sy = static_cast<float> (c.height ()) / 64.0f;
+    auto scaledPolygon = [&] (std::vector<float> xy) {
+        for (size_t i = 0; i < xy.size (); ++i)
+            xy[i] *= i % 2 == 0 ? sx : sy;
+        return polygon (std::move (xy));
+    };
+    // The inner outline lies 3 units inside the outer one.
+    c.fill (0, 0, c.width (), c.height (), scaledPolygon ({20, 2, 44, 2, 44, 32, 60, 32, 32, 62, 4, 32, 20, 32}), edge);
+    c.fill (0, 0, c.width (), c.height (),
+            scaledPolygon ({23, 5, 41, 5, 41, 35, 53.1f, 35, 32, 57.6f, 10.9f, 35, 23, 35}), fillColor);
 }
 
 void earTile (Canvas& c, const pugi::xml_node& p)
@@ -639,6 +658,8 @@ void drawPicture (const pugi::xml_node& p, const Arguments& args)
     Canvas c (integer (p, "width", 1, 4096), integer (p, "height", 1, 4096));
     if (kind == "cursor")
         cursor (c, p);
+    else if (kind == "pointer")
+        pointer (c, p);
     else if (kind == "ear_tile")
         earTile (c, p);
     else if (kind == "ear_line")

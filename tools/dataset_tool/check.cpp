@@ -238,12 +238,14 @@ void checkEditions (ZCCheckEngine& engine, ZCCheckState& state)
                     {"default_player", "bool"},
                     {"gameplay_settings", "text"},
                     {"player", "text"},
-                    {"scenes", "text"}});
+                    {"scenes", "text"},
+                    {"tutorial", "text"}});
         // The files it names are looked for by the gameplay and player
         // checks, once each, after every group is mounted.
         state.editions.push_back (
             {name, flag (edition, "chain"), text (edition, "gameplay_settings"), text (edition, "player"),
-             text (edition, "scenes"), text (edition, "trophies"), text (edition, "leaderboard")});
+             text (edition, "scenes"), text (edition, "trophies"), text (edition, "leaderboard"),
+             text (edition, "tutorial")});
     }
     if (!state.edition.empty () && !config.selectSection (state.edition.c_str ()))
         state.report.bad ("edition", kEditions, "no edition \"" + state.edition + "\", which " + kSettings + " selects");
@@ -321,6 +323,7 @@ int runCheck (int argc, char** argv)
         checkTrophies (engine, state);
         checkStore (engine, state);
         checkLeaderboards (engine, state);
+        checkTutorials (engine, state);
         state.fonts.releaseTextures ();
     }
     catch (const std::exception& e)

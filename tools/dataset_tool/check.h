@@ -16,8 +16,8 @@
 //                               settings, edition, group, string, font,
 //                               sprite, faces, sound, effect, gameplay,
 //                               player, pack, level, gui, window, dialog,
-//                               trophy, store, leaderboard; N the items
-//                               checked.
+//                               trophy, store, leaderboard, tutorial; N
+//                               the items checked (for tutorial, the steps).
 //                               A kind with a problem has no ok line.
 //   missing NAME                a resource the data set names but lacks
 //   bad NAME: REASON            a resource that breaks a rule

@@ -36,6 +36,7 @@ struct ZS_CHECK_EDITION
     std::string scenes;           // the window list
     std::string trophies;         // the services' descriptions
     std::string leaderboard;
+    std::string tutorial;         // the tutorial scenario
 };
 
 // The headless engine the checks run on. Every resource the checks acquire
@@ -122,3 +123,6 @@ void checkDialogs (ZCCheckEngine& engine, ZCCheckState& state);
 void checkTrophies (ZCCheckEngine& engine, ZCCheckState& state);
 void checkStore (ZCCheckEngine& engine, ZCCheckState& state);
 void checkLeaderboards (ZCCheckEngine& engine, ZCCheckState& state);
+// The editions' tutorial scenarios: each step's GUI, its cards in the first
+// pack's first level, and the chain of triggers inside the level.
+void checkTutorials (ZCCheckEngine& engine, ZCCheckState& state);
