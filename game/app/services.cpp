@@ -39,7 +39,6 @@ unsigned char gcServices::sideBarsTopBottom = 0;
 unsigned char gcServices::firstRun = 0;
 ZEK::G_SPRITE* gcServices::earTile = nullptr;
 ZEK::G_SPRITE* gcServices::earLine = nullptr;
-unsigned gcServices::owned = 0;
 gcPackCatalogue* gcServices::packCatalogue = nullptr;
 ZCSoundManager* gcServices::soundManager = nullptr;
 ZCTrophyList* gcServices::trophyList = nullptr;
@@ -112,17 +111,17 @@ gcServices* gcServices::instance ()
 
 bool gcServices::init (const char* settingsFile)
 {
-    make (leaderboards, new ZCLeaderboards, kLeaderboards);
-    make (packCatalogue, new gcPackCatalogue, kPackCatalogue);
-    make (soundManager, new ZCSoundManager, kSoundManager);
-    make (notifier, new ZEK::gNotifier, kNotifier);
-    make (trophyList, new ZCTrophyList, kTrophyList);
-    make (textTable, new ZCTextTable, kTextTable);
-    make (playerList, new ZCPlayerList, kPlayerList);
-    make (windowManager, new ZCWindowManager (&gameCreateWindow, textTable), kWindowManager);
-    make (fontLibrary, new ZCFontLibrary, kFontLibrary);
-    make (game, new gcGame, kGame);
-    make (particleLibrary, new ZCParticleLibrary, kParticleLibrary);
+    make (leaderboards, new ZCLeaderboards);
+    make (packCatalogue, new gcPackCatalogue);
+    make (soundManager, new ZCSoundManager);
+    make (notifier, new ZEK::gNotifier);
+    make (trophyList, new ZCTrophyList);
+    make (textTable, new ZCTextTable);
+    make (playerList, new ZCPlayerList);
+    make (windowManager, new ZCWindowManager (&gameCreateWindow, textTable));
+    make (fontLibrary, new ZCFontLibrary);
+    make (game, new gcGame);
+    make (particleLibrary, new ZCParticleLibrary);
     windowManager->setClickSoundCallback (nullptr, &playClickSound);
     if (g_app)
         g_app->useDesktopResolution = true;
@@ -184,27 +183,27 @@ void gcServices::shutdown ()
         delete *ear;
         *ear = nullptr;
     }
-    if (soundManager && (owned & kSoundManager))
+    if (ZCSoundManager* made = Made<ZCSoundManager>::pointer)
     {
-        soundManager->releaseGroup ("music");
-        soundManager->releaseGroup ("sounds");
+        made->releaseGroup ("music");
+        made->releaseGroup ("sounds");
     }
-    drop (soundManager, kSoundManager);
-    drop (trophyList, kTrophyList);
-    drop (textTable, kTextTable);
+    drop (soundManager);
+    drop (trophyList);
+    drop (textTable);
     // The current player belongs to the list.
     setCurrentPlayer (nullptr);
-    drop (playerList, kPlayerList);
-    drop (windowManager, kWindowManager);
+    drop (playerList);
+    drop (windowManager);
     blackScreenCall = BlackScreenCall ();
-    drop (packCatalogue, kPackCatalogue);
-    drop (fontLibrary, kFontLibrary);
+    drop (packCatalogue);
+    drop (fontLibrary);
     if (game)
         ZCGameCenter::instance ().setDelegate (nullptr);
-    drop (game, kGame);
-    drop (notifier, kNotifier);
-    drop (particleLibrary, kParticleLibrary);
-    drop (leaderboards, kLeaderboards);
+    drop (game);
+    drop (notifier);
+    drop (particleLibrary);
+    drop (leaderboards);
 }
 
 bool gcServices::loadResourceList (const char* listFile)

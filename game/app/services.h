@@ -6,7 +6,7 @@
 //
 // init makes every service and shutdown deletes what init made. A service
 // handed in through its setter stays its giver's: shutdown forgets it
-// without deleting it.
+// without deleting it (and still deletes the one init made).
 #pragma once
 
 #include <map>
@@ -135,68 +135,59 @@ public:
     static void setCurrentPlayer (gPlayer_Solitaire* player) { currentPlayer = player; }
 
     static ZEK::gNotifier* getNotifier () { return notifier; }
-    static void setNotifier (ZEK::gNotifier* bus) { give (notifier, bus, kNotifier); }
+    static void setNotifier (ZEK::gNotifier* bus) { give (notifier, bus); }
     static ZCSoundManager* getSoundManager () { return soundManager; }
-    static void setSoundManager (ZCSoundManager* manager) { give (soundManager, manager, kSoundManager); }
+    static void setSoundManager (ZCSoundManager* manager) { give (soundManager, manager); }
     // The level-pack catalogue, or null.
     static gcPackCatalogue* getPackCatalogue () { return packCatalogue; }
-    static void setPackCatalogue (gcPackCatalogue* catalogue) { give (packCatalogue, catalogue, kPackCatalogue); }
+    static void setPackCatalogue (gcPackCatalogue* catalogue) { give (packCatalogue, catalogue); }
     // The localisation table, or null (texts then stay as they are).
     static ZCTextTable* getTextTable () { return textTable; }
-    static void setTextTable (ZCTextTable* table) { give (textTable, table, kTextTable); }
+    static void setTextTable (ZCTextTable* table) { give (textTable, table); }
     static ZCTrophyList* getTrophyList () { return trophyList; }
-    static void setTrophyList (ZCTrophyList* list) { give (trophyList, list, kTrophyList); }
+    static void setTrophyList (ZCTrophyList* list) { give (trophyList, list); }
     static ZCPlayerList* getPlayerList () { return playerList; }
-    static void setPlayerList (ZCPlayerList* list) { give (playerList, list, kPlayerList); }
+    static void setPlayerList (ZCPlayerList* list) { give (playerList, list); }
     static ZCWindowManager* getWindowManager () { return windowManager; }
-    static void setWindowManager (ZCWindowManager* manager) { give (windowManager, manager, kWindowManager); }
+    static void setWindowManager (ZCWindowManager* manager) { give (windowManager, manager); }
     static ZCLeaderboards* getLeaderboards () { return leaderboards; }
-    static void setLeaderboards (ZCLeaderboards* boards) { give (leaderboards, boards, kLeaderboards); }
+    static void setLeaderboards (ZCLeaderboards* boards) { give (leaderboards, boards); }
     static ZCFontLibrary* getFontLibrary () { return fontLibrary; }
-    static void setFontLibrary (ZCFontLibrary* library) { give (fontLibrary, library, kFontLibrary); }
+    static void setFontLibrary (ZCFontLibrary* library) { give (fontLibrary, library); }
     static ZCParticleLibrary* getParticleLibrary () { return particleLibrary; }
-    static void setParticleLibrary (ZCParticleLibrary* library) { give (particleLibrary, library, kParticleLibrary); }
+    static void setParticleLibrary (ZCParticleLibrary* library) { give (particleLibrary, library); }
     static gcGame* getGame () { return game; }
-    static void setGame (gcGame* object) { give (game, object, kGame); }
+    static void setGame (gcGame* object) { give (game, object); }
 
     static constexpr int designWidth = 1024;
     static constexpr int designHeight = 768;
 
 private:
-    // Which services init made (and shutdown deletes).
-    enum Owned : unsigned
+    // What init made, by type (each service has a type of its own): a
+    // service given through its setter later still leaves init's one to
+    // shutdown.
+    template <class T>
+    struct Made
     {
-        kSoundManager = 1u << 0,
-        kTrophyList = 1u << 1,
-        kTextTable = 1u << 2,
-        kPlayerList = 1u << 3,
-        kWindowManager = 1u << 4,
-        kPackCatalogue = 1u << 5,
-        kFontLibrary = 1u << 6,
-        kGame = 1u << 7,
-        kNotifier = 1u << 8,
-        kParticleLibrary = 1u << 9,
-        kLeaderboards = 1u << 10,
+        static inline T* pointer = nullptr;
     };
     template <class T>
-    static void give (T*& slot, T* value, Owned bit)
+    static void give (T*& slot, T* value)
     {
         slot = value;
-        owned &= ~unsigned (bit);
     }
     template <class T>
-    static void make (T*& slot, T* value, Owned bit)
+    static void make (T*& slot, T* value)
     {
         slot = value;
-        owned |= unsigned (bit);
+        Made<T>::pointer = value;
     }
     template <class T>
-    static void drop (T*& slot, Owned bit)
+    static void drop (T*& slot)
     {
-        if (owned & unsigned (bit))
-            delete slot;
+        delete Made<T>::pointer;
+        Made<T>::pointer = nullptr;
         slot = nullptr;
-        owned &= ~unsigned (bit);
     }
     static void onBlackScreenShown (void* context);
 
@@ -206,7 +197,6 @@ private:
     static unsigned char firstRun;
     static ZEK::G_SPRITE* earTile;
     static ZEK::G_SPRITE* earLine;
-    static unsigned owned;
     static gcPackCatalogue* packCatalogue;
     static ZCSoundManager* soundManager;
     static ZCTrophyList* trophyList;
