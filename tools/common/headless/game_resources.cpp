@@ -1,7 +1,6 @@
 #include "tools/common/headless/game_resources.h"
 
 #include <exception>
-#include <map>
 #include <vector>
 
 #include <pugixml.hpp>
