@@ -1,22 +1,38 @@
-// The game object. Here only its sound call and its action call; it grows
-// with the screens.
+// The game object. Made by the services' init; here it hears the game
+// center's login and keeps the sound and action calls the cards use. It
+// grows with the screens.
 #pragma once
 
-class gcGame
+#include <cstdint>
+
+#include "engine/services/game_center.h"
+
+class gcGame : public ZCGameCenter_Delegate
 {
 public:
     // Hears an action text; answers whether it was taken.
     using ActionHandler = bool (*) (void* context, const char* action);
 
+    gcGame () = default;
+    ~gcGame () override = default;
+    gcGame (const gcGame&) = delete;
+    gcGame& operator= (const gcGame&) = delete;
+
+    // The login finished, either way.
+    void onAuthenticated () override { gameCenterDone = 1; }
+    void onAuthenticationFailed () override { gameCenterDone = 1; }
+
     // The sound of that name in the group "sounds": the sound manager's
     // answer, -1 when there is no sound manager.
     static int playSound (const char* name);
     // Hands an action ("level_take_from_add_deck", ...) to the gameplay:
-    // until the game object exists, to the handler set below. False without
-    // a handler or for a null text.
+    // until the game object routes it, to the handler set below. False
+    // without a handler or for a null text.
     static bool doAction (const char* action);
     // The gameplay's stand-in (the test driver); null function for none.
     static void setActionHandler (void* context, ActionHandler function);
+
+    uint8_t gameCenterDone = 0;
 
 private:
     static void* actionContext;

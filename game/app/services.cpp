@@ -1,13 +1,107 @@
 #include "game/app/services.h"
 
+#include <cstdio>
+#include <exception>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <pugixml.hpp>
+
+#include "engine/core/notifier.h"
+#include "engine/data/text_table.h"
+#include "engine/io/file_system.h"
+#include "engine/io/repository.h"
+#include "engine/media/font_library.h"
+#include "engine/media/particle_library.h"
+#include "engine/media/renderer.h"
+#include "engine/media/sound_manager.h"
+#include "engine/media/sprite.h"
+#include "engine/os/message_box.h"
+#include "engine/platform/application.h"
+#include "engine/services/game_center.h"
+#include "engine/services/leaderboards.h"
+#include "engine/services/trophies.h"
+#include "engine/shell/framework_state.h"
+#include "engine/ui/window.h"
+#include "engine/ui/window_manager.h"
+#include "game/app/game.h"
+#include "game/app/window_factory.h"
+#include "game/cards/pack_catalogue.h"
+#include "game/cards/player_list.h"
+#include "game/cards/player_solitaire.h"
+
 gPlayer_Solitaire* gcServices::currentPlayer = nullptr;
 int gcServices::chainVariant = 0;
-ZCSoundManager* gcServices::soundManager = nullptr;
-ZEK::gNotifier* gcServices::notifier = nullptr;
-ZEK::gPlist gcServices::editionProperties;
-std::map<int, std::string> gcServices::cardFaces;
+unsigned char gcServices::sideBarsLeftRight = 0;
+unsigned char gcServices::sideBarsTopBottom = 0;
+unsigned char gcServices::firstRun = 0;
+ZEK::G_SPRITE* gcServices::earTile = nullptr;
+ZEK::G_SPRITE* gcServices::earLine = nullptr;
 gcPackCatalogue* gcServices::packCatalogue = nullptr;
+ZCSoundManager* gcServices::soundManager = nullptr;
+ZCTrophyList* gcServices::trophyList = nullptr;
 ZCTextTable* gcServices::textTable = nullptr;
+ZCPlayerList* gcServices::playerList = nullptr;
+ZCWindowManager* gcServices::windowManager = nullptr;
+ZCLeaderboards* gcServices::leaderboards = nullptr;
+ZCFontLibrary* gcServices::fontLibrary = nullptr;
+ZCParticleLibrary* gcServices::particleLibrary = nullptr;
+gcGame* gcServices::game = nullptr;
+ZEK::gNotifier* gcServices::notifier = nullptr;
+ZCConfig gcServices::editions;
+ZEK::gPlist gcServices::settings;
+std::map<int, std::string> gcServices::cardFaces;
+std::vector<std::string> gcServices::mountedFolders;
+std::string gcServices::defaultLanguage;
+std::string gcServices::languageFolder;
+
+namespace
+{
+const char kEditionsFile[] = "data/share/main/other editions.plist";
+const char kEarsFile[] = "data/share/main/other ears.xml";
+const char kCardFacesFile[] = "data/share/main/other cards_faces.xml";
+const char kSavedSettings[] = "game.plist";
+
+template <class T>
+const T* held (const ZEK::gAny* value)
+{
+    return value ? boost::any_cast<T> (static_cast<const boost::any*> (value)) : nullptr;
+}
+
+// A text value; empty when absent or of another kind.
+std::string textOf (const ZEK::gPlist& list, const char* key)
+{
+    const std::string* text = held<std::string> (list.get (key));
+    return text ? *text : std::string ();
+}
+
+bool syncFile (const std::string& path)
+{
+    const int fd = ::open (path.c_str (), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync (fd) == 0;
+    return ::close (fd) == 0 && synced;
+}
+
+// The desktop g_app measured; the design size without g_app.
+void desktop (int& width, int& height)
+{
+    width = g_app ? g_app->screenSize.x : gcServices::designWidth;
+    height = g_app ? g_app->screenSize.y : gcServices::designHeight;
+}
+
+// The pending black-screen callback.
+struct BlackScreenCall
+{
+    ZCWindow* window = nullptr;
+    void* context = nullptr;
+    void (*fn) (void*) = nullptr;
+};
+BlackScreenCall blackScreenCall;
+}
 
 gcServices* gcServices::instance ()
 {
@@ -15,32 +109,366 @@ gcServices* gcServices::instance ()
     return &record;
 }
 
-void gcServices::setChainVariant (int variant)
+bool gcServices::init (const char* settingsFile)
 {
-    chainVariant = variant;
-    editionProperties.setBool ("chain", variant == 1);
+    make (leaderboards, new ZCLeaderboards);
+    make (packCatalogue, new gcPackCatalogue);
+    make (soundManager, new ZCSoundManager);
+    make (notifier, new ZEK::gNotifier);
+    make (trophyList, new ZCTrophyList);
+    make (textTable, new ZCTextTable);
+    make (playerList, new ZCPlayerList);
+    make (windowManager, new ZCWindowManager (&gameCreateWindow, textTable));
+    make (fontLibrary, new ZCFontLibrary);
+    make (game, new gcGame);
+    make (particleLibrary, new ZCParticleLibrary);
+    windowManager->setClickSoundCallback (nullptr, &playClickSound);
+    if (g_app)
+        g_app->useDesktopResolution = true;
+
+    // The default settings: a list that does not parse is as good as none.
+    unsigned size = 0;
+    const char* bytes = settingsFile && g_repository
+                            ? static_cast<const char*> (g_repository->acquireData (settingsFile, &size))
+                            : nullptr;
+    if (!bytes)
+        return false;
+    bool parsed = false;
+    try
+    {
+        parsed = settings.loadFromBuffer (bytes, size);
+    }
+    catch (const std::exception&)
+    {
+    }
+    g_repository->releaseByName (settingsFile);
+    if (!parsed)
+        return false;
+    defaultLanguage = textOf (settings, "lang");
+
+    const std::string edition = textOf (settings, "edition");
+    editions.load (kEditionsFile, nullptr);
+    if (!editions.selectSection (edition.c_str ()))
+    {
+        os::showMessage ("Error", ("EDITION with name \"" + edition + "\" not found").c_str (), true);
+        return false;
+    }
+    chainVariant = editionFlag ("chain") ? 1 : 0;
+
+    loadSideBars ();
+    // Without an application-data folder every start is a first one.
+    if (ZCFileSystem::instance ()->getAppDataDir () == nullptr)
+        std::fputs ("No application-data folder ($XDG_DATA_HOME, $HOME): the settings and players are not saved\n",
+                    stderr);
+    firstRun = loadSettings (kSavedSettings) ? 0 : 1;
+    applyDisplayMode ();
+    loadCardFaces ();
+
+    ZCGameCenter& center = ZCGameCenter::instance ();
+    if (center.authenticate ())
+    {
+        center.setDelegate (game);
+        center.setState (false);
+    }
+    saveSettings ();
+    return true;
 }
 
-bool gcServices::editionFlag (const char* key)
+void gcServices::shutdown ()
 {
-    const ZEK::gAny* value = editionProperties.get (key);
-    if (value == nullptr)
-        return false;
-    const bool* held = boost::any_cast<bool> (static_cast<const boost::any*> (value));
-    return held != nullptr && *held;
+    for (ZEK::G_SPRITE** ear : {&earTile, &earLine})
+    {
+        if (*ear)
+            (*ear)->releaseTexture ();
+        delete *ear;
+        *ear = nullptr;
+    }
+    if (ZCSoundManager* made = Made<ZCSoundManager>::pointer)
+    {
+        made->releaseGroup ("music");
+        made->releaseGroup ("sounds");
+    }
+    drop (soundManager);
+    drop (trophyList);
+    drop (textTable);
+    // The current player belongs to the list.
+    setCurrentPlayer (nullptr);
+    drop (playerList);
+    drop (windowManager);
+    blackScreenCall = BlackScreenCall ();
+    drop (packCatalogue);
+    drop (fontLibrary);
+    if (game)
+        ZCGameCenter::instance ().setDelegate (nullptr);
+    drop (game);
+    drop (notifier);
+    drop (particleLibrary);
+    drop (leaderboards);
 }
 
-bool gcServices::hasInappConfig ()
+bool gcServices::loadResourceList (const char* listFile)
 {
-    const ZEK::gAny* value = editionProperties.get ("inapp");
-    if (value == nullptr)
+    pugi::xml_document* list = listFile && g_repository ? g_repository->acquireXml (listFile) : nullptr;
+    if (!list)
         return false;
-    const std::string* held = boost::any_cast<std::string> (static_cast<const boost::any*> (value));
-    return held != nullptr && !held->empty ();
+    if (!mountedFolders.empty ())
+        unmountResources ();
+    for (pugi::xml_node item = list->document_element ().first_child (); item; item = item.next_sibling ())
+        if (pugi::xml_attribute value = item.attribute ("value"))
+            if (g_repository->load (value.value ()) != -1)
+                mountedFolders.push_back (value.value ());
+    g_repository->release (list);
+    languageFolder = "data/" + textOf (settings, "lang");
+    if (ZCFileSystem::instance ()->getPathKind (languageFolder.c_str ()) == 0)
+        return false;
+    g_repository->load (languageFolder.c_str ());
+    return true;
+}
+
+void gcServices::unmountResources ()
+{
+    if (g_repository)
+    {
+        for (const std::string& folder : mountedFolders)
+            g_repository->unload (folder.c_str ());
+        if (!languageFolder.empty ())
+            g_repository->unload (languageFolder.c_str ());
+    }
+    mountedFolders.clear ();
+}
+
+std::string gcServices::getUserDataFolder ()
+{
+    const char* appData = ZCFileSystem::instance ()->getAppDataDir ();
+    if (appData == nullptr)
+        return std::string ();
+    return std::string (appData) + "/" + textOf (editions.section, "company") + "/" +
+           textOf (editions.section, "product") + "/";
+}
+
+bool gcServices::loadSettings (const char* file)
+{
+    const std::string folder = getUserDataFolder ();
+    if (folder.empty () || file == nullptr)
+        return false;
+    pugi::xml_document document;
+    if (!document.load_file ((folder + file).c_str ()))
+        return false;
+    ZEK::gPlist saved;
+    try
+    {
+        if (!saved.loadFromXml (document.document_element ()))
+            return false;
+    }
+    catch (const std::exception&)
+    {
+        // A root without a readable dictionary is a missing file.
+        return false;
+    }
+    const bool* fullscreen = held<bool> (saved.get ("fullscreen"));
+    settings.setBool ("fullscreen", fullscreen && *fullscreen);
+    settings.setString ("player_hash", textOf (saved, "player_hash").c_str ());
+    return true;
+}
+
+bool gcServices::saveSettings ()
+{
+    const std::string folder = getUserDataFolder ();
+    if (folder.empty () || !ZCFileSystem::instance ()->makeDirs (folder.c_str ()))
+        return false;
+    pugi::xml_document document;
+    pugi::xml_node declaration = document.append_child (pugi::node_declaration);
+    declaration.append_attribute ("version") = "1.0";
+    declaration.append_attribute ("encoding") = "UTF-8";
+    pugi::xml_node root = document.append_child ("root");
+    settings.saveToXml (root);
+    std::ostringstream text;
+    document.save (text, "\t", pugi::format_indent | pugi::format_write_bom, pugi::encoding_utf8);
+    const std::string bytes = text.str ();
+
+    const std::string path = folder + kSavedSettings;
+    const std::string temporary = path + ".tmp";
+    std::FILE* out = std::fopen (temporary.c_str (), "wb");
+    if (!out)
+        return false;
+    bool written = std::fwrite (bytes.data (), 1, bytes.size (), out) == bytes.size ();
+    written = std::fflush (out) == 0 && written;
+    written = std::fclose (out) == 0 && written;
+    written = written && syncFile (temporary) && std::rename (temporary.c_str (), path.c_str ()) == 0;
+    if (!written)
+        std::remove (temporary.c_str ());
+    return written;
+}
+
+bool gcServices::isFullscreen ()
+{
+    const bool* value = held<bool> (settings.get ("fullscreen"));
+    return value && *value;
+}
+
+std::string gcServices::getPlayerHash ()
+{
+    return textOf (settings, "player_hash");
+}
+
+void gcServices::applyDisplayMode ()
+{
+    int W, H;
+    desktop (W, H);
+    const int w = designWidth, h = designHeight;
+    if (W < w || H < h)
+        setFullscreen (true);
+    if (g_app)
+        g_app->setDisplayMode (w, h, isFullscreen (), true);
+    // Integers: a ratio in floating point could differ by rounding alone.
+    const long long tall = static_cast<long long> (H) * w, wide = static_cast<long long> (W) * h;
+    if (tall != wide)
+    {
+        sideBarsLeftRight = tall < wide ? 1 : 0;
+        sideBarsTopBottom = tall > wide ? 1 : 0;
+    }
+    ZCWindow::setScreenSize (w, h);
+}
+
+void gcServices::loadSideBars ()
+{
+    pugi::xml_document* ears = g_repository ? g_repository->acquireXml (kEarsFile) : nullptr;
+    ZEK::checkXmlLoaded (ears, kEarsFile);
+    const pugi::xml_node root = ears->document_element ();
+    for (ZEK::G_SPRITE** ear : {&earTile, &earLine})
+    {
+        if (*ear)
+            (*ear)->releaseTexture ();
+        delete *ear;
+    }
+    earTile = new ZEK::G_SPRITE (root.child ("ear_tile"));
+    earLine = new ZEK::G_SPRITE (root.child ("ear_line"));
+    // The tile repeats both ways, the line only along its length.
+    earTile->renderState.addressing = 3;
+    earLine->renderState.addressing = 2;
+    earTile->restoreTexture ();
+    earLine->restoreTexture ();
+    g_repository->release (ears);
+}
+
+std::vector<gcServices::SideBarDraw> gcServices::sideBarDraws ()
+{
+    std::vector<SideBarDraw> draws;
+    if (!isFullscreen () || !earTile || !earLine)
+        return draws;
+    int W, H;
+    desktop (W, H);
+    const int w = designWidth, h = designHeight;
+    const int lineWidth = earLine->texture ? earLine->texture->width : 0;
+    const int lineHeight = earLine->texture ? earLine->texture->height : 0;
+    if (sideBarsLeftRight)
+    {
+        const int L = static_cast<int> (static_cast<long long> (W) * h / H);
+        const int margin = (L - w) / 2;
+        draws.push_back ({earTile, 3 * margin, h, ZEK::HS_UL, w, 0});
+        draws.push_back ({earTile, 3 * margin, h, ZEK::HS_UR, 0, 0});
+        draws.push_back ({earLine, lineWidth, h, ZEK::HS_UL, w, 0});
+        draws.push_back ({earLine, lineWidth, h, ZEK::HS_UR, 0, 0});
+    }
+    else if (sideBarsTopBottom)
+    {
+        int tileHeight = (H - h) / 2;
+        int width = W;
+        // On a desktop below the design size the screen is scaled down: the
+        // bands are the rest of the scaled height, and the design width wide.
+        if (W < w || H < h)
+        {
+            const long long rest = static_cast<long long> (H) * w - static_cast<long long> (h) * W;
+            tileHeight = static_cast<int> ((rest + 2LL * W - 1) / (2LL * W));
+            width = w;
+        }
+        draws.push_back ({earTile, w, tileHeight, ZEK::HS_UL, 0, h});
+        draws.push_back ({earTile, w, tileHeight, ZEK::HS_DL, 0, 0});
+        draws.push_back ({earLine, width, lineHeight, ZEK::HS_UL, 0, h});
+        draws.push_back ({earLine, width, lineHeight, ZEK::HS_DL, 0, 0});
+    }
+    return draws;
+}
+
+void gcServices::drawSideBars ()
+{
+    for (const SideBarDraw& d : sideBarDraws ())
+    {
+        d.sprite->setSize (static_cast<float> (d.width), static_cast<float> (d.height));
+        d.sprite->fitUvToSize ();
+        d.sprite->setHotSpot (d.hotSpot, 0.0f, 0.0f);
+        d.sprite->drawAt (static_cast<float> (d.x), static_cast<float> (d.y), 0.0f, 1.0f, 1.0f);
+    }
+}
+
+bool gcServices::loadCardFaces ()
+{
+    cardFaces.clear ();
+    pugi::xml_document* table = g_repository ? g_repository->acquireXml (kCardFacesFile) : nullptr;
+    if (!table)
+        return false;
+    for (pugi::xml_node entry = table->document_element ().first_child (); entry; entry = entry.next_sibling ())
+        if (entry.type () == pugi::node_element)
+            cardFaces.emplace (entry.attribute ("id").as_int (0), entry.attribute ("file").value ());
+    g_repository->release (table);
+    return true;
 }
 
 std::string gcServices::getCardFacesFile (int id)
 {
     auto it = cardFaces.find (id);
     return it != cardFaces.end () ? it->second : std::string ();
+}
+
+void gcServices::playClickSound (void*, const std::string& soundName)
+{
+    if (soundManager)
+        soundManager->play ("sounds", soundName.c_str ());
+}
+
+void gcServices::onBlackScreenShown (void*)
+{
+    // Cleared first: whatever the call does, it runs once.
+    const BlackScreenCall call = blackScreenCall;
+    blackScreenCall = BlackScreenCall ();
+    if (call.window)
+        call.window->setLifecycleCallback (ZCWindow::LC_SHOWN, nullptr, nullptr);
+    if (call.fn)
+        call.fn (call.context);
+}
+
+void gcServices::hideThroughBlackScreen (const char* windowName, void* context, void (*fn) (void*))
+{
+    if (!windowManager)
+        return;
+    if (ZCWindow* black = windowManager->show ("window_black_screen", false))
+    {
+        blackScreenCall = {black, context, fn};
+        black->setLifecycleCallback (ZCWindow::LC_SHOWN, nullptr, &onBlackScreenShown);
+    }
+    if (windowName)
+        windowManager->hide (windowName, false);
+}
+
+void gcServices::updateTrophy (const std::string& trophyName, const ZEK::G_TROPHY_CONDITION& event)
+{
+    if (trophyList)
+        trophyList->update (trophyName, event);
+}
+
+void gcServices::setChainVariant (int variant)
+{
+    chainVariant = variant;
+    editions.section.setBool ("chain", variant == 1);
+}
+
+bool gcServices::editionFlag (const char* key)
+{
+    const bool* value = held<bool> (editions.section.get (key));
+    return value && *value;
+}
+
+bool gcServices::hasInappConfig ()
+{
+    return !textOf (editions.section, "inapp").empty ();
 }

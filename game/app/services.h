@@ -1,21 +1,38 @@
-// The game's services record: static accessors to the event bus, the current
-// player, the variant, the edition's properties, the sound manager, the
-// card-faces table, the level-pack catalogue and the localisation table.
+// The game's services record: static accessors to the game's services, the
+// game settings (the default "game.plist" among the resources and the saved
+// one in the user-data folder), the selected edition, the resource list and
+// language folder mounted in the repository, the card-faces table, the
+// full-screen side bars and the current player.
+//
+// init makes every service and shutdown deletes what init made. A service
+// handed in through its setter stays its giver's: shutdown forgets it
+// without deleting it (and still deletes the one init made).
 #pragma once
 
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/data/variant.h"
+#include "engine/io/config.h"
 
 class gPlayer_Solitaire;
+class gcGame;
 class gcPackCatalogue;
-class ZCTextTable;
+class ZCFontLibrary;
+class ZCLeaderboards;
+class ZCParticleLibrary;
+class ZCPlayerList;
 class ZCSoundManager;
+class ZCTextTable;
+class ZCTrophyList;
+class ZCWindowManager;
 namespace ZEK
 {
 class gNotifier;
+class G_SPRITE;
+struct G_TROPHY_CONDITION;
 }
 
 class gcServices
@@ -23,39 +40,178 @@ class gcServices
 public:
     static gcServices* instance ();
 
-    static ZEK::gNotifier* getNotifier () { return notifier; }
-    static void setNotifier (ZEK::gNotifier* bus) { notifier = bus; }
-    static gPlayer_Solitaire* getCurrentPlayer () { return currentPlayer; }
-    static void setCurrentPlayer (gPlayer_Solitaire* player) { currentPlayer = player; }
+    // Makes the services, reads the default settings (the resource
+    // settingsFile), selects their edition, loads the side bars, reads the
+    // saved settings, applies the display mode, reads the card faces and
+    // saves the settings. False when the default settings are missing or
+    // unreadable, or when editions.plist has no section of their "edition"
+    // (a message captioned "Error" says so).
+    static bool init (const char* settingsFile);
+    // Releases the side bars, then deletes what init made (the current
+    // player cleared before the player list goes); every service pointer is
+    // null afterwards. The edition and the settings stay.
+    static void shutdown ();
+
+    // Mounts every folder the list names (one that fails is skipped), then
+    // the language folder "data/<lang>". False when the list is missing or
+    // the language folder does not exist.
+    static bool loadResourceList (const char* listFile);
+    static void unmountResources ();
+    static const std::vector<std::string>& getMountedFolders () { return mountedFolders; }
+    static const std::string& getLanguageFolder () { return languageFolder; }
+    static const std::string& getDefaultLanguage () { return defaultLanguage; }
+
+    // The saved settings' "fullscreen" and "player_hash" (a value of another
+    // kind counts as absent). False when there is no user-data folder or the
+    // file is missing, not XML or holds no readable list.
+    static bool loadSettings (const char* file);
+    // Writes the settings to the user-data folder's game.plist (through
+    // game.plist.tmp, synced, then renamed over it). False when there is no
+    // user-data folder or the write fails.
+    static bool saveSettings ();
+    static ZEK::gPlist* getSettings () { return &settings; }
+    static bool isFullscreen ();
+    static void setFullscreen (bool value) { settings.setBool ("fullscreen", value); }
+    static std::string getPlayerHash ();
+    static void setPlayerHash (const std::string& hash) { settings.setString ("player_hash", hash.c_str ()); }
+    static bool isFirstRun () { return firstRun != 0; }
+    // The application-data folder + "/" + company + "/" + product + "/";
+    // empty when there is no application-data folder.
+    static std::string getUserDataFolder ();
+
+    // The display mode for the desktop g_app measured (1024 x 768 without
+    // g_app, whose calls are then skipped) and the side bars' layout.
+    static void applyDisplayMode ();
+    static bool hasSideBarsLeftRight () { return sideBarsLeftRight != 0; }
+    static bool hasSideBarsTopBottom () { return sideBarsTopBottom != 0; }
+    // ears.xml's "ear_tile" and "ear_line"; a missing file ends the process.
+    static void loadSideBars ();
+    // One draw of a side-bar sprite: its size and where its hot spot sits.
+    struct SideBarDraw
+    {
+        ZEK::G_SPRITE* sprite;
+        int width, height;
+        int hotSpot;
+        int x, y;
+    };
+    // The side-bar draws in order; none while windowed or without bars.
+    static std::vector<SideBarDraw> sideBarDraws ();
+    static void drawSideBars ();
+    static ZEK::G_SPRITE* getEarTile () { return earTile; }
+    static ZEK::G_SPRITE* getEarLine () { return earLine; }
+
+    // cards_faces.xml into the table (the first entry of an id wins); false,
+    // with the table empty, when the file is missing.
+    static bool loadCardFaces ();
+    // The card-faces table's file for id; the empty text for an id without entry.
+    static std::string getCardFacesFile (int id);
+    static const std::map<int, std::string>& getCardFaces () { return cardFaces; }
+    static void setCardFaces (std::map<int, std::string> table) { cardFaces = std::move (table); }
+
+    // The main window manager's click sound: "sounds" group, when a sound
+    // manager exists.
+    static void playClickSound (void* context, const std::string& soundName);
+    // Shows "window_black_screen", hides the named window, and calls
+    // fn (context) once when the black screen has appeared.
+    static void hideThroughBlackScreen (const char* windowName, void* context, void (*fn) (void*));
+    // The trophy's own update.
+    static void updateTrophy (const std::string& trophyName, const ZEK::G_TROPHY_CONDITION& event);
+
     // 1 chain variant, 0 pairs variant.
     static int getChainVariant () { return chainVariant; }
     // The variant and the edition property "chain" together.
     static void setChainVariant (int variant);
     // The selected edition's properties ("chain", "bowling", "gameplay_settings", ...).
-    static ZEK::gPlist* getEditionProperties () { return &editionProperties; }
+    static ZEK::gPlist* getEditionProperties () { return &editions.section; }
+    static ZCConfig* getEditions () { return &editions; }
     // An edition property as a bool: false when absent or of another kind.
     static bool editionFlag (const char* key);
     // The edition property "inapp" is a non-empty text (another kind counts as absent).
     static bool hasInappConfig ();
+    static int getPlatform () { return 0; }
+    static bool isMobilePlatform () { return getPlatform () != 0 && getPlatform () != 1; }
+
+    static gPlayer_Solitaire* getCurrentPlayer () { return currentPlayer; }
+    static void setCurrentPlayer (gPlayer_Solitaire* player) { currentPlayer = player; }
+
+    static ZEK::gNotifier* getNotifier () { return notifier; }
+    static void setNotifier (ZEK::gNotifier* bus) { give (notifier, bus); }
     static ZCSoundManager* getSoundManager () { return soundManager; }
-    static void setSoundManager (ZCSoundManager* manager) { soundManager = manager; }
-    // The card-faces table's file for id; the empty text for an id without entry.
-    static std::string getCardFacesFile (int id);
-    static void setCardFaces (std::map<int, std::string> table) { cardFaces = std::move (table); }
-    // The level-pack catalogue, or null; not owned here.
+    static void setSoundManager (ZCSoundManager* manager) { give (soundManager, manager); }
+    // The level-pack catalogue, or null.
     static gcPackCatalogue* getPackCatalogue () { return packCatalogue; }
-    static void setPackCatalogue (gcPackCatalogue* catalogue) { packCatalogue = catalogue; }
-    // The localisation table, or null (texts then stay as they are); not owned here.
+    static void setPackCatalogue (gcPackCatalogue* catalogue) { give (packCatalogue, catalogue); }
+    // The localisation table, or null (texts then stay as they are).
     static ZCTextTable* getTextTable () { return textTable; }
-    static void setTextTable (ZCTextTable* table) { textTable = table; }
+    static void setTextTable (ZCTextTable* table) { give (textTable, table); }
+    static ZCTrophyList* getTrophyList () { return trophyList; }
+    static void setTrophyList (ZCTrophyList* list) { give (trophyList, list); }
+    static ZCPlayerList* getPlayerList () { return playerList; }
+    static void setPlayerList (ZCPlayerList* list) { give (playerList, list); }
+    static ZCWindowManager* getWindowManager () { return windowManager; }
+    static void setWindowManager (ZCWindowManager* manager) { give (windowManager, manager); }
+    static ZCLeaderboards* getLeaderboards () { return leaderboards; }
+    static void setLeaderboards (ZCLeaderboards* boards) { give (leaderboards, boards); }
+    static ZCFontLibrary* getFontLibrary () { return fontLibrary; }
+    static void setFontLibrary (ZCFontLibrary* library) { give (fontLibrary, library); }
+    static ZCParticleLibrary* getParticleLibrary () { return particleLibrary; }
+    static void setParticleLibrary (ZCParticleLibrary* library) { give (particleLibrary, library); }
+    static gcGame* getGame () { return game; }
+    static void setGame (gcGame* object) { give (game, object); }
+
+    static constexpr int designWidth = 1024;
+    static constexpr int designHeight = 768;
 
 private:
+    // What init made, by type (each service has a type of its own): a
+    // service given through its setter later still leaves init's one to
+    // shutdown.
+    template <class T>
+    struct Made
+    {
+        static inline T* pointer = nullptr;
+    };
+    template <class T>
+    static void give (T*& slot, T* value)
+    {
+        slot = value;
+    }
+    template <class T>
+    static void make (T*& slot, T* value)
+    {
+        slot = value;
+        Made<T>::pointer = value;
+    }
+    template <class T>
+    static void drop (T*& slot)
+    {
+        delete Made<T>::pointer;
+        Made<T>::pointer = nullptr;
+        slot = nullptr;
+    }
+    static void onBlackScreenShown (void* context);
+
     static gPlayer_Solitaire* currentPlayer;
     static int chainVariant;
-    static ZCSoundManager* soundManager;
-    static ZEK::gNotifier* notifier;
-    static ZEK::gPlist editionProperties;
-    static std::map<int, std::string> cardFaces; // card-faces id -> texture resource
+    static unsigned char sideBarsLeftRight, sideBarsTopBottom;
+    static unsigned char firstRun;
+    static ZEK::G_SPRITE* earTile;
+    static ZEK::G_SPRITE* earLine;
     static gcPackCatalogue* packCatalogue;
+    static ZCSoundManager* soundManager;
+    static ZCTrophyList* trophyList;
     static ZCTextTable* textTable;
+    static ZCPlayerList* playerList;
+    static ZCWindowManager* windowManager;
+    static ZCLeaderboards* leaderboards;
+    static ZCFontLibrary* fontLibrary;
+    static ZCParticleLibrary* particleLibrary;
+    static gcGame* game;
+    static ZEK::gNotifier* notifier;
+    static ZCConfig editions;
+    static ZEK::gPlist settings;
+    static std::map<int, std::string> cardFaces; // card-faces id -> texture resource
+    static std::vector<std::string> mountedFolders;
+    static std::string defaultLanguage;
+    static std::string languageFolder;
 };

@@ -5,6 +5,7 @@
 //   dataset_tool preview DIR LEVEL OUT [--edition NAME]
 //   dataset_tool packs DIR [--inapp TEXT] [--players FOLDER] [--password TEXT] [--edition NAME]
 //   dataset_tool trophies|store|services DIR ... (services_verbs.h)
+//   dataset_tool settings DIR [--desktop W H] (settings_verb.h)
 //
 // DIR is the folder that holds Resources/.
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "tools/dataset_tool/packs_verb.h"
 #include "tools/dataset_tool/preview.h"
 #include "tools/dataset_tool/services_verbs.h"
+#include "tools/dataset_tool/settings_verb.h"
 
 namespace
 {
@@ -23,7 +25,8 @@ const char kUsage[] =
     "       dataset_tool packs DIR [--inapp TEXT] [--players FOLDER] [--password TEXT] [--edition NAME]\n"
     "       dataset_tool trophies DIR [TROPHY=TYPE:VALUE[:NAME]|reset]... [--password TEXT] [--edition NAME]\n"
     "       dataset_tool store DIR [NAME:COUNT|store.ITEM.PROPERTY]... [--password TEXT] [--edition NAME]\n"
-    "       dataset_tool services DIR [--ads RESOURCE] [NAME]... [--password TEXT] [--edition NAME]\n";
+    "       dataset_tool services DIR [--ads RESOURCE] [NAME]... [--password TEXT] [--edition NAME]\n"
+    "       dataset_tool settings DIR [--desktop W H]\n";
 }
 
 int main (int argc, char** argv)
@@ -42,5 +45,7 @@ int main (int argc, char** argv)
         return runStore (argc - 2, argv + 2);
     if (std::strcmp (argv[1], "services") == 0)
         return runServices (argc - 2, argv + 2);
+    if (std::strcmp (argv[1], "settings") == 0)
+        return runSettings (argc - 2, argv + 2);
     return ZEK::toolUsage (kUsage);
 }

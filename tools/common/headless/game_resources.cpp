@@ -1,7 +1,6 @@
 #include "tools/common/headless/game_resources.h"
 
 #include <exception>
-#include <map>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -86,21 +85,21 @@ bool mountAfterMain (gStartupSettings& settings, std::string& error)
     // mounts nothing; what is missing shows when its resources are read.
     for (const char* group : dataset::kStartGroups)
         g_repository->load (group);
+    if (!g_repository->findEntry (dataset::kResourceList))
     {
-        XmlResource list (dataset::kResourceList);
-        if (!list.document)
-        {
-            error = std::string (dataset::kResourceList) + ": missing";
-            return false;
-        }
-        for (pugi::xml_node item = list.root ().first_child (); item; item = item.next_sibling ())
-            if (pugi::xml_attribute value = item.attribute ("value"))
-                g_repository->load (value.value ());
+        error = std::string (dataset::kResourceList) + ": missing";
+        return false;
     }
     // The language folder decides the texts; the game does not start without it.
     const std::string languageFolder = "data/" + settings.lang;
     // One folder name: a "lang" with a slash would mount some other folder.
-    if (settings.lang.find ('/') != std::string::npos || !mounted (g_repository->load (languageFolder.c_str ())))
+    if (settings.lang.find ('/') != std::string::npos)
+    {
+        error = languageFolder + ": the language folder does not mount";
+        return false;
+    }
+    gcServices::getSettings ()->setString ("lang", settings.lang.c_str ());
+    if (!gcServices::loadResourceList (dataset::kResourceList))
     {
         error = languageFolder + ": the language folder does not mount";
         return false;
@@ -160,17 +159,11 @@ bool selectEdition (const std::string& name, std::string& error)
 
 bool loadCardFaces (std::string& error)
 {
-    XmlResource table (dataset::kCardFaces);
-    if (!table.document)
+    if (!gcServices::loadCardFaces ())
     {
         error = std::string (dataset::kCardFaces) + ": missing";
         return false;
     }
-    std::map<int, std::string> faces;
-    for (pugi::xml_node entry = table.root ().first_child (); entry; entry = entry.next_sibling ())
-        if (entry.type () == pugi::node_element)
-            faces.emplace (entry.attribute ("id").as_int (0), entry.attribute ("file").value ());
-    gcServices::setCardFaces (std::move (faces));
     return true;
 }
 
