@@ -2,9 +2,17 @@
 
 #include "engine/media/sound_manager.h"
 #include "game/app/services.h"
+#include "game/app/tutorial_object.h"
 
 void* gcGame::actionContext = nullptr;
 gcGame::ActionHandler gcGame::actionHandler = nullptr;
+
+gcGame::gcGame ()
+    : tutorialObject (std::make_unique<gcTutorialObject> (gcServices::getTutorialManager (), gcServices::getWindowManager ()))
+{
+}
+
+gcGame::~gcGame () = default;
 
 int gcGame::playSound (const char* name)
 {

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/services/game_center.h"
+
+class gcTutorialObject;
 
 class gcGame : public ZCGameCenter_Delegate
 {
@@ -13,8 +16,10 @@ public:
     // Hears an action text; answers whether it was taken.
     using ActionHandler = bool (*) (void* context, const char* action);
 
-    gcGame () = default;
-    ~gcGame () override = default;
+    // Made after the services' bus, window manager and tutorial manager: its
+    // tutorial object joins the bus and hears the window manager's scripts.
+    gcGame ();
+    ~gcGame () override;
     gcGame (const gcGame&) = delete;
     gcGame& operator= (const gcGame&) = delete;
 
@@ -32,9 +37,14 @@ public:
     // The gameplay's stand-in (the test driver); null function for none.
     static void setActionHandler (void* context, ActionHandler function);
 
+    // Turns the game's events and the windows' scripts into tutorial triggers.
+    gcTutorialObject* getTutorialObject () const { return tutorialObject.get (); }
+
     uint8_t gameCenterDone = 0;
 
 private:
+    std::unique_ptr<gcTutorialObject> tutorialObject;
+
     static void* actionContext;
     static ActionHandler actionHandler;
 };

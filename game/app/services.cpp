@@ -27,6 +27,7 @@
 #include "engine/ui/window.h"
 #include "engine/ui/window_manager.h"
 #include "game/app/game.h"
+#include "game/app/tutorial.h"
 #include "game/app/window_factory.h"
 #include "game/cards/pack_catalogue.h"
 #include "game/cards/player_list.h"
@@ -47,6 +48,7 @@ ZCPlayerList* gcServices::playerList = nullptr;
 ZCWindowManager* gcServices::windowManager = nullptr;
 ZCLeaderboards* gcServices::leaderboards = nullptr;
 ZCFontLibrary* gcServices::fontLibrary = nullptr;
+ZCTutorialManager* gcServices::tutorialManager = nullptr;
 ZCParticleLibrary* gcServices::particleLibrary = nullptr;
 gcGame* gcServices::game = nullptr;
 ZEK::gNotifier* gcServices::notifier = nullptr;
@@ -109,6 +111,13 @@ gcServices* gcServices::instance ()
     return &record;
 }
 
+void gcServices::setCurrentPlayer (gPlayer_Solitaire* player)
+{
+    currentPlayer = player;
+    if (tutorialManager)
+        tutorialManager->setPlayer (player);
+}
+
 bool gcServices::init (const char* settingsFile)
 {
     make (leaderboards, new ZCLeaderboards);
@@ -120,6 +129,7 @@ bool gcServices::init (const char* settingsFile)
     make (playerList, new ZCPlayerList);
     make (windowManager, new ZCWindowManager (&gameCreateWindow, textTable));
     make (fontLibrary, new ZCFontLibrary);
+    make (tutorialManager, new ZCTutorialManager);
     make (game, new gcGame);
     make (particleLibrary, new ZCParticleLibrary);
     windowManager->setClickSoundCallback (nullptr, &playClickSound);
@@ -200,8 +210,12 @@ void gcServices::shutdown ()
     drop (fontLibrary);
     if (game)
         ZCGameCenter::instance ().setDelegate (nullptr);
+    // The tutorial's delegate is the game's tutorial object.
+    if (tutorialManager)
+        tutorialManager->setDelegate (nullptr);
     drop (game);
     drop (notifier);
+    drop (tutorialManager);
     drop (particleLibrary);
     drop (leaderboards);
 }

@@ -27,6 +27,7 @@ class ZCPlayerList;
 class ZCSoundManager;
 class ZCTextTable;
 class ZCTrophyList;
+class ZCTutorialManager;
 class ZCWindowManager;
 namespace ZEK
 {
@@ -132,7 +133,9 @@ public:
     static bool isMobilePlatform () { return getPlatform () != 0 && getPlatform () != 1; }
 
     static gPlayer_Solitaire* getCurrentPlayer () { return currentPlayer; }
-    static void setCurrentPlayer (gPlayer_Solitaire* player) { currentPlayer = player; }
+    // Every change, null included, also goes to the tutorial manager, so
+    // that it never keeps a player the players window has deleted.
+    static void setCurrentPlayer (gPlayer_Solitaire* player);
 
     static ZEK::gNotifier* getNotifier () { return notifier; }
     static void setNotifier (ZEK::gNotifier* bus) { give (notifier, bus); }
@@ -156,6 +159,8 @@ public:
     static void setFontLibrary (ZCFontLibrary* library) { give (fontLibrary, library); }
     static ZCParticleLibrary* getParticleLibrary () { return particleLibrary; }
     static void setParticleLibrary (ZCParticleLibrary* library) { give (particleLibrary, library); }
+    static ZCTutorialManager* getTutorialManager () { return tutorialManager; }
+    static void setTutorialManager (ZCTutorialManager* manager) { give (tutorialManager, manager); }
     static gcGame* getGame () { return game; }
     static void setGame (gcGame* object) { give (game, object); }
 
@@ -205,6 +210,7 @@ private:
     static ZCWindowManager* windowManager;
     static ZCLeaderboards* leaderboards;
     static ZCFontLibrary* fontLibrary;
+    static ZCTutorialManager* tutorialManager;
     static ZCParticleLibrary* particleLibrary;
     static gcGame* game;
     static ZEK::gNotifier* notifier;

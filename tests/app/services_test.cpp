@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "engine/io/file_system.h"
 #include "engine/io/repository.h"
 #include "engine/media/sprite.h"
@@ -18,6 +20,8 @@
 #include "engine/ui/window_manager.h"
 #include "game/app/game.h"
 #include "game/app/services.h"
+#include "game/app/tutorial.h"
+#include "game/app/tutorial_object.h"
 #include "game/cards/player_list.h"
 #include "game/cards/player_solitaire.h"
 #include "tests/media/sprite_fixture.h"
@@ -66,9 +70,21 @@ class Services : public SpriteFixture
 {
 protected:
     static inline int blackScreenCalls = 0;
+    static inline bool ownDataHome = false;
 
     void SetUp () override
     {
+        // CTest runs every case as a process of its own, at once: each takes
+        // an application-data folder of its own (the folder is read once a
+        // process).
+        if (const char* base = std::getenv ("XDG_DATA_HOME"); base && !ownDataHome)
+        {
+            const std::string own = std::string (base) + "/services-" +
+                                    ::testing::UnitTest::GetInstance ()->current_test_info ()->name ();
+            fs::create_directories (own);
+            setenv ("XDG_DATA_HOME", own.c_str (), 1);
+            ownDataHome = true;
+        }
         SpriteFixture::SetUp ();
         write ("game.plist", defaults ());
         write (std::string (kOther) + "editions.plist", editions ());
@@ -368,12 +384,28 @@ TEST_F (Services, ShutdownDeletesWhatInitMadeAndForgetsTheRest)
     auto* player = new gPlayer_Solitaire;
     player->name = L"p";
     ASSERT_TRUE (gcServices::getPlayerList ()->addPlayer (player));
+    // The tutorial hears every change of the current player, null included.
+    ZCTutorialManager* tutorial = gcServices::getTutorialManager ();
+    ASSERT_NE (tutorial, nullptr);
     gcServices::setCurrentPlayer (player);
+    EXPECT_EQ (tutorial->getPlayer (), player);
+    gcServices::setCurrentPlayer (nullptr);
+    EXPECT_EQ (tutorial->getPlayer (), nullptr);
+    gcServices::setCurrentPlayer (player);
+    // A step current at shutdown, reported to the game's tutorial object.
+    pugi::xml_document scenario;
+    ASSERT_TRUE (scenario.load_string (R"(<tutorial><step open="go" compleat="done"/><step open="done"/></tutorial>)"));
+    ASSERT_TRUE (tutorial->load (scenario.document_element (), gcServices::getTextTable ()));
+    tutorial->setDelegate (gcServices::getGame ()->getTutorialObject ());
+    tutorial->startStep (0);
+    ASSERT_NE (tutorial->getCurrentStep (), nullptr);
+    EXPECT_EQ (gcServices::getGame ()->getTutorialObject ()->getCurrentStep (), tutorial->getCurrentStep ());
     // Given through its setter: stays the giver's.
     ZCTrophyList given;
     gcServices::setTrophyList (&given);
 
     gcServices::shutdown ();
+    EXPECT_EQ (gcServices::getTutorialManager (), nullptr);
     EXPECT_EQ (gcServices::getCurrentPlayer (), nullptr);
     EXPECT_EQ (gcServices::getPlayerList (), nullptr);
     EXPECT_EQ (gcServices::getTrophyList (), nullptr);
