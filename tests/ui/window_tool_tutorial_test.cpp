@@ -14,7 +14,9 @@ namespace
 {
 windowtool::Run runTutorial (const std::string& scriptText, const std::string& options = "")
 {
-    const std::string script = testing::TempDir () + "window_tool_tutorial.txt";
+    // One file a test: CTest runs the tests side by side.
+    const std::string script = testing::TempDir () + "window_tool_tutorial_" +
+                               testing::UnitTest::GetInstance ()->current_test_info ()->name () + ".txt";
     std::ofstream (script) << scriptText;
     return windowtool::run ("tutorial run '" + script + "' " + options);
 }
