@@ -224,11 +224,11 @@ public:
                 printState ();
             return true;
         }
-        std::istringstream rest (line);
-        rest >> std::ws;
+        // The words were taken: the manager's lines read them again.
+        std::istringstream again (line);
         std::string head;
-        rest >> head;
-        return ZCManagerLines::ownLine (verb, rest, line, ok, error);
+        again >> head;
+        return ZCManagerLines::ownLine (verb, again, line, ok, error);
     }
 
 private:
