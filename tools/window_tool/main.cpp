@@ -7,6 +7,7 @@
 //   window_tool pages DIR LAYOUT SCRIPT [--gui DESCRIPTION] [--mount GROUP]... [--gl]
 //   window_tool pages DIR - SCRIPT --pack FOLDER [--mount GROUP]... [--gl]
 //   window_tool manager DIR LIST SCRIPT [--mount GROUP]... [--strings RESOURCE] [--gl]
+//   window_tool tutorial DIR SCRIPT [--scenario RES] [--list RES] [--player RES] [--gl]
 //
 // DIR is the folder that holds Resources/.
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "tools/window_tool/gui_verb.h"
 #include "tools/window_tool/manager_verb.h"
 #include "tools/window_tool/pages_verb.h"
+#include "tools/window_tool/tutorial_verb.h"
 #include "tools/window_tool/window_verb.h"
 
 namespace
@@ -25,7 +27,8 @@ const char kUsage[] =
     "       window_tool window DIR (DESCRIPTION | --file PATH) SCRIPT [the options of gui]\n"
     "       window_tool pages DIR LAYOUT SCRIPT [--gui DESCRIPTION] [--mount GROUP]... [--gl]\n"
     "       window_tool pages DIR - SCRIPT --pack FOLDER [--mount GROUP]... [--gl]\n"
-    "       window_tool manager DIR LIST SCRIPT [--mount GROUP]... [--strings RESOURCE] [--gl]\n";
+    "       window_tool manager DIR LIST SCRIPT [--mount GROUP]... [--strings RESOURCE] [--gl]\n"
+    "       window_tool tutorial DIR SCRIPT [--scenario RES] [--list RES] [--player RES] [--gl]\n";
 }
 
 int main (int argc, char** argv)
@@ -40,5 +43,7 @@ int main (int argc, char** argv)
         return runPages (argc - 2, argv + 2);
     if (std::strcmp (argv[1], "manager") == 0)
         return runManager (argc - 2, argv + 2);
+    if (std::strcmp (argv[1], "tutorial") == 0)
+        return runTutorial (argc - 2, argv + 2);
     return ZEK::toolUsage (kUsage);
 }

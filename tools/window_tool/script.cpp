@@ -75,8 +75,6 @@ void givePrintingCallbacks (ZEK::ZC_GUI_OBJECT* root)
     }
 }
 
-namespace
-{
 void printElements (const ZEK::ZC_GUI_OBJECT* object)
 {
     for (const ZEK::ZC_GUI_OBJECT* child : object->children)
@@ -85,6 +83,9 @@ void printElements (const ZEK::ZC_GUI_OBJECT* object)
         printElements (child);
     }
 }
+
+namespace
+{
 
 // The characters a US keyboard types without shift, and the letters with
 // it: the key and whether shift is held. False for anything else.

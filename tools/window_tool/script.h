@@ -54,6 +54,8 @@ public:
 void printEvent (const ZEK::ZS_GUI_EVENT_RECORD* record);
 // "object DEPTH ID TYPE X Y" for every element below root, pre-order.
 void printTree (const ZEK::ZC_GUI_OBJECT* root, int depth = 0);
+// The element line of every element below root, pre-order.
+void printElements (const ZEK::ZC_GUI_OBJECT* root);
 // "level N ID..." for each of the container's draw levels.
 void printLevels (const ZEK::ZC_GUI_CONTAINER& container);
 // Gives every element below root the tool's four printing callbacks

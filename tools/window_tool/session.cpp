@@ -85,6 +85,7 @@ int ZCWindowToolSession::open (const char* toolName, const ZS_WINDOW_TOOL_OPTION
     gStartupSettings settings;
     if (!mountToolResources (options.mounts, settings, why))
         return fail (tool, why);
+    edition = settings.edition;
     std::string textTableName = options.strings;
     // A game.plist was there: the language's table unless another is named.
     if (textTableName.empty () && !settings.lang.empty ())

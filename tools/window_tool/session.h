@@ -42,6 +42,9 @@ public:
     // from where the tool started (the file layer works inside Resources/).
     std::string outsidePath (const std::string& path) const;
 
+    // game.plist's edition; empty without a game.plist.
+    const std::string& editionName () const { return edition; }
+
     // The text table, or null when none was loaded.
     ZCTextTable* textTable () { return tableLoaded ? &table : nullptr; }
 
@@ -77,6 +80,7 @@ private:
     ZCHeadlessEngine engine;
     ZCTextTable table;
     bool tableLoaded = false;
+    std::string edition;
     uint64_t countedVertices = 0; // the renderer's flushed vertices at the last count
     std::unique_ptr<ZCFrameTimer> frameTimer; // on the fake clock, when used
     double scriptSeconds = 0.0;                // the script's time on it
