@@ -1,24 +1,26 @@
 #include "tools/window_tool/tutorial_services.h"
 
+#include "engine/platform/application.h"
+#include "engine/shell/framework_state.h"
+#include "game/app/game.h"
 #include "game/app/services.h"
+#include "tools/common/headless/game_files.h"
 #include "tools/common/headless/game_resources.h"
 #include "tools/common/headless/tool_windows.h"
 #include "tools/common/headless/xml_resource.h"
 
 gTutorialServices::~gTutorialServices ()
 {
+    if (!started)
+        return;
     gcServices::setCurrentPlayer (nullptr);
-    tutorial.setPlayer (nullptr);
-    tutorial.setDelegate (nullptr);
-    tutorial.unloadResources ();
+    player.reset ();
     if (windows)
-    {
-        windows->setScriptCallback (nullptr, nullptr);
         windows->unloadAllResources (true);
-    }
-    gcServices::setPackCatalogue (nullptr);
-    gcServices::setNotifier (nullptr);
-    gcServices::setTextTable (nullptr);
+    if (tutorial)
+        tutorial->unloadResources ();
+    gcServices::shutdown ();
+    g_app = nullptr;
 }
 
 void gTutorialServices::makePlayer (const std::wstring* name)
@@ -29,17 +31,26 @@ void gTutorialServices::makePlayer (const std::wstring* name)
         made = std::make_unique<gPlayer_Solitaire> (playerTemplate);
         made->setName (*name);
     }
-    // Both let go of the old player before it is deleted.
+    // The record hands it to the tutorial too; both let go of the old
+    // player before it is deleted.
     gcServices::setCurrentPlayer (made.get ());
-    tutorial.setPlayer (made.get ());
     player = std::move (made);
 }
 
 bool setUpTutorialServices (gTutorialServices& services, const gTutorialResources& names, ZCTextTable* table,
                             std::string& error)
 {
-    if (!selectEdition (names.edition, error))
+    // The framework object without its platform objects: the desktop only.
+    g_app = ZCApplication::instance ();
+    g_app->screenSize = ZS_POINTi (gcServices::designWidth, gcServices::designHeight);
+    if (!gcServices::init (dataset::kSettings))
+    {
+        gcServices::shutdown ();
+        g_app = nullptr;
+        error = std::string ("the services' init (\"") + dataset::kSettings + "\") answered false";
         return false;
+    }
+    services.started = true;
     const auto resource = [&error] (const std::string& given, const char* key, std::string& name) {
         name = given.empty () ? editionText (key) : given;
         if (name.empty ())
@@ -51,12 +62,15 @@ bool setUpTutorialServices (gTutorialServices& services, const gTutorialResource
         || !resource (names.player, "player", player))
         return false;
 
-    gcServices::setTextTable (table);
-    gcServices::setNotifier (&services.bus);
-    gcServices::setPackCatalogue (&services.catalogue);
-    services.catalogue.load ();
+    services.bus = gcServices::getNotifier ();
+    services.catalogue = gcServices::getPackCatalogue ();
+    services.windows = gcServices::getWindowManager ();
+    services.tutorial = gcServices::getTutorialManager ();
+    services.tutorialObject = gcServices::getGame ()->getTutorialObject ();
 
-    services.windows = std::make_unique<ZCWindowManager> (&toolCreateWindow, table);
+    gcServices::setTextTable (table);
+    services.windows->texts = table;
+    services.catalogue->load ();
     if (!services.windows->loadWindowList (list))
     {
         error = list + ": the window list does not load";
@@ -70,11 +84,10 @@ bool setUpTutorialServices (gTutorialServices& services, const gTutorialResource
             error = scenario + ": missing or not XML";
             return false;
         }
-        services.tutorial.load (document.root (), table);
+        services.tutorial->load (document.root (), table);
     }
-    services.tutorialObject = std::make_unique<gcTutorialObject> (&services.tutorial, services.windows.get ());
-    services.tutorial.setDelegate (services.tutorialObject.get ());
-    services.tutorial.loadResources ();
+    services.tutorial->setDelegate (services.tutorialObject);
+    services.tutorial->loadResources ();
 
     {
         XmlResource document (player);

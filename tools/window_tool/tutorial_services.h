@@ -1,6 +1,7 @@
-// The game's services the tutorial runs on, made by hand for window_tool:
-// the edition, the text table, the event bus, the level-pack catalogue, the
-// main window manager with its list, the tutorial manager with the game's
+// The game's services the tutorial runs on, as the game makes them: the
+// services record's init on the mounted repository (the edition of
+// game.plist), then the text table, the level-pack catalogue, the main
+// window manager's list, the tutorial manager's scenario with the game's
 // tutorial object as delegate, and a current player copied from the template.
 #pragma once
 
@@ -26,13 +27,13 @@ struct gTutorialResources
     std::string player;
 };
 
-// What the set-up makes; the services record points into it while it lives.
-// Made after the repository (it gives its resources back before that goes).
+// The services record's objects the tool drives, and the player it made.
+// Made after the repository (the record gives its resources back before
+// that goes).
 struct gTutorialServices
 {
     gTutorialServices () = default;
-    // Clears the services' pointers, then the tutorial's delegate and player,
-    // before anything goes.
+    // The record's shutdown, the player let go first.
     ~gTutorialServices ();
     gTutorialServices (const gTutorialServices&) = delete;
     gTutorialServices& operator= (const gTutorialServices&) = delete;
@@ -41,17 +42,19 @@ struct gTutorialServices
     // player of the services and of the tutorial; the one before is deleted.
     void makePlayer (const std::wstring* name);
 
-    ZEK::gNotifier bus;
-    gcPackCatalogue catalogue;
-    std::unique_ptr<ZCWindowManager> windows;
-    ZCTutorialManager tutorial;
-    std::unique_ptr<gcTutorialObject> tutorialObject;
+    bool started = false; // the record's init answered true
+    ZEK::gNotifier* bus = nullptr;
+    gcPackCatalogue* catalogue = nullptr;
+    ZCWindowManager* windows = nullptr;
+    ZCTutorialManager* tutorial = nullptr;
+    gcTutorialObject* tutorialObject = nullptr;
     gPlayer_Solitaire playerTemplate;
     std::unique_ptr<gPlayer_Solitaire> player;
 };
 
-// The whole set-up, in the game's order, on the mounted repository: false,
-// the reason in error, when the edition, a resource or the template is
-// missing or does not load. table may be null.
+// The whole set-up, in the game's order, on the mounted repository, for a
+// desktop of 1024 x 768: false, the reason in error, when the record's init,
+// a resource or the template fails. table (the tool's, may be null) becomes
+// the record's and the window manager's text table.
 bool setUpTutorialServices (gTutorialServices& services, const gTutorialResources& names, ZCTextTable* table,
                             std::string& error);

@@ -109,27 +109,27 @@ public:
     void update () override
     {
         manager.update ();
-        services.bus.flush ();
+        services.bus->flush ();
     }
     void draw () override
     {
         manager.draw ();
-        services.tutorial.draw ();
+        services.tutorial->draw ();
     }
     void drawCounted () override { draw (); }
     void keyDown (int key) override
     {
-        if (!services.tutorial.onKeyDown (key))
+        if (!services.tutorial->onKeyDown (key))
             manager.dispatchKeyDown (key);
     }
     void keyUp (int key) override
     {
-        if (!services.tutorial.onKeyUp (key))
+        if (!services.tutorial->onKeyUp (key))
             manager.dispatchKeyUp (key);
     }
     void mouseMove () override
     {
-        if (!services.tutorial.onMouseMove ())
+        if (!services.tutorial->onMouseMove ())
             manager.dispatchMouseMove ();
     }
 
@@ -152,7 +152,7 @@ public:
             for (const GameEvent& event : kEvents)
                 if (words.size () == 1 && words[0] == event.name)
                 {
-                    sendEvent (services.bus, event);
+                    sendEvent (*services.bus, event);
                     return true;
                 }
             return refuse (ok, error, "send: one of EV_BOARD_CLICKED, EV_CARDS_LANDED, EV_CARD_SELECTED, "
@@ -164,10 +164,10 @@ public:
             int pack = 0, level = 0;
             if (words.size () != 2 || !number (words[0], pack) || !number (words[1], level))
                 return refuse (ok, error, "level: a pack index and a level index");
-            if (pack < 0 || size_t (pack) >= services.catalogue.packs.size ())
+            if (pack < 0 || size_t (pack) >= services.catalogue->packs.size ())
                 return refuse (ok, error, "level: no pack " + words[0]);
-            services.catalogue.setCurrentPackByIndex (pack);
-            services.catalogue.setCurrentLevelIndex (level);
+            services.catalogue->setCurrentPackByIndex (pack);
+            services.catalogue->setCurrentLevelIndex (level);
             return true;
         }
         if (verb == "start")
@@ -175,7 +175,7 @@ public:
             int index = 0;
             if (words.size () != 1 || !number (words[0], index))
                 return refuse (ok, error, "start: a step index");
-            services.tutorial.startStep (index);
+            services.tutorial->startStep (index);
             return true;
         }
         if (verb == "player")
@@ -211,7 +211,7 @@ public:
             {
                 if (!words.empty ())
                     return refuse (ok, error, verb + ": no arguments");
-                (services.tutorial.*o.operation) ();
+                (services.tutorial->*o.operation) ();
                 return true;
             }
         if (verb == "flush" || verb == "state")
@@ -219,7 +219,7 @@ public:
             if (!words.empty ())
                 return refuse (ok, error, verb + ": no arguments");
             if (verb == "flush")
-                services.bus.flush ();
+                services.bus->flush ();
             else
                 printState ();
             return true;
@@ -250,7 +250,7 @@ private:
 
     void printState () const
     {
-        const ZCTutorialManager& t = services.tutorial;
+        const ZCTutorialManager& t = *services.tutorial;
         const char* passed = services.player ? (services.player->passed_tutorial ? "1" : "0") : "-";
         std::printf ("tutorial current=%d previous=%d paused=%d passed=%s\n", t.getCurrentIndex (),
                      t.getPreviousIndex (), t.isPaused () ? 1 : 0, passed);
@@ -305,8 +305,8 @@ int run (Arguments& args)
         return ZEK::toolFail (kTool, args.options.dir, why);
 
     ReportPrinter reports;
-    services.bus.addListener (&reports);
-    services.windows->setScriptCallback (services.tutorialObject.get (), &printScript);
+    services.bus->addListener (&reports);
+    services.windows->setScriptCallback (services.tutorialObject, &printScript);
     printLoadedWindows (*services.windows);
 
     TutorialTarget target (services);
