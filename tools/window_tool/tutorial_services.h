@@ -21,7 +21,6 @@ class ZCTextTable;
 // ("scenes", "tutorial", "player").
 struct gTutorialResources
 {
-    std::string edition; // the section of the edition list
     std::string list;
     std::string scenario;
     std::string player;

@@ -299,7 +299,6 @@ int run (Arguments& args)
     const ZCToolErrorReport errors (kTool);
 
     gTutorialServices services;
-    args.resources.edition = session.editionName ();
     std::string why;
     if (!setUpTutorialServices (services, args.resources, session.textTable (), why))
         return ZEK::toolFail (kTool, args.options.dir, why);
