@@ -28,15 +28,6 @@ ZEK::gNotifier* bus ()
     return gcServices::getNotifier ();
 }
 
-std::string editionText (const char* key)
-{
-    const ZEK::gAny* value = gcServices::getEditionProperties ()->get (key);
-    if (value == nullptr)
-        return std::string ();
-    const std::string* held = boost::any_cast<std::string> (static_cast<const boost::any*> (value));
-    return held ? *held : std::string ();
-}
-
 ZCTutorialManager* tutorial ()
 {
     return gcServices::getTutorialManager ();
@@ -83,7 +74,7 @@ gcGameplay::gcGameplay (gcCardSheet* sheet) : board (sheet)
     hud = std::make_unique<gcHUDManager> (this);
     if (gcGame* game = gcServices::getGame ())
         hud->setScriptCallback (game->getTutorialObject (), &gcTutorialObject::onScript);
-    const std::string windows = editionText ("gameplay_windows");
+    const std::string windows = gcServices::editionText ("gameplay_windows");
     if (!windows.empty ())
         hud->loadWindowList (windows);
     readSettings ();
@@ -120,7 +111,7 @@ gcGameplay::~gcGameplay ()
 
 void gcGameplay::readSettings ()
 {
-    const std::string name = editionText ("gameplay_settings");
+    const std::string name = gcServices::editionText ("gameplay_settings");
     if (name.empty () || g_repository == nullptr)
         return;
     pugi::xml_document* settings = g_repository->acquireXml (name.c_str ());

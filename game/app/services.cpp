@@ -482,6 +482,11 @@ bool gcServices::editionFlag (const char* key)
     return value && *value;
 }
 
+std::string gcServices::editionText (const char* key)
+{
+    return textOf (editions.section, key);
+}
+
 bool gcServices::hasInappConfig ()
 {
     return !textOf (editions.section, "inapp").empty ();

@@ -127,6 +127,8 @@ public:
     static ZCConfig* getEditions () { return &editions; }
     // An edition property as a bool: false when absent or of another kind.
     static bool editionFlag (const char* key);
+    // An edition property as a text: empty when absent or of another kind.
+    static std::string editionText (const char* key);
     // The edition property "inapp" is a non-empty text (another kind counts as absent).
     static bool hasInappConfig ();
     static int getPlatform () { return 0; }

@@ -37,15 +37,6 @@ std::list<int> parseStockValues (const char* text)
     }
     return values;
 }
-
-std::string editionText (const char* key)
-{
-    const ZEK::gAny* value = gcServices::getEditionProperties ()->get (key);
-    if (value == nullptr)
-        return std::string ();
-    const std::string* held = boost::any_cast<std::string> (static_cast<const boost::any*> (value));
-    return held ? *held : std::string ();
-}
 }
 
 ZS_VECTOR2f randomOffscreenCorner (int corner)
@@ -81,7 +72,7 @@ gcBoard::gcBoard (gcCardSheet* newSheet)
 
 void gcBoard::loadResources ()
 {
-    const std::string name = editionText ("gameplay_settings");
+    const std::string name = gcServices::editionText ("gameplay_settings");
     // Without the document the defaults stay (no flight time, no offset);
     // telling the player is the gameplay's job.
     if (!name.empty () && g_repository != nullptr)

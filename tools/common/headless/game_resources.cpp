@@ -191,5 +191,5 @@ bool mountPack (const std::string& folder, std::string& background, std::string&
 
 std::string editionText (const char* key)
 {
-    return textOf (*gcServices::getEditionProperties (), key);
+    return gcServices::editionText (key);
 }
