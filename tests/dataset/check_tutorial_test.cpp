@@ -66,7 +66,7 @@ TEST (DatasetCheck, TutorialDamageIsReportedByResource)
          [] (const DatasetCopy& c) {
              return writeSourceEditions (c) && cutFirst (c, kEditions, "<key>tutorial</key>", "</string>");
          },
-         "bad data/share/main/other editions.plist: edition \"chain\": no key \"tutorial\""},
+         "bad data/share/main/other editions.plist: edition \"bowling\": no key \"tutorial\""},
         {"no scenario", "tutorial", [] (const DatasetCopy& c) { return c.remove (kTutorial); },
          "missing data/share/main/other tutorial.xml"},
     };
