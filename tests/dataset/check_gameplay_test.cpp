@@ -4,10 +4,8 @@
 // player template) fails the kind it concerns, naming the resource.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,25 +19,22 @@ const char kPlayer[] = "data/share/main/other/player.xml";
 
 using Damage = std::function<bool (const DatasetCopy&)>;
 
-// The build ships the settings packed; the game reads the plain form as
-// well, which a test can edit: the source file.
-bool writeSourceSettings (const DatasetCopy& copy)
-{
-    std::ifstream in (std::string (ZC_RESOURCES_SOURCE) + "/" + kSettings);
-    const std::string text ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char> ());
-    return !text.empty () && copy.write (kSettings, text);
-}
-
-// The source settings with each from replaced by its to, in turn.
+// The settings, shipped packed, in their plain source form, with each from
+// replaced by its to, in turn.
 Damage settings (std::initializer_list<std::pair<const char*, const char*>> edits)
 {
     const std::vector<std::pair<std::string, std::string>> list (edits.begin (), edits.end ());
     return [list] (const DatasetCopy& c) {
-        bool done = writeSourceSettings (c);
+        bool done = writeSource (c, kSettings);
         for (const auto& [from, to] : list)
             done = done && replaceFirst (c, kSettings, from, to);
         return done;
     };
+}
+
+Damage replacing (const char* file, const char* from, const char* to)
+{
+    return [=] (const DatasetCopy& c) { return replaceFirst (c, file, from, to); };
 }
 
 // The first `from` after the first `anchor` in the copy's file replaced by to.
@@ -101,19 +96,13 @@ TEST (DatasetCheck, GameplayDamageIsReportedByResource)
         // Two reserve slots in the frames of Pack02, three in its tenth and
         // in every level of Pack01.
         {"three slots in a frame", "level",
-         [] (const DatasetCopy& c) {
-             return replaceFirst (c, "Pack02/level_03.xml", "numberOfReservePiles=\"2\"", "numberOfReservePiles=\"3\"");
-         },
+         replacing ("Pack02/level_03.xml", "numberOfReservePiles=\"2\"", "numberOfReservePiles=\"3\""),
          "bad Pack02 level_03.xml: numberOfReservePiles is not 2"},
         {"two slots in the tenth frame", "level",
-         [] (const DatasetCopy& c) {
-             return replaceFirst (c, "Pack02/level_10.xml", "numberOfReservePiles=\"3\"", "numberOfReservePiles=\"2\"");
-         },
+         replacing ("Pack02/level_10.xml", "numberOfReservePiles=\"3\"", "numberOfReservePiles=\"2\""),
          "bad Pack02 level_10.xml: numberOfReservePiles is not 3"},
         {"two slots in the first pack", "level",
-         [] (const DatasetCopy& c) {
-             return replaceFirst (c, "Pack01/level_10.xml", "numberOfReservePiles=\"3\"", "numberOfReservePiles=\"2\"");
-         },
+         replacing ("Pack01/level_10.xml", "numberOfReservePiles=\"3\"", "numberOfReservePiles=\"2\""),
          "bad Pack01 level_10.xml: numberOfReservePiles is not 3"},
         // A new player starts in the first pack; another pack may be left
         // out, but one that is listed must be playable.
