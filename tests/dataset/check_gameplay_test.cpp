@@ -1,7 +1,8 @@
 // dataset_tool check on what the gameplay scores with and where a player may
-// start: each damage to a copy of the built data set (the gameplay settings'
-// multiplier, points and bonuses, a level's reserve slots, the packs of the
-// player template) fails the kind it concerns, naming the resource.
+// start: each damage to a copy of the built data set (the gameplay
+// settings' multiplier, points and bonuses, a level's passes through the
+// stock, the packs of the player template) fails the kind it concerns,
+// naming the resource.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -93,15 +94,15 @@ TEST (DatasetCheck, GameplayDamageIsReportedByResource)
          settings ({{joker, ""}, {shuffle, ""}, {undo, ""}, {"probability=\"0.5\"", "probability=\"0.75\""},
                     {"probability=\"0.1\"", "probability=\"0.25\""}}),
          bad + "bonuses: the probabilities sum to 1, not above 1"},
-        // Two reserve slots in the frames of Pack02, three in its tenth and
-        // in every level of Pack01.
-        {"three slots in a frame", "level",
+        // Two passes through the stock in the frames of Pack02, three in its
+        // tenth and in every level of Pack01.
+        {"three passes in a frame", "level",
          replacing ("Pack02/level_03.xml", "numberOfReservePiles=\"2\"", "numberOfReservePiles=\"3\""),
          "bad Pack02 level_03.xml: numberOfReservePiles is not 2"},
-        {"two slots in the tenth frame", "level",
+        {"two passes in the tenth frame", "level",
          replacing ("Pack02/level_10.xml", "numberOfReservePiles=\"3\"", "numberOfReservePiles=\"2\""),
          "bad Pack02 level_10.xml: numberOfReservePiles is not 3"},
-        {"two slots in the first pack", "level",
+        {"two passes in the first pack", "level",
          replacing ("Pack01/level_10.xml", "numberOfReservePiles=\"3\"", "numberOfReservePiles=\"2\""),
          "bad Pack01 level_10.xml: numberOfReservePiles is not 3"},
         // A new player starts in the first pack; another pack may be left

@@ -43,9 +43,9 @@ std::vector<LevelOf> levelsOf (int pack, int count)
     return levels;
 }
 
-// Pack02's levels are the frames of a bowling game: two reserve slots, three
-// in the tenth frame.
-int reservePiles (LevelOf level)
+// The passes through the stock: Pack02's levels are the frames of a bowling
+// game, a pass a ball: two, three in the tenth frame.
+int stockPasses (LevelOf level)
 {
     return level.pack == 2 && level.number != 10 ? 2 : 3;
 }
@@ -127,7 +127,7 @@ TEST_P (PackLevel, KeepsTheRulesOfThePack)
     const pugi::xml_node level = doc.child ("level");
     ASSERT_TRUE (level);
     EXPECT_EQ (level.attribute ("levelNumber").as_int (0), number);
-    EXPECT_EQ (level.attribute ("numberOfReservePiles").as_int (0), reservePiles (of));
+    EXPECT_EQ (level.attribute ("numberOfReservePiles").as_int (0), stockPasses (of));
     const int bonus = level.attribute ("numberOfBonusCards").as_int (0);
     EXPECT_GE (bonus, 2);
     EXPECT_LE (bonus, 3);

@@ -199,10 +199,10 @@ struct LevelCard
     std::set<int> under;
 };
 
-// The reserve slots a level of the data set opens. Pack02's levels are a
-// bowling game's frames: two slots, and three in the tenth frame, which may
-// take a third ball.
-int reservePiles (const std::string& folder, int position)
+// The passes through the stock ("numberOfReservePiles") a level of the data
+// set allows: three; Pack02's levels are a bowling game's frames, a pass a
+// ball: two, and three in the tenth frame, which may take a third ball.
+int stockPasses (const std::string& folder, int position)
 {
     if (folder == "Pack02")
         return position == 10 ? 3 : 2;
@@ -248,9 +248,9 @@ void checkLevelRules (ZCCheckState& state, const std::string& folder, const std:
         bad ("a stock of " + std::to_string (stock) + ", not 12-24");
     else if ((count + stock) % 4 != 0)
         bad (std::to_string (count) + " cards and a stock of " + std::to_string (stock) + " are no multiple of 4");
-    const int reserve = reservePiles (folder, position);
-    if (level.attribute ("numberOfReservePiles").as_int (0) != reserve)
-        bad ("numberOfReservePiles is not " + std::to_string (reserve));
+    const int passes = stockPasses (folder, position);
+    if (level.attribute ("numberOfReservePiles").as_int (0) != passes)
+        bad ("numberOfReservePiles is not " + std::to_string (passes));
 
     // "under" must list exactly the cards of lower layers that the card's
     // rectangle meets (levelcheck already holds "over" to the mirror of it).

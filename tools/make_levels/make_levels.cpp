@@ -47,7 +47,7 @@ struct Level
     int stock = 0;
     int bonus = 0;
     std::string deck; // the "deck" attribute; empty for none
-    int reserve = 3;  // numberOfReservePiles
+    int passes = 3;   // numberOfReservePiles: the passes through the stock
 };
 
 [[noreturn]] void fail (int number, const std::string& why)
@@ -337,8 +337,8 @@ Group rack (Level& level, int cx, int yTop, int dx, int dy, int z0, bool headDee
     return pins;
 }
 
-// The frames have two reserve slots; the tenth, which may take a third
-// ball, has three.
+// A pass through the stock is a ball: a frame has two passes, the tenth,
+// which may take a third ball, three.
 Level frame01 ()
 {
     Level l {"the rack between two gutters", {}, 24, 2, "", 2};
@@ -490,8 +490,8 @@ void finish (int number, Level& level)
         fail (number, "a stock of " + std::to_string (level.stock) + " does not fit");
     if (level.bonus < 2 || level.bonus > 3)
         fail (number, "bonus count out of 2..3");
-    if (level.reserve < 2 || level.reserve > 3)
-        fail (number, "reserve piles out of 2..3");
+    if (level.passes < 2 || level.passes > 3)
+        fail (number, "passes out of 2..3");
 }
 
 std::string render (int number, const Level& level)
@@ -500,7 +500,7 @@ std::string render (int number, const Level& level)
     out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
     out << "<!-- Level " << number << ": " << level.shape << ". Written by tools/make_levels. -->\n";
     out << "<level levelNumber=\"" << number << "\" numberOfBonusCards=\"" << level.bonus
-        << "\" numberOfCardsInStockPile=\"" << level.stock << "\" numberOfReservePiles=\"" << level.reserve
+        << "\" numberOfCardsInStockPile=\"" << level.stock << "\" numberOfReservePiles=\"" << level.passes
         << "\"";
     if (!level.deck.empty ())
         out << " deck=\"" << level.deck << "\"";
