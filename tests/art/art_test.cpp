@@ -308,6 +308,10 @@ TEST_F (ArtTools, GuiPicturesHaveTheRecipesSizes)
     Image felt = decode (s_out / "Pack01/background.png");
     const unsigned char* middle = felt.at (512, 384);
     EXPECT_TRUE (middle[1] > middle[0] + 40 && middle[1] > middle[2] + 20 && middle[3] == 255) << "felt green";
+    // The second pack's cloth is wine red, not the first one's green.
+    Image wine = decode (s_out / "Pack02/background.png");
+    const unsigned char* centre = wine.at (512, 384);
+    EXPECT_TRUE (centre[0] > centre[1] + 40 && centre[0] > centre[2] + 40 && centre[3] == 255) << "felt red";
     // The black screen tints and stretches one flat opaque black.
     Image black = decode (s_out / "data/share/image/gui/black.png");
     for (int y = 0; y < black.height; ++y)

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -168,8 +169,9 @@ TEST (Assembly, TheBinaryEditionListReadsAsItsXmlSource)
     Plist::readPlist (shipped.data (), shipped.size (), fromBinary);
     Plist::readPlist (source.data (), source.size (), fromXml);
     EXPECT_EQ (asXmlText (fromBinary), asXmlText (fromXml));
-    EXPECT_EQ (fromBinary.count ("classic"), 1u);
-    EXPECT_EQ (fromBinary.count ("chain"), 1u);
+    EXPECT_EQ (fromBinary.size (), 3u);
+    for (const char* edition : {"classic", "chain", "bowling"})
+        EXPECT_EQ (fromBinary.count (edition), 1u) << edition;
 }
 
 TEST (Assembly, EveryCommittedFileArrivesUnchanged)
@@ -235,6 +237,7 @@ TEST (Assembly, TheRunFolderHasTheLayoutTheGameMounts)
         {"data/share/image/title", Form::Folder},
         {"data/en", Form::Folder},
         {"Pack01", Form::Folder},
+        {"Pack02", Form::Folder},
         {"data/share/font", Form::Folder},
         {"data/share/fx", Form::Folder},
         {"data/share/sound", Form::Folder},
@@ -256,6 +259,7 @@ TEST (Assembly, TheRunFolderHasTheLayoutTheGameMounts)
         {"data/share/windows/window_background.xml", Form::Xml, "window"},
         {"data/share/windows/window_black_screen.xml", Form::Xml, "window"},
         {"Pack01/Description.xml", Form::Xml},
+        {"Pack02/Description.xml", Form::Xml},
     };
     for (const Shipped& item : layout)
     {
@@ -292,16 +296,24 @@ TEST (Assembly, TheRunFolderHasTheLayoutTheGameMounts)
         }
     }
 
-    // Every level the pack lists is a level file beside its description.
-    pugi::xml_document description;
-    ASSERT_TRUE (description.load_file ((kResources / "Pack01/Description.xml").c_str ()));
-    int levels = 0;
-    for (pugi::xml_node level : description.document_element ().child ("pack").child ("levels").children ())
+    // Every level a pack lists is a level file beside its description, and
+    // the background it names is drawn into its folder.
+    for (const auto& [pack, count] : {std::pair {"Pack01", 12}, std::pair {"Pack02", 10}})
     {
-        const std::string file = level.attribute ("file").as_string ();
-        pugi::xml_document document;
-        EXPECT_TRUE (document.load_file ((kResources / "Pack01" / file).c_str ())) << "Pack01/" << file;
-        ++levels;
+        SCOPED_TRACE (pack);
+        pugi::xml_document description;
+        ASSERT_TRUE (description.load_file ((kResources / pack / "Description.xml").c_str ()));
+        const pugi::xml_node element = description.document_element ().child ("pack");
+        int levels = 0;
+        for (pugi::xml_node level : element.child ("levels").children ())
+        {
+            const std::string file = level.attribute ("file").as_string ();
+            pugi::xml_document document;
+            EXPECT_TRUE (document.load_file ((kResources / pack / file).c_str ())) << pack << "/" << file;
+            ++levels;
+        }
+        EXPECT_EQ (levels, count);
+        EXPECT_EQ (element.attribute ("background").as_string (), std::string (pack) + " background.png");
+        EXPECT_EQ (readBytes (kResources / pack / "background.png").substr (1, 3), "PNG");
     }
-    EXPECT_EQ (levels, 12);
 }

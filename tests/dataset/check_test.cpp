@@ -88,9 +88,11 @@ TEST (DatasetCheck, PassesOnTheBuiltResources)
         EXPECT_EQ (kind, kinds[i]) << out[i];
         EXPECT_GT (count, 0) << out[i];
     }
+    EXPECT_EQ (out[1], "ok edition 3");
     EXPECT_EQ (out[5], "ok sprite 6");
     EXPECT_EQ (out[6], "ok faces 2");
-    EXPECT_EQ (out[12], "ok level 12");
+    EXPECT_EQ (out[11], "ok pack 2");
+    EXPECT_EQ (out[12], "ok level 22");
     EXPECT_EQ (out[13], "ok gui 11");
     EXPECT_EQ (out[14], "ok window 9");
     EXPECT_EQ (out[15], "ok dialog 9");

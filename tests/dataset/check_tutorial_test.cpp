@@ -3,9 +3,7 @@
 // scenario, the step).
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 
 #include "tests/dataset/dataset_fixture.h"
@@ -20,15 +18,6 @@ using Damage = std::function<bool (const DatasetCopy&)>;
 Damage replacing (const char* from, const char* to)
 {
     return [=] (const DatasetCopy& c) { return replaceFirst (c, kTutorial, from, to); };
-}
-
-// The build ships the editions in binary form; the check reads the XML form
-// as well, which a test can edit: the source file.
-bool writeSourceEditions (const DatasetCopy& copy)
-{
-    std::ifstream in (std::string (ZC_RESOURCES_SOURCE) + "/" + kEditions);
-    const std::string text ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char> ());
-    return !text.empty () && copy.write (kEditions, text);
 }
 }
 
@@ -64,9 +53,10 @@ TEST (DatasetCheck, TutorialDamageIsReportedByResource)
          bad + "step 0: element 1: TEXTURE \"data/share/image/gui tutorial_pointer.png\" does not exist"},
         {"an edition naming no tutorial", "edition",
          [] (const DatasetCopy& c) {
-             return writeSourceEditions (c) && cutFirst (c, kEditions, "<key>tutorial</key>", "</string>");
+             // Shipped in binary form; the check reads the XML form as well.
+             return writeSource (c, kEditions) && cutFirst (c, kEditions, "<key>tutorial</key>", "</string>");
          },
-         "bad data/share/main/other editions.plist: edition \"chain\": no key \"tutorial\""},
+         "bad data/share/main/other editions.plist: edition \"bowling\": no key \"tutorial\""},
         {"no scenario", "tutorial", [] (const DatasetCopy& c) { return c.remove (kTutorial); },
          "missing data/share/main/other tutorial.xml"},
     };

@@ -143,6 +143,13 @@ std::vector<std::string> lines (const std::string& text)
     return ::testing::AssertionSuccess ();
 }
 
+bool writeSource (const DatasetCopy& copy, const std::string& file)
+{
+    std::ifstream in (std::string (ZC_RESOURCES_SOURCE) + "/" + file, std::ios::binary);
+    const std::string text ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char> ());
+    return !text.empty () && copy.write (file, text);
+}
+
 bool replaceFirst (const DatasetCopy& copy, const std::string& file, const std::string& from, const std::string& to)
 {
     std::string text = copy.read (file);

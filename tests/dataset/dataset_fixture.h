@@ -49,6 +49,11 @@ ToolRun runTool (const std::string& tool, const std::vector<std::string>& args);
 // when either is not there.
 bool cutFirst (const DatasetCopy& copy, const std::string& file, const std::string& from, const std::string& to);
 
+// Replaces the copy's file by its committed source in resources/: the plain
+// form of a file the build ships transformed, which the readers take as
+// well, for a test to edit. False when either cannot be had.
+bool writeSource (const DatasetCopy& copy, const std::string& file);
+
 // Replaces the first `from` in the copy's file by `to`; false when the file
 // does not hold it or cannot be written.
 bool replaceFirst (const DatasetCopy& copy, const std::string& file, const std::string& from, const std::string& to);

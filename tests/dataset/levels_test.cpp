@@ -1,6 +1,6 @@
-// The committed level files of Pack01, read as they are in the source tree:
-// the rules every level of the pack keeps, and levelcheck's verdict on each
-// in both variants.
+// The committed level files of Pack01 and Pack02, read as they are in the
+// source tree: the rules every level of the packs keeps, and levelcheck's
+// verdict on each in both variants.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,13 +21,33 @@
 
 namespace
 {
-constexpr int kLevels = 12;
+// A level file: its pack's number and its own.
+struct LevelOf
+{
+    int pack;
+    int number;
+};
 
-std::string levelPath (int number)
+std::string levelPath (LevelOf level)
 {
     char name[32];
-    std::snprintf (name, sizeof name, "/Pack01/level_%02d.xml", number);
+    std::snprintf (name, sizeof name, "/Pack%02d/level_%02d.xml", level.pack, level.number);
     return std::string (ZC_RESOURCES_SOURCE) + name;
+}
+
+std::vector<LevelOf> levelsOf (int pack, int count)
+{
+    std::vector<LevelOf> levels;
+    for (int number = 1; number <= count; ++number)
+        levels.push_back ({pack, number});
+    return levels;
+}
+
+// The passes through the stock: Pack02's levels are the frames of a bowling
+// game, a pass a ball: two, three in the tenth frame.
+int stockPasses (LevelOf level)
+{
+    return level.pack == 2 && level.number != 10 ? 2 : 3;
 }
 
 struct Card
@@ -92,19 +112,22 @@ bool twoPairs (const std::vector<int>& v, bool (*match) (int, int))
            || (match (v[0], v[3]) && match (v[1], v[2]));
 }
 
-class PackLevel : public ::testing::TestWithParam<int>
+class PackLevel : public ::testing::TestWithParam<LevelOf>
 {
 };
 
 TEST_P (PackLevel, KeepsTheRulesOfThePack)
 {
-    const int number = GetParam ();
+    const LevelOf of = GetParam ();
+    const int number = of.number;
+    // Only Pack01 sets card values or the stock's order.
+    const bool first = of.pack == 1;
     pugi::xml_document doc;
-    ASSERT_TRUE (doc.load_file (levelPath (number).c_str ())) << levelPath (number);
+    ASSERT_TRUE (doc.load_file (levelPath (of).c_str ())) << levelPath (of);
     const pugi::xml_node level = doc.child ("level");
     ASSERT_TRUE (level);
     EXPECT_EQ (level.attribute ("levelNumber").as_int (0), number);
-    EXPECT_EQ (level.attribute ("numberOfReservePiles").as_int (0), 3);
+    EXPECT_EQ (level.attribute ("numberOfReservePiles").as_int (0), stockPasses (of));
     const int bonus = level.attribute ("numberOfBonusCards").as_int (0);
     EXPECT_GE (bonus, 2);
     EXPECT_LE (bonus, 3);
@@ -159,7 +182,7 @@ TEST_P (PackLevel, KeepsTheRulesOfThePack)
         EXPECT_EQ (a.over, over) << "over of card " << a.id;
     }
 
-    if (number == 12)
+    if (first && number == 12)
     {
         ASSERT_EQ (assigned.size (), 4u);
         EXPECT_TRUE (twoPairs (assigned, pairsMatch));
@@ -169,7 +192,7 @@ TEST_P (PackLevel, KeepsTheRulesOfThePack)
         EXPECT_TRUE (assigned.empty ()) << assigned.size () << " cards with a set value";
 
     const std::string deck = level.attribute ("deck").value ();
-    if (number == 11)
+    if (first && number == 11)
     {
         std::istringstream in (deck);
         int v = 0;
@@ -196,35 +219,38 @@ TEST_P (PackLevel, KeepsTheRulesOfThePack)
 // the game would misread; every level must pass it in both variants.
 TEST_P (PackLevel, PassesLevelcheckInBothVariants)
 {
-    const int number = GetParam ();
+    const LevelOf of = GetParam ();
     const std::string settings = std::string (ZC_RESOURCES_SOURCE) + "/data/share/main/other/gameplay_settings.xml";
     const std::filesystem::path err =
         std::filesystem::temp_directory_path () / ("levels_test_" + std::to_string (getpid ()) + ".err");
     for (const char* variant : {"", " --chain"})
     {
         const std::string command = std::string ("'") + ZC_LEVELCHECK + "'" + variant + " --settings '" + settings
-                                    + "' '" + levelPath (number) + "' >/dev/null 2>'" + err.string () + "'";
+                                    + "' '" + levelPath (of) + "' >/dev/null 2>'" + err.string () + "'";
         const int status = std::system (command.c_str ());
         std::ifstream in (err);
         const std::string warnings ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char> ());
         EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << command;
-        EXPECT_EQ (warnings, "") << "level " << number << variant;
+        EXPECT_EQ (warnings, "") << levelPath (of) << variant;
     }
     std::filesystem::remove (err);
 }
 
-INSTANTIATE_TEST_SUITE_P (Pack01, PackLevel, ::testing::Range (1, kLevels + 1),
-                          [] (const ::testing::TestParamInfo<int>& info) {
-                              char name[16];
-                              std::snprintf (name, sizeof name, "level_%02d", info.param);
-                              return std::string (name);
-                          });
+std::string levelName (const ::testing::TestParamInfo<LevelOf>& info)
+{
+    char name[16];
+    std::snprintf (name, sizeof name, "level_%02d", info.param.number);
+    return std::string (name);
+}
+
+INSTANTIATE_TEST_SUITE_P (Pack01, PackLevel, ::testing::ValuesIn (levelsOf (1, 12)), levelName);
+INSTANTIATE_TEST_SUITE_P (Pack02, PackLevel, ::testing::ValuesIn (levelsOf (2, 10)), levelName);
 
 // The tutorial names the cards of the first level by id.
 TEST (PackLevelOne, NumbersItsTwentyFourCardsInOrder)
 {
     pugi::xml_document doc;
-    ASSERT_TRUE (doc.load_file (levelPath (1).c_str ()));
+    ASSERT_TRUE (doc.load_file (levelPath ({1, 1}).c_str ()));
     int expected = 0;
     for (pugi::xml_node e = doc.child ("level").child ("card"); e; e = e.next_sibling ("card"))
         EXPECT_EQ (e.attribute ("id").as_int (0), ++expected);

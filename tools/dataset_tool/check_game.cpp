@@ -1,6 +1,7 @@
 // The kinds the card game's readers load: gameplay settings, the player
 // template, the packs, their levels and the localised texts.
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include <pugixml.hpp>
 
+#include "engine/data/strings.h"
 #include "engine/data/text_table.h"
 #include "engine/media/font.h"
 #include "game/app/services.h"
@@ -108,6 +110,87 @@ void checkFlight (ZCCheckState& state, const std::string& settings, const pugi::
         state.report.bad ("gameplay", settings, what + ": the flight time is not above 0");
 }
 
+// A whole decimal integer, as a score must be written.
+bool isInteger (const pugi::xml_attribute& attribute)
+{
+    const std::string text = attribute.as_string ();
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol (text.c_str (), &end, 10);
+    return attribute && !text.empty () && end != text.c_str () && *end == '\0' && errno == 0 && value >= INT_MIN
+           && value <= INT_MAX;
+}
+
+// The texts of strings.xml by key, the first row of a key as the game shows
+// it; empty when it does not read (the string kind reports that).
+std::map<std::string, std::string> readStringTexts (ZCCheckEngine& engine)
+{
+    std::map<std::string, std::string> texts;
+    if (pugi::xml_document* document = engine.holdXml (kStrings))
+    {
+        ZCTextTable table;
+        table.load (*document, 1, 2);
+        for (const ZS_TEXT_ROW* row : table.rows)
+            texts.emplace (row->key, row->value);
+    }
+    return texts;
+}
+
+// What the gameplay scores with: the multiplier, the points of a removal
+// and the bonuses a removal draws.
+void checkScoring (ZCCheckEngine& engine, ZCCheckState& state, const std::string& settings, const pugi::xml_node& process)
+{
+    auto bad = [&] (const std::string& why) { state.report.bad ("gameplay", settings, why); };
+    // The multiplier's first level needs span(1) removals; at 0 or below it
+    // has no level to reach.
+    const pugi::xml_node multiplier = process.child ("multipler");
+    const float span = multiplier.attribute ("action_to_multipler").as_float (0.0f)
+                       * multiplier.attribute ("time_decrease").as_float (0.0f);
+    if (!(span > 0.0f) || !std::isfinite (span))
+        bad ("gameprocess/multipler: action_to_multipler x time_decrease, the first level's span, is not a number "
+             "above 0");
+    const pugi::xml_node score = process.child ("score");
+    for (const char* key : {"no_special", "special_one", "special_two"})
+        if (!isInteger (score.attribute (key)))
+            bad (std::string ("gameprocess/score: ") + key + " is not an integer");
+
+    // The draw takes the first bonus whose running sum of weights exceeds a
+    // number in [0, 1]: a sum of 1 or less leaves draws without a bonus.
+    const std::map<std::string, std::string> texts = readStringTexts (engine);
+    float sum = 0.0f;
+    int index = 0;
+    for (pugi::xml_node bonus : process.child ("bonuses").children ())
+    {
+        if (bonus.type () != pugi::node_element)
+            continue;
+        const std::string what = "gameprocess/bonuses: bonus " + std::to_string (++index);
+        const std::string type = bonus.attribute ("type").as_string ();
+        const float weight = bonus.attribute ("probability").as_float (0.0f);
+        if (type.empty ())
+            bad (what + " has no type");
+        if (!(weight > 0.0f) || !std::isfinite (weight))
+            bad (what + ": the probability is not a number above 0");
+        else
+            sum += weight;
+        // A counter bonus shows its text with the value it adds.
+        if (type.rfind ("player_", 0) == 0)
+        {
+            const std::string key = bonus.attribute ("text").as_string ();
+            const auto found = texts.find (key);
+            if (found == texts.end ())
+                bad (what + " (" + type + "): \"" + key + "\" is no key of strings.xml");
+            else if (!ZEK::formatMatches (pugi::as_wide (found->second).c_str (), "d"))
+                bad (what + " (" + type + "): \"" + key + "\" is not a text with one %d");
+        }
+    }
+    if (!(sum > 1.0f))
+    {
+        char total[32];
+        std::snprintf (total, sizeof total, "%g", double (sum));
+        bad (std::string ("gameprocess/bonuses: the probabilities sum to ") + total + ", not above 1");
+    }
+}
+
 struct LevelCard
 {
     int id;
@@ -116,8 +199,19 @@ struct LevelCard
     std::set<int> under;
 };
 
+// The passes through the stock ("numberOfReservePiles") a level of the data
+// set allows: three; Pack02's levels are a bowling game's frames, a pass a
+// ball: two, and three in the tenth frame, which may take a third ball.
+int stockPasses (const std::string& folder, int position)
+{
+    if (folder == "Pack02")
+        return position == 10 ? 3 : 2;
+    return 3;
+}
+
 // The rules of the data set's levels beyond levelcheck's own.
-void checkLevelRules (ZCCheckState& state, const std::string& name, const pugi::xml_node& level, int position)
+void checkLevelRules (ZCCheckState& state, const std::string& folder, const std::string& name,
+                      const pugi::xml_node& level, int position)
 {
     auto bad = [&] (const std::string& why) { state.report.bad ("level", name, why); };
     if (level.attribute ("levelNumber").as_int (0) != position)
@@ -154,8 +248,9 @@ void checkLevelRules (ZCCheckState& state, const std::string& name, const pugi::
         bad ("a stock of " + std::to_string (stock) + ", not 12-24");
     else if ((count + stock) % 4 != 0)
         bad (std::to_string (count) + " cards and a stock of " + std::to_string (stock) + " are no multiple of 4");
-    if (level.attribute ("numberOfReservePiles").as_int (0) != 3)
-        bad ("numberOfReservePiles is not 3");
+    const int passes = stockPasses (folder, position);
+    if (level.attribute ("numberOfReservePiles").as_int (0) != passes)
+        bad ("numberOfReservePiles is not " + std::to_string (passes));
 
     // "under" must list exactly the cards of lower layers that the card's
     // rectangle meets (levelcheck already holds "over" to the mirror of it).
@@ -211,11 +306,13 @@ void checkGameplay (ZCCheckEngine& engine, ZCCheckState& state)
             if (!pile.backSprite.textureName.empty ())
                 engine.acquireTexture (state.report, "gameplay", pile.backSprite.textureName, settings);
         }
-        const pugi::xml_node transform = root.child ("gameprocess").child ("transform");
+        const pugi::xml_node process = root.child ("gameprocess");
+        const pugi::xml_node transform = process.child ("transform");
         const int numbers = countNumbers (transform.text ().as_string ());
         if (numbers != 12)
             state.report.bad ("gameplay", settings, "gameprocess/transform holds " + std::to_string (numbers)
                                                         + " numbers, not 12");
+        checkScoring (engine, state, settings, process);
         for (pugi::xpath_node found : root.select_nodes ("//*[@FONT or @FONT_TEXTURE]"))
             checkLabelFont (engine, state, found.node (), settings);
         for (pugi::xpath_node found : root.select_nodes ("//*[@TEXT]"))
@@ -258,15 +355,18 @@ void checkPlayer (ZCCheckEngine& engine, ZCCheckState& state)
         const int faces = player.getProperty ("player_faces_id");
         if (!state.faceIds.empty () && !state.faceIds.count (faces))
             state.report.bad ("player", file, "player_faces_id " + std::to_string (faces) + " names no card faces");
-        for (const ZS_CHECK_PACK& pack : state.packs)
+        // A new player starts in the first pack in either difficulty; the
+        // others open by play, but one the template lists must be playable.
+        for (size_t i = 0; i < state.packs.size (); ++i)
             for (int difficulty : {0, 1})
             {
-                gPackProgress* progress = player.findPackProgress (pack.name, difficulty);
+                const std::string& name = state.packs[i].name;
+                gPackProgress* progress = player.findPackProgress (name, difficulty);
                 const char* list = difficulty == 0 ? "packs_easy" : "packs_hard";
-                if (!progress)
-                    state.report.bad ("player", file, std::string ("no progress for pack \"") + pack.name + "\" in " + list);
-                else if (!progress->hasOpenLevel ())
-                    state.report.bad ("player", file, std::string ("pack \"") + pack.name + "\" has no open level in " + list);
+                if (!progress && i == 0)
+                    state.report.bad ("player", file, "no progress for pack \"" + name + "\" in " + list);
+                else if (progress && !progress->hasOpenLevel ())
+                    state.report.bad ("player", file, "pack \"" + name + "\" has no open level in " + list);
             }
     }
 }
@@ -343,7 +443,7 @@ void checkLevels (ZCCheckEngine& engine, ZCCheckState& state)
                     ++pack.maxScore;
             for (const std::string& warning : levelWarnings (level))
                 state.report.bad ("level", name, warning);
-            checkLevelRules (state, name, level, int (i) + 1);
+            checkLevelRules (state, pack.folder, name, level, int (i) + 1);
             for (const auto& [chain, settings] : variants)
             {
                 gcBoardDriver driver (chain);

@@ -1,7 +1,8 @@
-// make_levels: writes the twelve level files of Pack01 (level_01.xml ..
-// level_12.xml) into the folder given on the command line.
+// make_levels: writes the level files of a pack into the folder given on
+// the command line: Pack01's twelve (level_01.xml .. level_12.xml), or with
+// --pack 2 Pack02's ten, the frames of a bowling game.
 //
-//   make_levels OUTDIR
+//   make_levels [--pack 1|2] OUTDIR
 //
 // The files are committed; the build compiles this tool but never runs it.
 // Each layout is built from a few shapes (rows, pyramids, towers, fans); the
@@ -46,6 +47,7 @@ struct Level
     int stock = 0;
     int bonus = 0;
     std::string deck; // the "deck" attribute; empty for none
+    int passes = 3;   // numberOfReservePiles: the passes through the stock
 };
 
 [[noreturn]] void fail (int number, const std::string& why)
@@ -314,6 +316,133 @@ Level level12 ()
     return l;
 }
 
+// ---------------------------------------------------------------- Pack02
+
+// Pack02 is played as a bowling game, one level a frame: each level's ten
+// special cards stand as the pins of a rack, a triangle of rows of 4, 3, 2 and 1 with
+// the head pin at the bottom, dx apart in a row and dy between rows (which
+// therefore lie on different layers). headDeep: the head pin is the deepest
+// card and each row covers the one in front of it; otherwise the back row
+// lies deepest. Answers the ten cards, back row first.
+Group rack (Level& level, int cx, int yTop, int dx, int dy, int z0, bool headDeep)
+{
+    Group pins;
+    for (int r = 0; r < 4; ++r)
+    {
+        const int n = 4 - r;
+        const int z = headDeep ? z0 + 3 - r : z0 + r;
+        const Group g = row (level, cx - (n - 1) * dx / 2, yTop + r * dy, n, dx, z);
+        pins.insert (pins.end (), g.begin (), g.end ());
+    }
+    return pins;
+}
+
+// A pass through the stock is a ball: a frame has two passes, the tenth,
+// which may take a third ball, three.
+Level frame01 ()
+{
+    Level l {"the rack between two gutters", {}, 24, 2, "", 2};
+    markSpecial (l, rack (l, 512, 150, 90, 60, 0, false));
+    run (l, 100, 100, 7, 0, 40, 0);
+    run (l, 924, 100, 7, 0, 40, 0);
+    return l;
+}
+
+Level frame02 ()
+{
+    Level l {"the rack above a capped row", {}, 18, 2, "", 2};
+    markSpecial (l, rack (l, 512, 110, 90, 60, 0, true));
+    row (l, 92, 480, 8, 120, 0);
+    row (l, 152, 540, 4, 240, 1);
+    run (l, 100, 150, 2, 0, 40, 0);
+    run (l, 924, 150, 2, 0, 40, 0);
+    return l;
+}
+
+Level frame03 ()
+{
+    Level l {"the rack beside a rack of plain cards", {}, 20, 2, "", 2};
+    markSpecial (l, rack (l, 280, 120, 90, 60, 0, false));
+    rack (l, 744, 120, 90, 60, 0, true);
+    row (l, 92, 480, 8, 120, 0);
+    return l;
+}
+
+Level frame04 ()
+{
+    Level l {"the rack below three peaks", {}, 14, 3, "", 2};
+    threePeaks (l, 90, 0);
+    markSpecial (l, rack (l, 512, 390, 90, 60, 0, true));
+    return l;
+}
+
+Level frame05 ()
+{
+    Level l {"the rack between two heaps", {}, 18, 2, "", 2};
+    pyramid (l, 200, 90, 4, 80, 56, 0, false);
+    pyramid (l, 824, 90, 4, 80, 56, 0, false);
+    markSpecial (l, rack (l, 512, 330, 90, 60, 0, true));
+    return l;
+}
+
+Level frame06 ()
+{
+    Level l {"the rack between four stairs", {}, 14, 2, "", 2};
+    run (l, 70, 80, 6, 44, 30, 0);
+    run (l, 954, 80, 6, -44, 30, 0);
+    run (l, 70, 340, 6, 44, 30, 0);
+    run (l, 954, 340, 6, -44, 30, 0);
+    markSpecial (l, rack (l, 512, 200, 90, 60, 0, false));
+    return l;
+}
+
+Level frame07 ()
+{
+    Level l {"the rack above a capped bridge", {}, 16, 3, "", 2};
+    markSpecial (l, rack (l, 512, 100, 90, 60, 0, false));
+    row (l, 272, 460, 7, 80, 0);
+    row (l, 312, 510, 6, 80, 1);
+    add (l, 512, 560, 2);
+    run (l, 100, 100, 4, 0, 40, 0);
+    run (l, 924, 100, 4, 0, 40, 0);
+    return l;
+}
+
+Level frame08 ()
+{
+    Level l {"the rack among four fans", {}, 14, 3, "", 2};
+    run (l, 70, 120, 6, 32, 0, 0);
+    run (l, 70, 440, 6, 32, 0, 0);
+    run (l, 954, 120, 6, -32, 0, 0);
+    run (l, 954, 440, 6, -32, 0, 0);
+    markSpecial (l, rack (l, 512, 180, 90, 60, 0, true));
+    return l;
+}
+
+Level frame09 ()
+{
+    Level l {"the rack behind a wall between two towers", {}, 14, 3, "", 2};
+    markSpecial (l, rack (l, 512, 90, 90, 60, 0, false));
+    run (l, 100, 100, 5, 0, 40, 0);
+    run (l, 924, 100, 5, 0, 40, 0);
+    row (l, 272, 420, 7, 80, 0);
+    row (l, 312, 470, 6, 80, 1);
+    row (l, 352, 520, 5, 80, 2);
+    return l;
+}
+
+Level frame10 ()
+{
+    Level l {"the rack above a brick wall", {}, 19, 3, "", 3};
+    markSpecial (l, rack (l, 512, 90, 90, 60, 0, true));
+    row (l, 212, 400, 6, 120, 0);
+    row (l, 212, 540, 6, 120, 0);
+    row (l, 272, 470, 5, 120, 1);
+    run (l, 100, 100, 3, 0, 40, 0);
+    run (l, 924, 100, 3, 0, 40, 0);
+    return l;
+}
+
 // ---------------------------------------------------------------- output
 
 // Ids in layer order, links from the geometry, and every rule of a level
@@ -361,6 +490,8 @@ void finish (int number, Level& level)
         fail (number, "a stock of " + std::to_string (level.stock) + " does not fit");
     if (level.bonus < 2 || level.bonus > 3)
         fail (number, "bonus count out of 2..3");
+    if (level.passes < 2 || level.passes > 3)
+        fail (number, "passes out of 2..3");
 }
 
 std::string render (int number, const Level& level)
@@ -369,7 +500,8 @@ std::string render (int number, const Level& level)
     out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
     out << "<!-- Level " << number << ": " << level.shape << ". Written by tools/make_levels. -->\n";
     out << "<level levelNumber=\"" << number << "\" numberOfBonusCards=\"" << level.bonus
-        << "\" numberOfCardsInStockPile=\"" << level.stock << "\" numberOfReservePiles=\"3\"";
+        << "\" numberOfCardsInStockPile=\"" << level.stock << "\" numberOfReservePiles=\"" << level.passes
+        << "\"";
     if (!level.deck.empty ())
         out << " deck=\"" << level.deck << "\"";
     out << ">\n";
@@ -397,22 +529,38 @@ std::string render (int number, const Level& level)
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    using Maker = Level (*) ();
+    const std::vector<Maker> pack1 = {level01, level02, level03, level04, level05, level06,
+                                      level07, level08, level09, level10, level11, level12};
+    const std::vector<Maker> pack2 = {frame01, frame02, frame03, frame04, frame05,
+                                      frame06, frame07, frame08, frame09, frame10};
+    const std::vector<Maker>* makers = nullptr;
+    const char* outDir = nullptr;
+    if (argc == 2)
     {
-        std::fprintf (stderr, "usage: make_levels OUTDIR\n");
+        makers = &pack1;
+        outDir = argv[1];
+    }
+    else if (argc == 4 && std::string (argv[1]) == "--pack")
+    {
+        const std::string pack = argv[2];
+        makers = pack == "1" ? &pack1 : pack == "2" ? &pack2 : nullptr;
+        outDir = argv[3];
+    }
+    if (!makers)
+    {
+        std::fprintf (stderr, "usage: make_levels [--pack 1|2] OUTDIR\n");
         return 2;
     }
-    Level (*const makers[]) () = {level01, level02, level03, level04, level05, level06,
-                                  level07, level08, level09, level10, level11, level12};
     int number = 0;
-    for (auto maker : makers)
+    for (Maker maker : *makers)
     {
         ++number;
         Level level = maker ();
         finish (number, level);
         char name[32];
         std::snprintf (name, sizeof name, "/level_%02d.xml", number);
-        const std::string path = std::string (argv[1]) + name;
+        const std::string path = std::string (outDir) + name;
         std::ofstream file (path, std::ios::binary);
         file << render (number, level);
         if (!file.flush ())
