@@ -9,11 +9,9 @@
 #include "game/app/services.h"
 #include "game/app/window_factory.h"
 #include "game/cards/card.h"
+#include "game/testing/board_driver.h"
 
-namespace
-{
-// A whole decimal number in lo..hi.
-bool parseNumber (const std::string& text, long long lo, long long hi, int& out)
+bool parseWholeNumber (const std::string& text, long long lo, long long hi, long long& out)
 {
     if (text.empty ())
         return false;
@@ -21,6 +19,18 @@ bool parseNumber (const std::string& text, long long lo, long long hi, int& out)
     char* end = nullptr;
     const long long v = std::strtoll (text.c_str (), &end, 10);
     if (errno != 0 || end == nullptr || *end != '\0' || v < lo || v > hi)
+        return false;
+    out = v;
+    return true;
+}
+
+namespace
+{
+// A whole decimal number in lo..hi (within the int range).
+bool parseNumber (const std::string& text, long long lo, long long hi, int& out)
+{
+    long long v = 0;
+    if (!parseWholeNumber (text, lo, hi, v))
         return false;
     out = int (v);
     return true;
@@ -151,10 +161,7 @@ void gcGameplayDriver::frame ()
 
 bool gcGameplayDriver::anyFlight () const
 {
-    for (const gcCard* card : gameplay->board.deck.cards)
-        if (card->hasFlights ())
-            return true;
-    return false;
+    return anyCardFlies (gameplay->board.deck);
 }
 
 int gcGameplayDriver::settle (int maxFrames)

@@ -37,6 +37,9 @@ struct gGameplayMove
     std::string written; // the move as the list wrote it
 };
 
+// A whole decimal number in lo..hi, nothing around it; false for anything else.
+bool parseWholeNumber (const std::string& text, long long lo, long long hi, long long& out);
+
 // The most frames one fN move runs.
 inline constexpr int kMaxMoveFrames = 1000000;
 

@@ -83,20 +83,6 @@ int usage (const char* why)
     return 2;
 }
 
-// A whole decimal 32-bit integer.
-bool parseInt (const std::string& text, long long lo, long long hi, long long& out)
-{
-    if (text.empty ())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long v = std::strtoll (text.c_str (), &end, 10);
-    if (errno != 0 || end == nullptr || *end != '\0' || v < lo || v > hi)
-        return false;
-    out = v;
-    return true;
-}
-
 // The whole file; false when it cannot be read.
 bool readFile (const char* path, std::string& bytes)
 {
@@ -107,28 +93,51 @@ bool readFile (const char* path, std::string& bytes)
     return !in.bad ();
 }
 
-int run (const Options& options)
+// The level file and the settings file (when given), as bytes and parsed.
+struct Inputs
 {
+    std::string levelBytes;
+    std::string settingsBytes;
     pugi::xml_document levelDocument;
-    if (!levelDocument.load_file (options.level))
+    pugi::xml_document settingsDocument;
+    pugi::xml_node level;
+};
+
+// 0, with the level's data warnings on stderr; 1 when a file cannot be read
+// or parsed, or the level's root is not "level".
+int readInputs (const Options& options, Inputs& inputs)
+{
+    if (!readFile (options.level, inputs.levelBytes)
+        || !inputs.levelDocument.load_buffer (inputs.levelBytes.data (), inputs.levelBytes.size ()))
     {
         std::fprintf (stderr, "levelcheck: %s: cannot read or parse the level file\n", options.level);
         return 1;
     }
-    const pugi::xml_node level = levelDocument.document_element ();
-    if (std::strcmp (level.name (), "level") != 0)
+    inputs.level = inputs.levelDocument.document_element ();
+    if (std::strcmp (inputs.level.name (), "level") != 0)
     {
         std::fprintf (stderr, "levelcheck: %s: the root element is not \"level\"\n", options.level);
         return 1;
     }
-    pugi::xml_document settingsDocument;
-    if (options.settings != nullptr && !settingsDocument.load_file (options.settings))
+    if (options.settings != nullptr
+        && (!readFile (options.settings, inputs.settingsBytes)
+            || !inputs.settingsDocument.load_buffer (inputs.settingsBytes.data (), inputs.settingsBytes.size ())))
     {
         std::fprintf (stderr, "levelcheck: %s: cannot read or parse the settings file\n", options.settings);
         return 1;
     }
-    for (const std::string& warning : levelWarnings (level))
+    for (const std::string& warning : levelWarnings (inputs.level))
         std::fprintf (stderr, "warning: %s\n", warning.c_str ());
+    return 0;
+}
+
+int run (const Options& options)
+{
+    Inputs inputs;
+    if (int status = readInputs (options, inputs))
+        return status;
+    const pugi::xml_node level = inputs.level;
+    const pugi::xml_document& settingsDocument = inputs.settingsDocument;
 
     if (options.seeded)
     {
@@ -185,27 +194,10 @@ int runGameplay (const Options& options)
 {
     // Everything is read before the file layer changes into the temporary
     // folder: the paths may be relative.
-    std::string levelBytes;
-    pugi::xml_document levelDocument;
-    if (!readFile (options.level, levelBytes) || !levelDocument.load_buffer (levelBytes.data (), levelBytes.size ()))
-    {
-        std::fprintf (stderr, "levelcheck: %s: cannot read or parse the level file\n", options.level);
-        return 1;
-    }
-    const pugi::xml_node level = levelDocument.document_element ();
-    if (std::strcmp (level.name (), "level") != 0)
-    {
-        std::fprintf (stderr, "levelcheck: %s: the root element is not \"level\"\n", options.level);
-        return 1;
-    }
-    std::string settingsBytes;
-    pugi::xml_document settingsDocument;
-    if (!readFile (options.settings, settingsBytes)
-        || !settingsDocument.load_buffer (settingsBytes.data (), settingsBytes.size ()))
-    {
-        std::fprintf (stderr, "levelcheck: %s: cannot read or parse the settings file\n", options.settings);
-        return 1;
-    }
+    Inputs inputs;
+    if (int status = readInputs (options, inputs))
+        return status;
+    const pugi::xml_node level = inputs.level;
     std::unique_ptr<gPlayer_Solitaire> player;
     if (!options.noPlayer)
         player = std::make_unique<gPlayer_Solitaire> ();
@@ -221,12 +213,10 @@ int runGameplay (const Options& options)
     }
     if (player && options.slotsGiven)
         player->setProperty ("player_slots_amount", options.slots);
-    for (const std::string& warning : levelWarnings (level))
-        std::fprintf (stderr, "warning: %s\n", warning.c_str ());
 
     gcTemporaryResources resources ("levelcheck_");
     std::string error;
-    if (!resources.add (kLevelResource, levelBytes) || !resources.add (kSettingsResource, settingsBytes)
+    if (!resources.add (kLevelResource, inputs.levelBytes) || !resources.add (kSettingsResource, inputs.settingsBytes)
         || !resources.enter (error))
     {
         std::fprintf (stderr, "levelcheck: the temporary resources folder: %s\n",
@@ -298,7 +288,7 @@ int main (int argc, char** argv)
             long long seed = 0;
             if (arg == "--seed")
             {
-                if (!parseInt (value, 0, UINT_MAX, seed))
+                if (!parseWholeNumber (value, 0, UINT_MAX, seed))
                     return usage ("--seed needs a whole number 0..4294967295");
                 options.seeded = true;
                 options.seed = unsigned (seed);
@@ -306,7 +296,7 @@ int main (int argc, char** argv)
             else if (arg == "--slots")
             {
                 long long slots = 0;
-                if (!parseInt (value, 0, 64, slots))
+                if (!parseWholeNumber (value, 0, 64, slots))
                     return usage ("--slots needs a whole number 0..64");
                 options.slots = int (slots);
                 options.slotsGiven = true;
