@@ -363,6 +363,8 @@ void gcGameplay::undo ()
         return;
     player->subtractProperty ("player_undo_amount", 1);
     player->addProperty ("player_undo_counter", 1);
+    // The take-back inside the undo saved before the undo was paid for.
+    gcGame::savePlayers ();
 }
 
 void gcGameplay::pause ()
