@@ -209,7 +209,11 @@ void gcGameplay::resetLevelProperties ()
     levelProperties.setFloat ("multipler_percent", multiplier.getPercent ());
     levelProperties.setInt ("multipler_value", multiplier.getLevel ());
     if (!player)
+    {
+        // No slot count is broadcast: the chain pile is made all the same.
+        board.deckArea.resizeSlots ();
         return;
+    }
     for (const char* key : {"player_joker_amount", "player_shuffle_amount", "player_slots_amount", "player_money",
                             "player_undo_amount"})
         broadcastPlayer (player, key);
