@@ -28,8 +28,8 @@
 // player's counters ("player") and the score history ("history").
 //
 // Warnings about the level's data go to stderr. Exit 0 done, 1 level,
-// settings or player file unreadable (or the root is not "level"), or the
-// level does not start, 2 usage, 3 the flights did not end.
+// settings or player file unreadable (or the root is not "level", or not
+// "player"), or the level does not start, 2 usage, 3 the flights did not end.
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -204,9 +204,11 @@ int runGameplay (const Options& options)
     if (options.player != nullptr)
     {
         pugi::xml_document playerDocument;
-        if (!playerDocument.load_file (options.player) || !player->loadFromXml (playerDocument.document_element ()))
+        const pugi::xml_node root = playerDocument.load_file (options.player) ? playerDocument.document_element ()
+                                                                                : pugi::xml_node ();
+        if (std::strcmp (root.name (), "player") != 0 || !player->loadFromXml (root))
         {
-            std::fprintf (stderr, "levelcheck: %s: cannot read or parse the player, or it is not a player\n",
+            std::fprintf (stderr, "levelcheck: %s: cannot read or parse the player file, or it holds no player\n",
                           options.player);
             return 1;
         }
