@@ -144,6 +144,12 @@ int play (const Arguments& args, ZCRenderer& renderer, const std::string& outPat
             return fail (std::string (kEffects) + ": missing or not XML");
     }
     driver.particles.restoreTextures ();
+    // The effects hold their textures until they are told to let go.
+    struct EffectTextures
+    {
+        ZCParticleLibrary& library;
+        ~EffectTextures () { library.releaseTextures (); }
+    } effectTextures {driver.particles};
     auto player = std::make_unique<gPlayer_Solitaire> ();
     std::string error;
     if (!dressSheet (*player, playerTemplate, playerName, renderer, *driver.game->getCardSheet (), error))
@@ -175,7 +181,6 @@ int play (const Arguments& args, ZCRenderer& renderer, const std::string& outPat
     if (written != ZEK::kToolSuccess)
         return written;
     printLevelState (stdout, driver.board (), level, chain, driver.ended);
-    driver.particles.releaseTextures ();
     return ZEK::kToolSuccess;
 }
 
