@@ -28,6 +28,11 @@ std::string readAll (const std::string& path)
     return std::string ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char> ());
 }
 
+bool has (const std::string& text, const std::string& piece)
+{
+    return text.find (piece) != std::string::npos;
+}
+
 class LevelcheckTest : public ::testing::Test
 {
 protected:
@@ -69,6 +74,19 @@ protected:
         return r;
     }
 
+    // A run that exits 0 and prints every one of lines and none of absent.
+    void expectPrinted (const std::string& arguments, const std::vector<std::string>& lines,
+                        const std::vector<std::string>& absent = {})
+    {
+        SCOPED_TRACE (arguments);
+        const ToolRun r = run (arguments);
+        ASSERT_EQ (r.exit, 0) << r.err;
+        for (const std::string& line : lines)
+            EXPECT_TRUE (has (r.out, line)) << line << "\n" << r.out;
+        for (const std::string& line : absent)
+            EXPECT_FALSE (has (r.out, line)) << line << "\n" << r.out;
+    }
+
     // Four cards; card 2 lies on card 1.
     std::string fourCards ()
     {
@@ -105,11 +123,6 @@ protected:
                                       "delayminmax='0 0.1'/></cards_board></gameplay>");
     }
 };
-
-bool has (const std::string& text, const std::string& piece)
-{
-    return text.find (piece) != std::string::npos;
-}
 }
 
 TEST_F (LevelcheckTest, PrintsTheLayoutAndTheStateAfterMoves)
@@ -180,13 +193,7 @@ TEST_F (LevelcheckTest, PilesTakesUndosAndChainMoves)
         {"--chain --moves t,t,t,t ", {"ended=1 chain=10004\n", "label text=0\n"}},
     };
     for (const Case& c : cases)
-    {
-        SCOPED_TRACE (c.arguments);
-        const ToolRun r = run (options + c.arguments + level);
-        ASSERT_EQ (r.exit, 0) << r.err;
-        for (const std::string& line : c.lines)
-            EXPECT_TRUE (has (r.out, line)) << line << "\n" << r.out;
-    }
+        expectPrinted (options + c.arguments + level, c.lines);
     EXPECT_EQ (run (options + "--moves t,x " + level).exit, 2);
     EXPECT_EQ (run (options + "--moves c99 " + level).exit, 2);
     EXPECT_EQ (run (options + "--slots 65 " + level).exit, 2);
@@ -299,15 +306,7 @@ TEST_F (LevelcheckTest, GameplayMoves)
         {"--slots 3 ", {"pile name=slot3 "}, {"step "}},
     };
     for (const Case& c : cases)
-    {
-        SCOPED_TRACE (c.arguments);
-        const ToolRun r = run (options + c.arguments + level);
-        ASSERT_EQ (r.exit, 0) << r.err;
-        for (const std::string& line : c.lines)
-            EXPECT_TRUE (has (r.out, line)) << line << "\n" << r.out;
-        for (const std::string& line : c.absent)
-            EXPECT_FALSE (has (r.out, line)) << line << "\n" << r.out;
-    }
+        expectPrinted (options + c.arguments + level, c.lines, c.absent);
 }
 
 TEST_F (LevelcheckTest, ExitCodes)
