@@ -200,7 +200,11 @@ void gcGameplay::resetLevelProperties ()
     levelProperties.setFloat ("multipler_percent", multiplier.getPercent ());
     levelProperties.setInt ("multipler_value", multiplier.getLevel ());
     if (!player)
+    {
+        // No slot count is broadcast: the chain pile is made all the same.
+        board.deckArea.resizeSlots ();
         return;
+    }
     for (const char* key : {"player_joker_amount", "player_shuffle_amount", "player_slots_amount", "player_money",
                             "player_undo_amount"})
         broadcastPlayer (player, key);
@@ -354,6 +358,8 @@ void gcGameplay::undo ()
         return;
     player->subtractProperty ("player_undo_amount", 1);
     player->addProperty ("player_undo_counter", 1);
+    // The take-back inside the undo saved before the undo was paid for.
+    gcGame::savePlayers ();
 }
 
 void gcGameplay::pause ()

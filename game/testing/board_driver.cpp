@@ -56,12 +56,17 @@ void gcBoardDriver::frame ()
     notifier.flush ();
 }
 
-bool gcBoardDriver::anyFlight () const
+bool anyCardFlies (const gcDeck& deck)
 {
-    for (const gcCard* card : board->deck.cards)
+    for (const gcCard* card : deck.cards)
         if (card->hasFlights ())
             return true;
     return false;
+}
+
+bool gcBoardDriver::anyFlight () const
+{
+    return anyCardFlies (board->deck);
 }
 
 int gcBoardDriver::settle (int maxFrames)

@@ -15,6 +15,9 @@
 #include "game/cards/card_sheet.h"
 #include "game/cards/player_solitaire.h"
 
+// Some card of the deck has a flight queued or running.
+bool anyCardFlies (const gcDeck& deck);
+
 class gcBoardDriver
 {
 public:

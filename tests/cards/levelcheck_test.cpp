@@ -7,6 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "game/cards/player_solitaire.h"
 
 namespace
 {
@@ -21,6 +26,11 @@ std::string readAll (const std::string& path)
 {
     std::ifstream in (path);
     return std::string ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char> ());
+}
+
+bool has (const std::string& text, const std::string& piece)
+{
+    return text.find (piece) != std::string::npos;
 }
 
 class LevelcheckTest : public ::testing::Test
@@ -44,17 +54,37 @@ protected:
         return path;
     }
 
+    // The gameplay saves under $XDG_DATA_HOME and copies its files under
+    // $TMPDIR: both lie in the test's folder.
+    std::filesystem::path saves () const { return dir / "xdg"; }
+    std::filesystem::path temporary () const { return dir / "tmp"; }
+
     ToolRun run (const std::string& arguments)
     {
         const std::string out = (dir / "out.txt").string ();
         const std::string err = (dir / "err.txt").string ();
-        const std::string command = std::string (ZC_LEVELCHECK) + " " + arguments + " >" + out + " 2>" + err;
+        std::filesystem::create_directories (temporary ());
+        const std::string command = "XDG_DATA_HOME='" + saves ().string () + "' TMPDIR='" + temporary ().string ()
+                                    + "' " + ZC_LEVELCHECK + " " + arguments + " >" + out + " 2>" + err;
         ToolRun r;
         const int status = std::system (command.c_str ());
         r.exit = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
         r.out = readAll (out);
         r.err = readAll (err);
         return r;
+    }
+
+    // A run that exits 0 and prints every one of lines and none of absent.
+    void expectPrinted (const std::string& arguments, const std::vector<std::string>& lines,
+                        const std::vector<std::string>& absent = {})
+    {
+        SCOPED_TRACE (arguments);
+        const ToolRun r = run (arguments);
+        ASSERT_EQ (r.exit, 0) << r.err;
+        for (const std::string& line : lines)
+            EXPECT_TRUE (has (r.out, line)) << line << "\n" << r.out;
+        for (const std::string& line : absent)
+            EXPECT_FALSE (has (r.out, line)) << line << "\n" << r.out;
     }
 
     // Four cards; card 2 lies on card 1.
@@ -67,17 +97,32 @@ protected:
                       "<card id='3' x='300' y='100' assignedValue='-1' isSpecial='1'/>"
                       "<card id='4' x='400' y='100' assignedValue='-1'/></level>");
     }
+    // Cards 1 (a special 5) and 2 (an 18) lie free; card 4 lies on the
+    // special card 3, so one pair does not win the level.
+    std::string freePair ()
+    {
+        return write ("pair.xml", "<level levelNumber='1' numberOfCardsInStockPile='4' numberOfReservePiles='2'>"
+                                  "<card id='1' x='100' y='100' assignedValue='5' isSpecial='1'/>"
+                                  "<card id='2' x='300' y='100' assignedValue='18'/>"
+                                  "<card id='3' x='500' y='100' assignedValue='7' isSpecial='1'><over>4</over></card>"
+                                  "<card id='4' zLayer='1' x='520' y='110' assignedValue='9'><under>3</under></card>"
+                                  "</level>");
+    }
+    std::string gameplaySettings ()
+    {
+        return write ("gameplay.xml",
+                      "<gameplay><cards_board><fly_pair time='0.2'/><fly_all time='0.3'/></cards_board><gameprocess>"
+                      "<multipler action_to_multipler='3' time_decrease='2' time_reduction='0.2'/>"
+                      "<score no_special='10' special_one='20' special_two='40'/>"
+                      "<bonuses><bonus type='player_money' probability='1' value='50' text='bonus_money'/></bonuses>"
+                      "</gameprocess></gameplay>");
+    }
     std::string settings ()
     {
         return write ("settings.xml", "<gameplay><cards_board><fly_pair time='0.2'/><fly_all time='0.3' "
                                       "delayminmax='0 0.1'/></cards_board></gameplay>");
     }
 };
-
-bool has (const std::string& text, const std::string& piece)
-{
-    return text.find (piece) != std::string::npos;
-}
 }
 
 TEST_F (LevelcheckTest, PrintsTheLayoutAndTheStateAfterMoves)
@@ -148,13 +193,7 @@ TEST_F (LevelcheckTest, PilesTakesUndosAndChainMoves)
         {"--chain --moves t,t,t,t ", {"ended=1 chain=10004\n", "label text=0\n"}},
     };
     for (const Case& c : cases)
-    {
-        SCOPED_TRACE (c.arguments);
-        const ToolRun r = run (options + c.arguments + level);
-        ASSERT_EQ (r.exit, 0) << r.err;
-        for (const std::string& line : c.lines)
-            EXPECT_TRUE (has (r.out, line)) << line << "\n" << r.out;
-    }
+        expectPrinted (options + c.arguments + level, c.lines);
     EXPECT_EQ (run (options + "--moves t,x " + level).exit, 2);
     EXPECT_EQ (run (options + "--moves c99 " + level).exit, 2);
     EXPECT_EQ (run (options + "--slots 65 " + level).exit, 2);
@@ -200,6 +239,76 @@ TEST_F (LevelcheckTest, WarnsAboutBrokenDataAndStillLaysItOut)
     EXPECT_TRUE (has (r.out, "stock=1024 ")) << r.out;
 }
 
+// The player scores a pair by clicking its cards and takes it back: the
+// money, the undo and the save file follow.
+TEST_F (LevelcheckTest, GameplayScoresUndoesAndSaves)
+{
+    const std::string player = write ("player.xml", "<player passed_tutorial='true'><plist version='1.0'><dict>"
+                                                    "<key>player_money</key><integer>100</integer>"
+                                                    "<key>player_undo_amount</key><integer>1</integer>"
+                                                    "</dict></plist></player>");
+    const ToolRun r = run ("--gameplay --settings " + gameplaySettings () + " --player " + player + " --moves k1,k2,u "
+                           + freePair ());
+    ASSERT_EQ (r.exit, 0) << r.err;
+    EXPECT_TRUE (has (r.out, "step n=1 frames=0 score=0 actions=0 mult=1 money=100 paused=0 move=k1\n")) << r.out;
+    EXPECT_TRUE (has (r.out, "\nstep n=2 frames=13 score=20 actions=1 mult=1 money=120 paused=0 move=k2\n")) << r.out;
+    EXPECT_TRUE (has (r.out, "\nstep n=3 frames=18 score=0 actions=0 mult=1 money=100 paused=0 move=u\nlevel number=1 "))
+        << r.out;
+    EXPECT_TRUE (has (r.out, " value=5 face=up special=1 bonus=0 removed=0\n")) << "card 1 is back";
+    EXPECT_TRUE (has (r.out, "\nplayer player_money=100 player_money_counter=20 player_undo_amount=0 "
+                             "player_undo_counter=1\nhistory -\n"))
+        << r.out;
+    EXPECT_TRUE (std::filesystem::is_empty (temporary ())) << "the temporary resources folder stays";
+
+    // The save file holds the player as the undo left it.
+    const std::string folder = (saves () / "levelcheck" / "gameplay").string ();
+    const std::string dump = (dir / "dump.xml").string ();
+    ASSERT_EQ (std::system ((std::string (ZC_PLAYERS_SAVE) + " dump '" + folder + "' >'" + dump + "'").c_str ()), 0);
+    pugi::xml_document saved;
+    ASSERT_TRUE (saved.load_file (dump.c_str ())) << readAll (dump);
+    EXPECT_STREQ (saved.child ("players").attribute ("current").value (), "player");
+    gPlayer_Solitaire stored;
+    ASSERT_TRUE (stored.loadFromXml (saved.child ("players").child ("player")));
+    EXPECT_EQ (stored.getProperty ("player_money"), 100);
+    EXPECT_EQ (stored.getProperty ("player_undo_amount"), 0);
+    EXPECT_EQ (stored.getProperty ("player_undo_counter"), 1);
+}
+
+TEST_F (LevelcheckTest, GameplayMoves)
+{
+    const std::string options = "--gameplay --settings " + gameplaySettings () + " ";
+    const std::string level = freePair ();
+    struct Case
+    {
+        std::string arguments;
+        std::vector<std::string> lines;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        // The deck's choice, a pause that holds the cards and frames.
+        {"--moves r1:2,a:level_pause,f3,a:level_resume ",
+         {"step n=1 frames=13 score=20 actions=1 mult=1 money=20 paused=0 move=r1:2\n",
+          "step n=2 frames=1 score=20 actions=1 mult=1 money=20 paused=1 move=a:level_pause\n",
+          "step n=3 frames=3 score=20 actions=1 mult=1 money=20 paused=1 move=f3\n",
+          "step n=4 frames=0 score=20 actions=1 mult=1 money=20 paused=0 move=a:level_resume\n", "\nhistory 20:-\n"},
+         {}},
+        // An action with blanks that does nothing.
+        {"--moves 'a:level_open two words' ", {"step n=1 frames=0 score=0 actions=0 mult=1 money=0 paused=0 move=a:level_open two words\n"}, {}},
+        // Without a player the level still scores; nothing pays an undo.
+        {"--no-player --moves k1,k2,u ",
+         {"step n=2 frames=13 score=20 actions=1 mult=1 money=- paused=0 move=k2\n",
+          "step n=3 frames=0 score=20 actions=1 mult=1 money=- paused=0 move=u\n", "ended=0\nhistory 20:-\n"},
+         {"\nplayer "}},
+        // The stock runs out with no pass left.
+        {"--moves t,t,t,t,t,t ", {"step n=6 ", "state won=0 result=2 record=0,0 passes=2 ended=1\n"}, {}},
+        // The chain pile is there without a player too.
+        {"--chain --no-player --moves t ", {"step n=1 frames=1 score=0 actions=1 ", "ended=0 chain=10002\n"}, {}},
+        {"--slots 3 ", {"pile name=slot3 "}, {"step "}},
+    };
+    for (const Case& c : cases)
+        expectPrinted (options + c.arguments + level, c.lines, c.absent);
+}
+
 TEST_F (LevelcheckTest, ExitCodes)
 {
     const std::string level = fourCards ();
@@ -219,6 +328,17 @@ TEST_F (LevelcheckTest, ExitCodes)
         {"--moves r2:99 " + level, 2},
         {"--seed " + level, 2},
         {"", 2},
+        {"--moves k1 " + level, 2},
+        {"--no-player " + level, 2},
+        {"--gameplay " + level, 2},
+        {"--gameplay --settings " + settings () + " --no-player --player " + level + " " + level, 2},
+        {"--gameplay --settings " + settings () + " --moves k99 " + level, 2},
+        {"--gameplay --settings " + settings () + " --moves f-1 " + level, 2},
+        {"--gameplay --settings " + settings () + " --moves a: " + level, 2},
+        {"--gameplay --settings " + (dir / "missing.xml").string () + " " + level, 1},
+        {"--gameplay --settings " + settings () + " --player " + (dir / "missing.xml").string () + " " + level, 1},
+        {"--gameplay --settings " + settings () + " --player " + settings () + " " + level, 1},
+        {"--gameplay --settings " + settings () + " " + write ("other.xml", "<board/>"), 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ (run (c.arguments).exit, c.exit) << c.arguments;

@@ -2,7 +2,7 @@
 // and draws one level of it as a new player would first see it.
 //
 //   dataset_tool check DIR
-//   dataset_tool preview DIR LEVEL OUT [--edition NAME]
+//   dataset_tool preview DIR LEVEL OUT [--edition NAME] [--moves LIST]
 //   dataset_tool packs DIR [--inapp TEXT] [--players FOLDER] [--password TEXT] [--edition NAME]
 //   dataset_tool trophies|store|services DIR ... (services_verbs.h)
 //   dataset_tool settings DIR [--desktop W H] (settings_verb.h)
@@ -21,7 +21,7 @@ namespace
 {
 const char kUsage[] =
     "usage: dataset_tool check DIR\n"
-    "       dataset_tool preview DIR LEVEL OUT [--edition NAME]\n"
+    "       dataset_tool preview DIR LEVEL OUT [--edition NAME] [--moves LIST]\n"
     "       dataset_tool packs DIR [--inapp TEXT] [--players FOLDER] [--password TEXT] [--edition NAME]\n"
     "       dataset_tool trophies DIR [TROPHY=TYPE:VALUE[:NAME]|reset]... [--password TEXT] [--edition NAME]\n"
     "       dataset_tool store DIR [NAME:COUNT|store.ITEM.PROPERTY]... [--password TEXT] [--edition NAME]\n"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -17,6 +18,7 @@
 #include "engine/media/sprite.h"
 #include "game/app/services.h"
 #include "game/testing/board_driver.h"
+#include "game/testing/gameplay_driver.h"
 #include "tools/common/headless/frame_image.h"
 #include "tools/common/headless/game_resources.h"
 #include "tools/common/headless/gl_renderer.h"
@@ -31,7 +33,8 @@ constexpr const char* kTool = "dataset_tool preview";
 constexpr int kMaxSettleFrames = 6000;
 constexpr int kNoContext = 3;
 
-const char kUsage[] = "usage: dataset_tool preview DIR LEVEL OUT [--edition NAME]\n";
+const char kUsage[] = "usage: dataset_tool preview DIR LEVEL OUT [--edition NAME] [--moves LIST]\n";
+const char kEffects[] = "data/share/fx fx.xml";
 
 struct Arguments
 {
@@ -39,9 +42,12 @@ struct Arguments
     std::string level;   // a resource name: "PackNN file.xml"
     std::string out;
     std::string edition; // empty: game.plist's
+    bool played = false; // --moves: the gameplay plays them
+    std::vector<gGameplayMove> moves;
 };
 
-// False for anything but three operands and at most one --edition NAME.
+// False for anything but three operands, at most one --edition NAME and at
+// most one --moves LIST of moves.
 bool parseArguments (int argc, char** argv, Arguments& args)
 {
     std::vector<std::string> operands;
@@ -55,6 +61,13 @@ bool parseArguments (int argc, char** argv, Arguments& args)
                 return false;
             editionGiven = true;
             args.edition = argv[++i];
+        }
+        else if (arg == "--moves")
+        {
+            if (args.played || i + 1 >= argc || !parseGameplayMoves (argv[i + 1], args.moves))
+                return false;
+            args.played = true;
+            ++i;
         }
         else if (arg.size () > 1 && arg[0] == '-')
             return false;
@@ -73,6 +86,102 @@ int fail (const std::string& what)
 {
     std::fprintf (stderr, "%s: %s\n", kTool, what.c_str ());
     return ZEK::kToolFailure;
+}
+
+// The template stands for the new player: its counters, and its faces and
+// back on the sheet.
+bool dressSheet (gPlayer_Solitaire& player, const pugi::xml_node& playerTemplate, const std::string& playerName,
+                 ZCRenderer& renderer, gcCardSheet& sheet, std::string& error)
+{
+    if (!player.loadFromXml (playerTemplate))
+    {
+        error = playerName + ": not a player";
+        return false;
+    }
+    const int facesId = player.getProperty ("player_faces_id");
+    player.loadFacesTexture ();
+    if (player.getFacesTexture () == nullptr || player.getFacesTexture () == renderer.getDefaultTexture ())
+    {
+        error = "the card faces of id " + std::to_string (facesId) + " (\"" + gcServices::getCardFacesFile (facesId)
+                + "\") do not load";
+        return false;
+    }
+    sheet.setTexture (player.getFacesTexture ());
+    sheet.setBackStyle (player.getProperty ("player_back_id"));
+    return true;
+}
+
+// One frame drawn by draw, read back and written to outPath (named out).
+int writePicture (ZCRenderer& renderer, const std::string& out, const std::string& outPath,
+                  const std::function<void ()>& draw)
+{
+    std::vector<uint32_t> frame (size_t (kFrameWidth) * kFrameHeight);
+    if (renderer.beginFrame () != 1)
+        return fail ("no frame to draw in");
+    draw ();
+    renderer.flush ();
+    const bool captured = renderer.getDevice ()->captureFrame (frame.data (), kFrameWidth, kFrameHeight);
+    renderer.endFrame ();
+    if (!captured)
+        return fail ("the frame cannot be read back");
+    if (!writeFrameImage (outPath, frame, kFrameWidth, kFrameHeight))
+        return fail (out + ": cannot be written");
+    return ZEK::kToolSuccess;
+}
+
+// The gameplay plays the moves on the level, a step line each, and the
+// picture shows where they left it: the pack's background, the board and
+// the score popups. The player is the edition's template; it is saved
+// nowhere (no player list reaches the services), so that a preview never
+// writes over a real player's save file.
+int play (const Arguments& args, ZCRenderer& renderer, const std::string& outPath, const ZEK::G_SPRITE& background,
+          bool chain, const pugi::xml_node& level, const std::string& playerName, const pugi::xml_node& playerTemplate)
+{
+    gcGameplayDriver driver (chain, false);
+    {
+        XmlResource effects (kEffects);
+        if (!effects.document || !driver.particles.load (effects.root ()))
+            return fail (std::string (kEffects) + ": missing or not XML");
+    }
+    driver.particles.restoreTextures ();
+    // The effects hold their textures until they are told to let go.
+    struct EffectTextures
+    {
+        ZCParticleLibrary& library;
+        ~EffectTextures () { library.releaseTextures (); }
+    } effectTextures {driver.particles};
+    auto player = std::make_unique<gPlayer_Solitaire> ();
+    std::string error;
+    if (!dressSheet (*player, playerTemplate, playerName, renderer, *driver.game->getCardSheet (), error))
+        return fail (error);
+    driver.setPlayer (std::move (player));
+    if (!driver.start (args.level) || driver.settle (kMaxSettleFrames) < 0)
+        return fail (args.level + ": the cards did not land");
+    if (!background.textureName.empty ())
+        driver.gameplay->setBackground (background.textureName);
+
+    int n = 0;
+    for (const gGameplayMove& move : args.moves)
+    {
+        const int frames = driver.play (move);
+        if (frames == gcGameplayDriver::kNoCard)
+        {
+            std::fprintf (stderr, "%s: move %s names no card\n", kTool, move.written.c_str ());
+            return ZEK::kToolUsage;
+        }
+        if (frames < 0)
+            return fail ("the cards of move " + move.written + " did not land");
+        printGameplayStep (stdout, ++n, frames, *driver.gameplay, move);
+    }
+
+    const int written = writePicture (renderer, args.out, outPath, [&driver] {
+        driver.gameplay->draw ();
+        driver.particles.drawAll ();
+    });
+    if (written != ZEK::kToolSuccess)
+        return written;
+    printLevelState (stdout, driver.board (), level, chain, driver.ended);
+    return ZEK::kToolSuccess;
 }
 
 int run (const Arguments& args)
@@ -158,36 +267,24 @@ int run (const Arguments& args)
             return fail (backgroundName + ": the pack's background does not load");
     }
 
+    if (args.played)
+        return play (args, *renderer, outPath, background, chain, level, playerName, playerTemplate.root ());
+
     gcBoardDriver driver (chain);
     gPlayer_Solitaire& player = driver.player;
-    if (!player.loadFromXml (playerTemplate.root ()))
-        return fail (playerName + ": not a player");
-    // The template stands for the new player: its faces and back on the sheet.
-    const int facesId = player.getProperty ("player_faces_id");
-    player.loadFacesTexture ();
-    if (player.getFacesTexture () == nullptr || player.getFacesTexture () == renderer->getDefaultTexture ())
-        return fail ("the card faces of id " + std::to_string (facesId) + " (\"" +
-                     gcServices::getCardFacesFile (facesId) + "\") do not load");
-    driver.sheet.setTexture (player.getFacesTexture ());
-    driver.sheet.setBackStyle (player.getProperty ("player_back_id"));
+    if (!dressSheet (player, playerTemplate.root (), playerName, *renderer, driver.sheet, error))
+        return fail (error);
 
     if (!driver.start (level) || driver.settle (kMaxSettleFrames) < 0)
         return fail (args.level + ": the cards did not land");
 
-    std::vector<uint32_t> frame (size_t (kFrameWidth) * kFrameHeight);
-    if (renderer->beginFrame () != 1)
-        return fail ("no frame to draw in");
-    if (!backgroundName.empty ())
-        background.draw ();
-    driver.board->draw ();
-    renderer->flush ();
-    const bool captured = renderer->getDevice ()->captureFrame (frame.data (), kFrameWidth, kFrameHeight);
-    renderer->endFrame ();
-    if (!captured)
-        return fail ("the frame cannot be read back");
-    if (!writeFrameImage (outPath, frame, kFrameWidth, kFrameHeight))
-        return fail (args.out + ": cannot be written");
-
+    const int written = writePicture (*renderer, args.out, outPath, [&] {
+        if (!backgroundName.empty ())
+            background.draw ();
+        driver.board->draw ();
+    });
+    if (written != ZEK::kToolSuccess)
+        return written;
     printLevelState (stdout, driver, level, chain);
     return ZEK::kToolSuccess;
 }

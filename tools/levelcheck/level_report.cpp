@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "game/app/services.h"
 #include "game/cards/card.h"
 #include "game/cards/deck_area.h"
 
@@ -140,7 +141,11 @@ void printPile (FILE* out, const std::string& name, gcPile& pile)
 
 void printLevelState (FILE* out, gcBoardDriver& driver, const pugi::xml_node& level, bool chain)
 {
-    gcBoard& board = *driver.board;
+    printLevelState (out, *driver.board, level, chain, driver.ended);
+}
+
+void printLevelState (FILE* out, gcBoard& board, const pugi::xml_node& level, bool chain, bool ended)
+{
     int cardElements = 0;
     for (pugi::xml_node e = level.child ("card"); e; e = e.next_sibling ("card"))
         ++cardElements;
@@ -170,7 +175,7 @@ void printLevelState (FILE* out, gcBoardDriver& driver, const pugi::xml_node& le
     for (int r : board.removedPerPass)
         record += (record.empty () ? "" : ",") + std::to_string (r);
     std::fprintf (out, "state won=%d result=%d record=%s passes=%d ended=%d", int (board.finished), board.levelResult (),
-                 record.empty () ? "-" : record.c_str (), board.deckArea.getPassCounter (), driver.ended ? 1 : 0);
+                 record.empty () ? "-" : record.c_str (), board.deckArea.getPassCounter (), ended ? 1 : 0);
     if (chain)
     {
         const gcCard* top = board.deck.getChainCard ();
@@ -179,3 +184,29 @@ void printLevelState (FILE* out, gcBoardDriver& driver, const pugi::xml_node& le
     std::fprintf (out, "\n");
 }
 
+
+void printGameplayStep (FILE* out, int n, int frames, gcGameplay& gameplay, const gGameplayMove& move)
+{
+    const ZEK::gPlist& level = *gameplay.getLevelProperties ();
+    const gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
+    std::fprintf (out, "step n=%d frames=%d score=%d actions=%d mult=%d money=%s paused=%d move=%s\n", n, frames,
+                  level.getInt ("score_earned"), level.getInt ("actions"), level.getInt ("multipler_value"),
+                  player ? std::to_string (player->getProperty ("player_money")).c_str () : "-",
+                  gameplay.getPauseCount (), move.written.c_str ());
+}
+
+void printGameplayResult (FILE* out, gcGameplay& gameplay)
+{
+    if (const gPlayer_Solitaire* player = gcServices::getCurrentPlayer ())
+    {
+        std::string line = "player";
+        for (const auto& entry : player->properties.dict)
+            line += " " + entry.first + "=" + std::to_string (player->getProperty (entry.first.c_str ()));
+        std::fprintf (out, "%s\n", line.c_str ());
+    }
+    std::string history;
+    for (const gcGameplay::ScoreEntry& entry : gameplay.scoreHistory)
+        history += (history.empty () ? "" : ",") + std::to_string (entry.points) + ":"
+                   + (entry.bonusType.empty () ? "-" : entry.bonusType);
+    std::fprintf (out, "history %s\n", history.empty () ? "-" : history.c_str ());
+}

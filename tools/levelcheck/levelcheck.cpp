@@ -2,6 +2,7 @@
 // no sound, plays the given moves and prints the state of every card and pile.
 //
 //   levelcheck [--chain] [--bowling] [--slots N] [--seed N] [--settings FILE] [--moves LIST] LEVEL
+//   levelcheck --gameplay --settings FILE [--player FILE | --no-player] [other options] [--moves LIST] LEVEL
 //
 // Moves, comma-separated, each run through the undo stack as the gameplay
 // does (they go on after the level has ended):
@@ -10,15 +11,34 @@
 //   t     take from the stock ("level_take_from_add_deck")
 //   u     undo the newest move
 //
-// Warnings about the level's data go to stderr. Exit 0 done, 1 level or
-// settings file unreadable (or the root is not "level"), 2 usage, 3 the
-// flights did not end.
+// --gameplay: the game's gameplay controller plays the level, with the
+// settings FILE as the edition's "gameplay_settings" (both files copied into
+// a temporary resources folder), its saves going to
+// $XDG_DATA_HOME/levelcheck/gameplay/. The current player, "player", is the
+// player XML FILE (the template's form), none with --no-player, else one
+// with the default counters; --slots sets its slot count. Moves:
+//   kA      click card A (the pointer at its centre)
+//   t, u    the actions "level_take_from_add_deck", "level_undo"
+//   a:TEXT  the action TEXT (to the next comma)
+//   fN      N frames of 1/60 s
+//   rA:B    the deck's choice of the pair A, B
+//   cA      the deck's match of card A onto the chain
+// Every move but fN is followed by frames until no card flies (one while
+// the level is paused), then a "step" line. At the end the state lines, the
+// player's counters ("player") and the score history ("history").
+//
+// Warnings about the level's data go to stderr. Exit 0 done, 1 level,
+// settings or player file unreadable (or the root is not "level", or not
+// "player"), or the level does not start, 2 usage, 3 the flights did not end.
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,102 +50,94 @@
 #include "game/cards/card.h"
 #include "game/cards/game_commands.h"
 #include "game/testing/board_driver.h"
+#include "game/testing/gameplay_driver.h"
+#include "game/testing/temporary_resources.h"
 #include "tools/levelcheck/level_report.h"
 
 namespace
 {
-struct Move
-{
-    char kind = 'r'; // r, c, t or u
-    int first = 0;
-    int second = 0;
-    std::string text;
-};
-
 struct Options
 {
     bool chain = false;
     bool bowling = false;
     int slots = 2;
+    bool slotsGiven = false;
     bool seeded = false;
     unsigned seed = 0;
     const char* settings = nullptr;
-    std::vector<Move> moves;
+    std::vector<gGameplayMove> moves;
     const char* level = nullptr;
+    bool gameplay = false;
+    const char* player = nullptr;
+    bool noPlayer = false;
 };
 
 int usage (const char* why)
 {
     std::fprintf (stderr,
                   "levelcheck: %s\nusage: levelcheck [--chain] [--bowling] [--slots N] [--seed N] [--settings FILE] "
+                  "[--moves LIST] LEVEL\n"
+                  "       levelcheck --gameplay --settings FILE [--player FILE | --no-player] [other options] "
                   "[--moves LIST] LEVEL\n",
                   why);
     return 2;
 }
 
-// A whole decimal 32-bit integer.
-bool parseInt (const std::string& text, long long lo, long long hi, long long& out)
+// The whole file; false when it cannot be read.
+bool readFile (const char* path, std::string& bytes)
 {
-    if (text.empty ())
+    std::ifstream in (path, std::ios::binary);
+    if (!in)
         return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long v = std::strtoll (text.c_str (), &end, 10);
-    if (errno != 0 || end == nullptr || *end != '\0' || v < lo || v > hi)
-        return false;
-    out = v;
-    return true;
+    bytes.assign (std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char> ());
+    return !in.bad ();
 }
 
-bool parseMoves (const std::string& list, std::vector<Move>& out)
+// The level file and the settings file (when given), as bytes and parsed.
+struct Inputs
 {
-    size_t start = 0;
-    while (start <= list.size ())
-    {
-        const size_t comma = list.find (',', start);
-        const std::string piece = list.substr (start, comma == std::string::npos ? std::string::npos : comma - start);
-        const size_t colon = piece.find (':');
-        long long a = 0;
-        long long b = 0;
-        if (piece == "t" || piece == "u")
-            out.push_back (Move {piece[0], 0, 0, piece});
-        else if (piece.size () >= 2 && piece[0] == 'c' && parseInt (piece.substr (1), INT_MIN, INT_MAX, a))
-            out.push_back (Move {'c', int (a), 0, piece});
-        else if (piece.size () >= 4 && piece[0] == 'r' && colon != std::string::npos
-                 && parseInt (piece.substr (1, colon - 1), INT_MIN, INT_MAX, a)
-                 && parseInt (piece.substr (colon + 1), INT_MIN, INT_MAX, b))
-            out.push_back (Move {'r', int (a), int (b), piece});
-        else
-            return false;
-        if (comma == std::string::npos)
-            break;
-        start = comma + 1;
-    }
-    return true;
-}
-
-int run (const Options& options)
-{
+    std::string levelBytes;
+    std::string settingsBytes;
     pugi::xml_document levelDocument;
-    if (!levelDocument.load_file (options.level))
+    pugi::xml_document settingsDocument;
+    pugi::xml_node level;
+};
+
+// 0, with the level's data warnings on stderr; 1 when a file cannot be read
+// or parsed, or the level's root is not "level".
+int readInputs (const Options& options, Inputs& inputs)
+{
+    if (!readFile (options.level, inputs.levelBytes)
+        || !inputs.levelDocument.load_buffer (inputs.levelBytes.data (), inputs.levelBytes.size ()))
     {
         std::fprintf (stderr, "levelcheck: %s: cannot read or parse the level file\n", options.level);
         return 1;
     }
-    const pugi::xml_node level = levelDocument.document_element ();
-    if (std::strcmp (level.name (), "level") != 0)
+    inputs.level = inputs.levelDocument.document_element ();
+    if (std::strcmp (inputs.level.name (), "level") != 0)
     {
         std::fprintf (stderr, "levelcheck: %s: the root element is not \"level\"\n", options.level);
         return 1;
     }
-    pugi::xml_document settingsDocument;
-    if (options.settings != nullptr && !settingsDocument.load_file (options.settings))
+    if (options.settings != nullptr
+        && (!readFile (options.settings, inputs.settingsBytes)
+            || !inputs.settingsDocument.load_buffer (inputs.settingsBytes.data (), inputs.settingsBytes.size ())))
     {
         std::fprintf (stderr, "levelcheck: %s: cannot read or parse the settings file\n", options.settings);
         return 1;
     }
-    for (const std::string& warning : levelWarnings (level))
+    for (const std::string& warning : levelWarnings (inputs.level))
         std::fprintf (stderr, "warning: %s\n", warning.c_str ());
+    return 0;
+}
+
+int run (const Options& options)
+{
+    Inputs inputs;
+    if (int status = readInputs (options, inputs))
+        return status;
+    const pugi::xml_node level = inputs.level;
+    const pugi::xml_document& settingsDocument = inputs.settingsDocument;
 
     if (options.seeded)
     {
@@ -143,12 +155,12 @@ int run (const Options& options)
         return 3;
     }
     gcBoard& board = *driver.board;
-    for (const Move& move : options.moves)
+    for (const gGameplayMove& move : options.moves)
     {
         gcCard* a = board.deck.findCard (move.first);
         gcCard* b = board.deck.findCard (move.second);
         if ((move.kind == 'r' && (a == nullptr || b == nullptr)) || (move.kind == 'c' && a == nullptr))
-            return usage (("move " + move.text + " names no card").c_str ());
+            return usage (("move " + move.written + " names no card").c_str ());
         // The gameplay asks whether the board is busy before each command;
         // that also settles the flight group that ended.
         board.isBusy ();
@@ -162,11 +174,96 @@ int run (const Options& options)
             driver.execute (new ktCommand_RemovePair (&board.deck, a, b));
         if (driver.settle () < 0)
         {
-            std::fprintf (stderr, "levelcheck: the cards of move %s did not land\n", move.text.c_str ());
+            std::fprintf (stderr, "levelcheck: the cards of move %s did not land\n", move.written.c_str ());
             return 3;
         }
     }
     printLevelState (stdout, driver, level, options.chain);
+    return 0;
+}
+
+// The resource names of the copied files.
+constexpr const char* kLevelResource = "level.xml";
+constexpr const char* kSettingsResource = "gameplay_settings.xml";
+// No renderer, no faces texture: the cards get the data set's cell size, so
+// that the pointer finds them where the game's player would.
+constexpr float kCardWidth = 80.0f;
+constexpr float kCardHeight = 112.0f;
+
+int runGameplay (const Options& options)
+{
+    // Everything is read before the file layer changes into the temporary
+    // folder: the paths may be relative.
+    Inputs inputs;
+    if (int status = readInputs (options, inputs))
+        return status;
+    const pugi::xml_node level = inputs.level;
+    std::unique_ptr<gPlayer_Solitaire> player;
+    if (!options.noPlayer)
+        player = std::make_unique<gPlayer_Solitaire> ();
+    if (options.player != nullptr)
+    {
+        pugi::xml_document playerDocument;
+        const pugi::xml_node root = playerDocument.load_file (options.player) ? playerDocument.document_element ()
+                                                                                : pugi::xml_node ();
+        if (std::strcmp (root.name (), "player") != 0 || !player->loadFromXml (root))
+        {
+            std::fprintf (stderr, "levelcheck: %s: cannot read or parse the player file, or it holds no player\n",
+                          options.player);
+            return 1;
+        }
+    }
+    if (player && options.slotsGiven)
+        player->setProperty ("player_slots_amount", options.slots);
+
+    gcTemporaryResources resources ("levelcheck_");
+    std::string error;
+    if (!resources.add (kLevelResource, inputs.levelBytes) || !resources.add (kSettingsResource, inputs.settingsBytes)
+        || !resources.enter (error))
+    {
+        std::fprintf (stderr, "levelcheck: the temporary resources folder: %s\n",
+                      error.empty () ? "cannot be written" : error.c_str ());
+        return 1;
+    }
+    if (options.seeded)
+    {
+        std::srand (options.seed);
+        ZCRandom::instance ()->setSeed (options.seed);
+    }
+    ZEK::gPlist& edition = *gcServices::getEditionProperties ();
+    edition.setBool ("bowling", options.bowling);
+    edition.setString ("company", "levelcheck");
+    edition.setString ("product", "gameplay");
+    edition.setString ("gameplay_settings", kSettingsResource);
+
+    gcGameplayDriver driver (options.chain, true);
+    driver.setPlayer (std::move (player));
+    driver.game->getCardSheet ()->cellSize.set (kCardWidth, kCardHeight);
+    if (!driver.start (kLevelResource))
+    {
+        std::fprintf (stderr, "levelcheck: the gameplay does not start the level\n");
+        return 1;
+    }
+    if (driver.settle () < 0)
+    {
+        std::fprintf (stderr, "levelcheck: the cards did not land\n");
+        return 3;
+    }
+    int n = 0;
+    for (const gGameplayMove& move : options.moves)
+    {
+        const int frames = driver.play (move);
+        if (frames == gcGameplayDriver::kNoCard)
+            return usage (("move " + move.written + " names no card").c_str ());
+        if (frames < 0)
+        {
+            std::fprintf (stderr, "levelcheck: the cards of move %s did not land\n", move.written.c_str ());
+            return 3;
+        }
+        printGameplayStep (stdout, ++n, frames, *driver.gameplay, move);
+    }
+    printLevelState (stdout, driver.board (), level, options.chain, driver.ended);
+    printGameplayResult (stdout, *driver.gameplay);
     return 0;
 }
 }
@@ -181,7 +278,11 @@ int main (int argc, char** argv)
             options.chain = true;
         else if (arg == "--bowling")
             options.bowling = true;
-        else if (arg == "--seed" || arg == "--settings" || arg == "--moves" || arg == "--slots")
+        else if (arg == "--gameplay")
+            options.gameplay = true;
+        else if (arg == "--no-player")
+            options.noPlayer = true;
+        else if (arg == "--seed" || arg == "--settings" || arg == "--moves" || arg == "--slots" || arg == "--player")
         {
             if (i + 1 >= argc)
                 return usage ((arg + " needs a value").c_str ());
@@ -189,7 +290,7 @@ int main (int argc, char** argv)
             long long seed = 0;
             if (arg == "--seed")
             {
-                if (!parseInt (value, 0, UINT_MAX, seed))
+                if (!parseWholeNumber (value, 0, UINT_MAX, seed))
                     return usage ("--seed needs a whole number 0..4294967295");
                 options.seeded = true;
                 options.seed = unsigned (seed);
@@ -197,13 +298,16 @@ int main (int argc, char** argv)
             else if (arg == "--slots")
             {
                 long long slots = 0;
-                if (!parseInt (value, 0, 64, slots))
+                if (!parseWholeNumber (value, 0, 64, slots))
                     return usage ("--slots needs a whole number 0..64");
                 options.slots = int (slots);
+                options.slotsGiven = true;
             }
             else if (arg == "--settings")
                 options.settings = value;
-            else if (!parseMoves (value, options.moves))
+            else if (arg == "--player")
+                options.player = value;
+            else if (!parseGameplayMoves (value, options.moves))
                 return usage ((std::string ("bad move list \"") + value + "\"").c_str ());
         }
         else if (arg.size () > 1 && arg[0] == '-')
@@ -215,5 +319,18 @@ int main (int argc, char** argv)
     }
     if (options.level == nullptr)
         return usage ("no level file");
-    return run (options);
+    if (!options.gameplay)
+    {
+        if (options.player != nullptr || options.noPlayer)
+            return usage ("--player and --no-player need --gameplay");
+        for (const gGameplayMove& move : options.moves)
+            if (std::strchr ("rctu", move.kind) == nullptr)
+                return usage (("move " + move.written + " needs --gameplay").c_str ());
+        return run (options);
+    }
+    if (options.settings == nullptr)
+        return usage ("--gameplay needs --settings");
+    if (options.player != nullptr && options.noPlayer)
+        return usage ("--player and --no-player together");
+    return runGameplay (options);
 }

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -353,6 +355,91 @@ TEST_F (PreviewTest, WritesPngUnlessThePathEndsInPpm)
     EXPECT_EQ (differing, 0u);
 }
 
+// The gameplay plays a pair of the face-up cards a plain preview shows: the
+// step line scores it, the report has both cards removed and the picture
+// (a PNG) no longer shows them.
+TEST_F (PreviewTest, PlaysMovesAndShowsWhereTheyLeftTheLevel)
+{
+    // The data set's gameplay settings with points for a pair.
+    DatasetCopy copy;
+    ASSERT_FALSE (copy.dir ().empty ());
+    const std::string settingsFile = "data/share/main/other/gameplay_settings.xml";
+    std::ifstream source (std::string (ZC_RESOURCES_SOURCE) + "/" + settingsFile);
+    std::string settings ((std::istreambuf_iterator<char> (source)), std::istreambuf_iterator<char> ());
+    const size_t process = settings.find ("<gameprocess>");
+    ASSERT_NE (process, std::string::npos);
+    settings.insert (process + std::strlen ("<gameprocess>"),
+                     "<score no_special='10' special_one='20' special_two='40'/>"
+                     "<multipler action_to_multipler='3' time_decrease='2' time_reduction='0.2'/>");
+    ASSERT_TRUE (copy.write (settingsFile, settings));
+
+    const std::string before = (dir / "before.ppm").string (), after = (dir / "after.png").string ();
+    std::string level;
+    Fields first, second;
+    for (int number = 1; number <= 12 && level.empty (); ++number)
+    {
+        const std::string name = std::string (number < 10 ? "level_0" : "level_") + std::to_string (number) + ".xml";
+        const ToolRun plain = previewLevel (name, "classic", before, copy.dir ());
+        ASSERT_EQ (plain.status, 0) << plain.err;
+        std::vector<Fields> up;
+        for (const Fields& card : reportLines (plain.out, "card"))
+            if (card.at ("face") == "up")
+                up.push_back (card);
+        for (size_t i = 0; i < up.size () && level.empty (); ++i)
+            for (size_t j = i + 1; j < up.size () && level.empty (); ++j)
+                if (std::atoi (up[i].at ("value").c_str ()) % 13 == std::atoi (up[j].at ("value").c_str ()) % 13)
+                {
+                    level = name;
+                    first = up[i];
+                    second = up[j];
+                }
+    }
+    ASSERT_FALSE (level.empty ()) << "no level shows two face-up cards of a rank";
+    const Frame shown = readPpm (before);
+    ASSERT_FALSE (shown.rgb.empty ());
+
+    const ToolRun run = preview ({copy.dir (), "Pack01 " + level, after, "--edition", "classic", "--moves",
+                                  "k" + first.at ("id") + ",k" + second.at ("id")});
+    ASSERT_EQ (run.status, 0) << run.err;
+    const std::vector<Fields> steps = reportLines (run.out, "step");
+    ASSERT_EQ (steps.size (), 2u) << run.out;
+    EXPECT_EQ (steps[0].at ("score"), "0");
+    EXPECT_GT (std::atoi (steps[1].at ("score").c_str ()), 0) << run.out;
+    EXPECT_EQ (steps[1].at ("actions"), "1");
+
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load (after.c_str (), &w, &h, &channels, 3);
+    ASSERT_NE (pixels, nullptr) << "not a PNG";
+    Frame frame;
+    if (w == kWidth && h == kHeight)
+        for (size_t i = 0; i < size_t (w) * size_t (h); ++i)
+            frame.rgb.push_back (uint32_t (pixels[i * 3]) << 16 | uint32_t (pixels[i * 3 + 1]) << 8 | pixels[i * 3 + 2]);
+    stbi_image_free (pixels);
+    ASSERT_FALSE (frame.rgb.empty ()) << w << " x " << h;
+
+    const std::vector<Fields> cards = reportLines (run.out, "card");
+    for (const Fields* removed : {&first, &second})
+    {
+        SCOPED_TRACE ("card " + removed->at ("id"));
+        const float x = number (*removed, "tx"), y = number (*removed, "ty");
+        bool covered = false; // a card still on the table lies over its place
+        for (const Fields& card : cards)
+        {
+            if (card.at ("id") == removed->at ("id"))
+                EXPECT_EQ (card.at ("removed"), "1");
+            else if (card.at ("removed") == "0" && std::abs (number (card, "tx") - x) < kCardW / 2.0f + 6
+                     && std::abs (number (card, "ty") - y) < kCardH / 2.0f + 6)
+                covered = true;
+        }
+        const Shows face = facesOf (std::atoi (removed->at ("value").c_str ()));
+        EXPECT_TRUE (blockShows (shown, x, y, face)) << "before the moves";
+        if (!covered)
+        {
+            EXPECT_FALSE (blockShows (frame, x, y, face)) << "after the moves";
+        }
+    }
+}
+
 // Refusals: a usage error exits 2, anything the paths or the data lack 1;
 // neither prints a report or leaves a picture.
 TEST_F (PreviewTest, RefusesWhatItCannotShow)
@@ -368,6 +455,8 @@ TEST_F (PreviewTest, RefusesWhatItCannotShow)
         {"no OUT", {run, level}, 2, "usage"},
         {"an unknown option", {run, level, out, "--seed", "4"}, 2, "usage"},
         {"--edition without a name", {run, level, out, "--edition"}, 2, "usage"},
+        {"a move that is none", {run, level, out, "--moves", "k1,x"}, 2, "usage"},
+        {"a move naming no card", {run, level, out, "--moves", "k999"}, 2, "k999"},
         {"a folder without Resources", {dir.string (), level, out}, 1, "Resources"},
         {"an edition the list lacks", {run, level, out, "--edition", "nosuch"}, 1, "nosuch"},
         {"a level the pack lacks", {run, "Pack01 level_99.xml", out}, 1, "level_99.xml"},
