@@ -209,7 +209,12 @@ void gcGameplay::resetLevelProperties ()
     levelProperties.setFloat ("multipler_percent", multiplier.getPercent ());
     levelProperties.setInt ("multipler_value", multiplier.getLevel ());
     if (!player)
+    {
+        // The chain pile needs no player (the pairs' slots follow the
+        // player's count, so without one there are none).
+        board.deckArea.resizeSlots ();
         return;
+    }
     for (const char* key : {"player_joker_amount", "player_shuffle_amount", "player_slots_amount", "player_money",
                             "player_undo_amount"})
         broadcastPlayer (player, key);
