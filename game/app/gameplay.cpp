@@ -505,8 +505,11 @@ void gcGameplay::sendNextLevel (void*)
 void gcGameplay::refundBoosters ()
 {
     gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
-    if (!player || player->passed_tutorial == 1)
+    if (!player || player->passed_tutorial == 1 || boostersRefunded)
         return;
+    // The stack stays until the next level start: a level left and then the
+    // program's end must not pay it twice.
+    boostersRefunded = 1;
     for (ZICommandBase* command : commands.getCommands ())
     {
         if (command->getName () == "joker_use")
@@ -715,6 +718,7 @@ void gcGameplay::handleLevelStarted (void* context)
 {
     gcGameplay& gameplay = self (context);
     gameplay.commands.clear ();
+    gameplay.boostersRefunded = 0;
     gameplay.scoreHistory.clear ();
     gameplay.multiplier.reset ();
     gameplay.refreshMultiplierProperties ();
