@@ -513,7 +513,18 @@ void gcGameplay::refundBoosters ()
     for (ZICommandBase* command : commands.getCommands ())
     {
         if (command->getName () == "joker_use")
+        {
+            // A shuffle or a restart pays back a joker still lying on its
+            // card: one given back already is not paid again, and one still
+            // lying there leaves the card, so the restart does not pay it too.
+            const auto* use = dynamic_cast<const ktCommand_JokerUse*> (command);
+            gcCard* card = use ? use->card : nullptr;
+            if (card && card->live.jokered)
+                card->removeJoker ();
+            else if (card && !card->live.removed)
+                continue;
             player->addProperty ("player_joker_amount", 1);
+        }
         else if (command->getName () == "shuffle_use")
             player->addProperty ("player_shuffle_amount", 1);
     }
