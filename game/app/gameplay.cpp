@@ -201,7 +201,8 @@ void gcGameplay::resetLevelProperties ()
     levelProperties.setInt ("multipler_value", multiplier.getLevel ());
     if (!player)
     {
-        // No slot count is broadcast: the chain pile is made all the same.
+        // The chain pile needs no player (the pairs' slots follow the
+        // player's count, so without one there are none).
         board.deckArea.resizeSlots ();
         return;
     }
@@ -497,12 +498,26 @@ void gcGameplay::sendNextLevel (void*)
 void gcGameplay::refundBoosters ()
 {
     gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
-    if (!player || player->passed_tutorial == 1)
+    if (!player || player->passed_tutorial == 1 || boostersRefunded)
         return;
+    // The stack stays until the next level start: a level left and then the
+    // program's end must not pay it twice.
+    boostersRefunded = 1;
     for (ZICommandBase* command : commands.getCommands ())
     {
         if (command->getName () == "joker_use")
+        {
+            // A shuffle or a restart pays back a joker still lying on its
+            // card: one given back already is not paid again, and one still
+            // lying there leaves the card, so the restart does not pay it too.
+            const auto* use = dynamic_cast<const ktCommand_JokerUse*> (command);
+            gcCard* card = use ? use->card : nullptr;
+            if (card && card->live.jokered)
+                card->removeJoker ();
+            else if (card && !card->live.removed)
+                continue;
             player->addProperty ("player_joker_amount", 1);
+        }
         else if (command->getName () == "shuffle_use")
             player->addProperty ("player_shuffle_amount", 1);
     }
@@ -707,6 +722,7 @@ void gcGameplay::handleLevelStarted (void* context)
 {
     gcGameplay& gameplay = self (context);
     gameplay.commands.clear ();
+    gameplay.boostersRefunded = 0;
     gameplay.scoreHistory.clear ();
     gameplay.multiplier.reset ();
     gameplay.refreshMultiplierProperties ();

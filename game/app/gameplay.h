@@ -73,6 +73,7 @@ public:
     int32_t pauseCount = 0;           // paused while above 0; never below 0
     PendingRequest pending = REQUEST_NONE;
     uint8_t instantWinPending = 0;    // a bonus won the level inside a removal
+    uint8_t boostersRefunded = 0;     // this level's stack was paid back (leaving, then the program's end)
 
     // The board (with its deck and deck area) joins the services' bus before
     // the HUD windows and this gameplay, so they hear every event first.
