@@ -38,10 +38,19 @@ bool gcGame::doAction (const char* action)
         return false;
     if (gcGame* game = gcServices::getGame ())
     {
-        if (std::strncmp (action, "level_", 6) != 0 || !game->gameplay)
-            return false;
-        game->gameplay->doAction (action);
-        return true;
+        if (std::strncmp (action, "level_", 6) == 0)
+        {
+            if (!game->gameplay)
+                return false;
+            game->gameplay->doAction (action);
+            return true;
+        }
+        if (std::strncmp (action, "buy", 3) == 0)
+        {
+            game->buy (action);
+            return true;
+        }
+        return false;
     }
     if (actionHandler == nullptr)
         return false;
@@ -131,6 +140,10 @@ void gcGame::savePlayers ()
     if (std::optional<std::string> hash = players->save (gcServices::getUserDataFolder ()))
         gcServices::setPlayerHash (*hash);
     gcServices::saveSettings ();
+}
+
+void gcGame::buy (const std::string&)
+{
 }
 
 void gcGame::showInterstitial (const std::string&)

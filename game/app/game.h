@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/services/game_center.h"
+#include "engine/services/store_items.h"
 
 class gcCardSheet;
 class gcGameplay;
@@ -36,7 +37,8 @@ public:
     // answer, -1 when there is no sound manager.
     static int playSound (const char* name);
     // With a game object (the services' one): a "level_" text goes to its
-    // gameplay (none: nothing), any other text is not taken. Without one,
+    // gameplay (none: nothing), a "buy" text to buy, any other text is not
+    // taken. Without one,
     // every text goes to the handler set below. False for a null text or
     // when nobody took it.
     static bool doAction (const char* action);
@@ -60,6 +62,8 @@ public:
     // The profiles into the user-data folder, the new player hash and the
     // settings; a failed save keeps the old hash.
     static void savePlayers ();
+    // A purchase with in-game money ("buy " and the item's type); nothing yet.
+    void buy (const std::string& action);
     // The ad policy's placements and the leaderboards; nothing yet.
     void showInterstitial (const std::string& placement);
     void submitLeaderboards ();
@@ -67,6 +71,8 @@ public:
     // Turns the game's events and the windows' scripts into tutorial triggers.
     gcTutorialObject* getTutorialObject () const { return tutorialObject.get (); }
     gcCardSheet* getCardSheet () const { return cardSheet.get (); }
+    // The shop catalogue.
+    ZCStoreItemList* getStoreItems () { return &storeItems; }
     gcGameplay* getGameplay () const { return gameplay.get (); }
     // Owned from here; the one before is deleted.
     void setGameplay (gcGameplay* value);
@@ -74,6 +80,7 @@ public:
     uint8_t gameCenterDone = 0;
 
 private:
+    ZCStoreItemList storeItems;
     std::unique_ptr<gcTutorialObject> tutorialObject;
     std::unique_ptr<gcCardSheet> cardSheet;
     std::unique_ptr<gcGameplay> gameplay;

@@ -1,6 +1,9 @@
 #include "game/hud/hud_manager.h"
 
+#include <cstring>
+
 #include "game/app/services.h"
+#include "game/hud/hud_base.h"
 
 gcHUDManager::gcHUDManager (gcGameplay* gameplay)
     : ZCWindowManager (&gcHUDManager::createWindow, gcServices::getTextTable ()), owner (gameplay)
@@ -14,9 +17,20 @@ gcHUDManager::~gcHUDManager ()
     unloadAllResources (false);
 }
 
-ZCWindow* gcHUDManager::createWindow (pugi::xml_document*)
+ZCWindow* gcHUDManager::createWindow (pugi::xml_document* description)
 {
-    return nullptr;
+    if (!description)
+        return nullptr;
+    const pugi::xml_node root = description->document_element ();
+    const pugi::xml_attribute type = root.attribute ("_type");
+    if (!type || !root.attribute ("_name"))
+        return nullptr;
+    ZCWindow* window = nullptr;
+    if (std::strcmp (type.value (), "KT_HUD_BASE") == 0)
+        window = new gcHUD_Base;
+    if (window)
+        window->load (root);
+    return window;
 }
 
 void gcHUDManager::setInputLocked (bool locked, const char* windowName)

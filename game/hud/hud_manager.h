@@ -17,8 +17,9 @@ public:
     gcHUDManager (const gcHUDManager&) = delete;
     gcHUDManager& operator= (const gcHUDManager&) = delete;
 
-    // The HUD window of the description's type, loaded; null for a type it
-    // does not make.
+    // The HUD window of the description's "_type" (exact), loaded; null
+    // without "_type" or "_name" or for a type it does not make. The window
+    // manager asks the engine's registry before this.
     static ZCWindow* createWindow (pugi::xml_document* description);
 
     // With a name, the loaded window of that name (none: nothing); with a
