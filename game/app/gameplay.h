@@ -79,7 +79,7 @@ public:
     // the HUD windows and this gameplay, so they hear every event first.
     // sheet: the game's card sheet.
     explicit gcGameplay (gcCardSheet* sheet);
-    ~gcGameplay ();
+    virtual ~gcGameplay ();
     gcGameplay (const gcGameplay&) = delete;
     gcGameplay& operator= (const gcGameplay&) = delete;
 
