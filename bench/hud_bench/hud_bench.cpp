@@ -21,18 +21,15 @@
 #include <string>
 #include <vector>
 
-#include "bench/common/quiet_device.h"
+#include "bench/common/gui_stage.h"
+#include "bench/common/quiet_gameplay.h"
 #include "engine/io/repository.h"
-#include "engine/media/renderer.h"
 #include "engine/shell/framework_state.h"
 #include "engine/ui/gui_object.h"
 #include "engine/ui/label.h"
 #include "game/app/services.h"
-#include "game/cards/card_sheet.h"
 #include "game/hud/hud_manager.h"
-#include "game/testing/gameplay_driver.h"
 #include "game/testing/temporary_resources.h"
-#include "tests/gpu/image_fixtures.h"
 
 namespace
 {
@@ -160,19 +157,6 @@ std::string windowList (const std::vector<HudWindow>& hud)
     return list + "</windows>";
 }
 
-// Digits and letters on a 16 x 20 grid of font.png.
-std::string fontXml ()
-{
-    std::string xml = R"(<font><common lineHeight="20" base="16" scaleW="256" scaleH="128"/><pages><page id="0" file="font.png"/></pages><chars>)";
-    for (int c = 32; c < 127; ++c)
-    {
-        const int cell = c - 32;
-        xml += "<char id=\"" + std::to_string (c) + "\" x=\"" + std::to_string (cell % 16 * 16) + "\" y=\"" +
-               std::to_string (cell / 16 * 20) + "\" width=\"14\" height=\"18\" xoffset=\"0\" yoffset=\"1\" xadvance=\"12\"/>";
-    }
-    return xml + "</chars></font>";
-}
-
 std::string picture (int width, int height)
 {
     const fixtures::Bytes bytes =
@@ -201,15 +185,6 @@ std::string levelText ()
 }
 
 std::unique_ptr<gcTemporaryResources> g_resources;
-RecordingFactory* g_factory = nullptr;
-
-double median (std::vector<double> samples)
-{
-    if (samples.empty ())
-        return 0.0;
-    std::sort (samples.begin (), samples.end ());
-    return samples[samples.size () / 2];
-}
 
 // The player's changes reach the bus at once, as the game's selected player's do.
 void broadcastPlayer (void*, const char* key, const ZEK::gPlist* list)
@@ -218,40 +193,25 @@ void broadcastPlayer (void*, const char* key, const ZEK::gPlist* list)
         bus->send<const char*, const ZEK::gPlist*> (EV_PROPERTY_CHANGED, false, key, list);
 }
 
-// The renderer on the quiet device, a gameplay of the bowling edition with
-// its HUD and a player, the level started and settled.
-struct Stage
+// The gameplay of the bowling edition with its HUD, the effects of fx.xml,
+// a player with boosters whose changes are broadcast; the level started and
+// settled.
+struct Stage : QuietGameplay
 {
-    ZCRenderer renderer;
-    std::unique_ptr<gcGameplayDriver> driver;
-    bool ready = false;
-
-    Stage ()
+    Stage () : QuietGameplay (false, 100)
     {
-        GpuFactory::setHook ([] { return g_factory = new QuietFactory (RecordingOptions {}); });
-        if (renderer.init (reinterpret_cast<void*> (uintptr_t (0x10)), 0.1f, 0.0f) != 1)
+        if (!ready)
             return;
-        driver = std::make_unique<gcGameplayDriver> (false, false);
-        driver->game->getCardSheet ()->setTexture (renderer.createTexture (1040, 672));
         if (pugi::xml_document* effects = g_repository->acquireXml ("fx.xml"))
         {
             driver->particles.load (effects->document_element ());
             g_repository->release (effects);
         }
-        auto player = std::make_unique<gPlayer_Solitaire> ();
-        player->passed_tutorial = 1;
-        player->setProperty ("player_money", 100);
+        gPlayer_Solitaire* player = driver->getPlayer ();
         player->setProperty ("player_joker_amount", 2);
         player->setProperty ("player_undo_amount", 3);
-        driver->setPlayer (std::move (player));
-        driver->getPlayer ()->setPropertyChangedCallback (nullptr, &broadcastPlayer);
-        ready = driver->start ("level.xml") && driver->settle () >= 0;
-    }
-    ~Stage ()
-    {
-        driver.reset ();
-        GpuFactory::setHook ({});
-        g_factory = nullptr;
+        player->setPropertyChangedCallback (nullptr, &broadcastPlayer);
+        ready = start ("level.xml");
     }
 
     double hudWindows () { return double (driver->gameplay->getHud ()->windows.size ()); }
@@ -279,9 +239,9 @@ void timeChanges (benchmark::State& state, const char* what, Stage& stage, Chang
         state.SetIterationTime (seconds);
         samples.push_back (seconds * 1e6);
     }
-    state.counters["median_us"] = median (samples);
+    state.counters["median_us"] = medianOf (samples);
     state.counters["hud_windows"] = stage.hudWindows ();
-    std::printf ("%s: median %.2f us over %zu changes, %g HUD windows\n", what, median (samples),
+    std::printf ("%s: median %.2f us over %zu changes, %g HUD windows\n", what, medianOf (samples),
                  samples.size (), stage.hudWindows ());
 }
 
@@ -332,7 +292,7 @@ int main (int argc, char** argv)
         {"level.xml", levelText ()},
         {"gameplay_settings.xml", kSettings},
         {"fx.xml", kEffects},
-        {"font.xml", fontXml ()},
+        {"font.xml", guiBenchFont ()},
         {"font.png", picture (256, 128)},
         {"button.png", picture (200, 40)},
         {"multiplier_bar.png", picture (120, 160)},
