@@ -141,6 +141,8 @@ void gcHUD_LevelProgress_Bonus::onTakeStarted ()
 {
     if (isFull ())
         return;
+    // Restorations after a kept take can leave the streak above the points:
+    // the bar empties, it never wraps.
     if (streak <= settings.lookup ("save_point").asUInt ())
         points -= streak < points ? streak : points;
     history.push_back (streak);

@@ -180,6 +180,7 @@ TEST_F (HudStreakBar, SequencesOfRemovalsTakesAndUndos)
         {"nothing to restore at 0: the label is not touched", "R C", 0, 0, 0, 0.0f, L"x", 0},
         {"a restoration after a kept take: the streak stays at 0", "rrr t R", 0, 2, 1, 20.0f, L"0", 0},
         {"... and the undone take still finds its streak", "rrr t R u", 3, 2, 0, 20.0f, L"3", 0},
+        {"a short take never takes more points than the bar holds", "rrr t R u R t", 0, 0, 1, 0.0f, L"0", 0},
         {"an undone take without history does nothing", "r u", 1, 1, 0, 10.0f, L"1", 0},
         {"a level start empties the history", "rr t L u", 0, 0, 0, 0.0f, L"0", 0},
         {"ten removals fill the bar and pay", repeat ('r', 10), 10, 10, 0, 100.0f, L"10", 1},
