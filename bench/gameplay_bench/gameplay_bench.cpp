@@ -19,12 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/common/quiet_device.h"
-#include "engine/media/renderer.h"
+#include "bench/common/quiet_gameplay.h"
 #include "game/app/services.h"
 #include "game/cards/card.h"
-#include "game/cards/card_sheet.h"
-#include "game/testing/gameplay_driver.h"
 #include "game/testing/temporary_resources.h"
 
 namespace
@@ -54,45 +51,12 @@ std::string levelText (int pairs, int bonusCards)
 }
 
 std::unique_ptr<gcTemporaryResources> g_resources;
-RecordingFactory* g_factory = nullptr;
 
-double median (std::vector<double> samples)
+// The gameplay on the quiet device, saving its players; its player has
+// passed the tutorial, so that an instant win is not drawn again.
+struct Stage : QuietGameplay
 {
-    if (samples.empty ())
-        return 0.0;
-    std::sort (samples.begin (), samples.end ());
-    return samples[samples.size () / 2];
-}
-
-// The renderer on the quiet device and a gameplay on it, with a player who
-// has passed the tutorial (so that an instant win is not drawn again).
-struct Stage
-{
-    ZCRenderer renderer;
-    std::unique_ptr<gcGameplayDriver> driver;
-    bool ready = false;
-
-    Stage ()
-    {
-        GpuFactory::setHook ([] { return g_factory = new QuietFactory (RecordingOptions {}); });
-        if (renderer.init (reinterpret_cast<void*> (uintptr_t (0x10)), 0.1f, 0.0f) != 1)
-            return;
-        driver = std::make_unique<gcGameplayDriver> (false, true);
-        driver->game->getCardSheet ()->setTexture (renderer.createTexture (1040, 672));
-        auto player = std::make_unique<gPlayer_Solitaire> ();
-        player->passed_tutorial = 1;
-        player->setProperty ("player_money", 100);
-        driver->setPlayer (std::move (player));
-        ready = true;
-    }
-    ~Stage ()
-    {
-        driver.reset ();
-        GpuFactory::setHook ({});
-        g_factory = nullptr;
-    }
-
-    bool start (const char* level) { return driver->start (level) && driver->settle () >= 0; }
+    Stage () : QuietGameplay (true, 100) {}
 };
 
 using Clock = std::chrono::steady_clock;
@@ -135,7 +99,7 @@ void PairRemoval (benchmark::State& state)
     }
     if (!std::filesystem::exists (gcServices::getUserDataFolder () + "players.save"))
         state.SkipWithError ("the players were not saved");
-    state.counters["median_ms"] = median (samples);
+    state.counters["median_ms"] = medianOf (samples);
 }
 
 void InstantWin (benchmark::State& state)
@@ -169,7 +133,7 @@ void InstantWin (benchmark::State& state)
             return;
         }
     }
-    state.counters["median_ms"] = median (samples);
+    state.counters["median_ms"] = medianOf (samples);
 }
 
 BENCHMARK (PairRemoval)->UseManualTime ()->Unit (benchmark::kMillisecond)->Iterations (200);

@@ -4,6 +4,7 @@
 
 #include "game/app/services.h"
 #include "game/hud/hud_base.h"
+#include "game/hud/hud_streak_bar.h"
 
 gcHUDManager::gcHUDManager (gcGameplay* gameplay)
     : ZCWindowManager (&gcHUDManager::createWindow, gcServices::getTextTable ()), owner (gameplay)
@@ -28,6 +29,8 @@ ZCWindow* gcHUDManager::createWindow (pugi::xml_document* description)
     ZCWindow* window = nullptr;
     if (std::strcmp (type.value (), "KT_HUD_BASE") == 0)
         window = new gcHUD_Base;
+    else if (std::strcmp (type.value (), "HUD_LEVEL_PROGRESS_BONUS") == 0)
+        window = new gcHUD_LevelProgress_Bonus;
     if (window)
         window->load (root);
     return window;
