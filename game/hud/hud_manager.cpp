@@ -4,6 +4,8 @@
 
 #include "game/app/services.h"
 #include "game/hud/hud_base.h"
+#include "game/hud/hud_counter.h"
+#include "game/hud/hud_level_progress.h"
 #include "game/hud/hud_streak_bar.h"
 
 gcHUDManager::gcHUDManager (gcGameplay* gameplay)
@@ -29,8 +31,16 @@ ZCWindow* gcHUDManager::createWindow (pugi::xml_document* description)
     ZCWindow* window = nullptr;
     if (std::strcmp (type.value (), "KT_HUD_BASE") == 0)
         window = new gcHUD_Base;
+    else if (std::strcmp (type.value (), "KT_HUD_LEVEL_PROGRESS") == 0)
+        window = new gcHUD_LevelProgress;
+    else if (std::strcmp (type.value (), "HUD_MULTIPLER") == 0)
+        window = new gcHUD_Multipler;
+    else if (std::strcmp (type.value (), "KT_HUD_LEVEL_PROGRESS_BOWLING") == 0)
+        window = new gcHUD_LevelProgress_Bowling;
     else if (std::strcmp (type.value (), "HUD_LEVEL_PROGRESS_BONUS") == 0)
         window = new gcHUD_LevelProgress_Bonus;
+    else if (std::strcmp (type.value (), "HUD_COUNTER") == 0)
+        window = new gcHUD_Counter;
     if (window)
         window->load (root);
     return window;
