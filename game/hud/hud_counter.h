@@ -21,8 +21,8 @@ public:
     ZS_VECTOR3f effectStart;        // the effect label's position as read
     ZS_VECTOR3f effectEnd;          // moved by "effect_shift"
     float effectTime = 1.0f;        // seconds
-    ZS_COLORf colorStart;      // the label's own colour when not set
-    ZS_COLORf colorEnd;
+    ZEK::ZS_COLORf colorStart;      // the label's own colour when not set
+    ZEK::ZS_COLORf colorEnd;
     int lastValue = 0;              // the watched property as last seen; never reset
     std::wstring effectFormat;      // localised; used as a format only when it takes one int
     ZEK::ZC_GUI_WLABEL* effectLabel = nullptr; // element 4
