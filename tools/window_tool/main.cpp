@@ -8,12 +8,14 @@
 //   window_tool pages DIR - SCRIPT --pack FOLDER [--mount GROUP]... [--gl]
 //   window_tool manager DIR LIST SCRIPT [--mount GROUP]... [--strings RESOURCE] [--gl]
 //   window_tool tutorial DIR SCRIPT [--scenario RES] [--list RES] [--player RES] [--gl]
+//   window_tool hud DIR SCRIPT [--edition NAME] [--list RESOURCE] [--gl]
 //
 // DIR is the folder that holds Resources/.
 #include <cstring>
 
 #include "tools/common/tool_cli.h"
 #include "tools/window_tool/gui_verb.h"
+#include "tools/window_tool/hud_verb.h"
 #include "tools/window_tool/manager_verb.h"
 #include "tools/window_tool/pages_verb.h"
 #include "tools/window_tool/tutorial_verb.h"
@@ -28,7 +30,8 @@ const char kUsage[] =
     "       window_tool pages DIR LAYOUT SCRIPT [--gui DESCRIPTION] [--mount GROUP]... [--gl]\n"
     "       window_tool pages DIR - SCRIPT --pack FOLDER [--mount GROUP]... [--gl]\n"
     "       window_tool manager DIR LIST SCRIPT [--mount GROUP]... [--strings RESOURCE] [--gl]\n"
-    "       window_tool tutorial DIR SCRIPT [--scenario RES] [--list RES] [--player RES] [--gl]\n";
+    "       window_tool tutorial DIR SCRIPT [--scenario RES] [--list RES] [--player RES] [--gl]\n"
+    "       window_tool hud DIR SCRIPT [--edition NAME] [--list RESOURCE] [--gl]\n";
 }
 
 int main (int argc, char** argv)
@@ -45,5 +48,7 @@ int main (int argc, char** argv)
         return runManager (argc - 2, argv + 2);
     if (std::strcmp (argv[1], "tutorial") == 0)
         return runTutorial (argc - 2, argv + 2);
+    if (std::strcmp (argv[1], "hud") == 0)
+        return runHud (argc - 2, argv + 2);
     return ZEK::toolUsage (kUsage);
 }

@@ -132,6 +132,14 @@ bool ZCManagerLines::ownLine (const std::string& verb, std::istringstream& in, c
     return false;
 }
 
+bool ZCManagerLines::managerLine (const std::string& verb, const std::string& line, bool& ok, std::string& error)
+{
+    std::istringstream again (line);
+    std::string head;
+    again >> head;
+    return ZCManagerLines::ownLine (verb, again, line, ok, error);
+}
+
 // editbox NAME [max N] [reject TEXT]...
 bool ZCManagerLines::editbox (const std::vector<std::string>& words, bool& ok, std::string& error)
 {

@@ -31,6 +31,11 @@ public:
     bool ownLine (const std::string& verb, std::istringstream& in, const std::string& line, bool& ok,
                   std::string& error) override;
 
+protected:
+    // ownLine on the line read again from its start, for a verb that took
+    // the words of the line before it found the line not to be its own.
+    bool managerLine (const std::string& verb, const std::string& line, bool& ok, std::string& error);
+
 private:
     // What an edit box's validator refuses, and the name its answer prints.
     struct EditboxRun

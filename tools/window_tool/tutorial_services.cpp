@@ -1,5 +1,8 @@
 #include "tools/window_tool/tutorial_services.h"
 
+#include <cstdio>
+#include <vector>
+
 #include "engine/platform/application.h"
 #include "engine/shell/framework_state.h"
 #include "game/app/game.h"
@@ -8,6 +11,8 @@
 #include "tools/common/headless/game_resources.h"
 #include "tools/common/headless/tool_windows.h"
 #include "tools/common/headless/xml_resource.h"
+#include "tools/common/tool_cli.h"
+#include "tools/window_tool/script.h"
 
 gTutorialServices::~gTutorialServices ()
 {
@@ -51,6 +56,8 @@ bool setUpTutorialServices (gTutorialServices& services, const gTutorialResource
         return false;
     }
     services.started = true;
+    if (!names.edition.empty () && !selectEdition (names.edition, error))
+        return false;
     const auto resource = [&error] (const std::string& given, const char* key, std::string& name) {
         name = given.empty () ? editionText (key) : given;
         if (name.empty ())
@@ -100,4 +107,37 @@ bool setUpTutorialServices (gTutorialServices& services, const gTutorialResource
     const std::wstring name = L"player";
     services.makePlayer (&name);
     return true;
+}
+
+bool scanGameRunArguments (int argc, char** argv, std::initializer_list<ZS_TOOL_VALUE_OPTION> values,
+                           ZS_WINDOW_TOOL_OPTIONS& options, std::string& script)
+{
+    std::vector<std::string> operands;
+    if (!scanToolArguments (argc, argv, values, options, operands) || operands.size () != 2 || !options.mounts.empty ())
+        return false;
+    options.dir = operands[0];
+    script = operands[1];
+    return true;
+}
+
+int gGameRun::start (const char* tool, const ZS_WINDOW_TOOL_OPTIONS& options, const std::string& scriptPath,
+                     const gTutorialResources& names)
+{
+    if (!openScript (tool, scriptPath, scriptFile, script))
+        return ZEK::kToolFailure;
+    if (const int opened = session.open (tool, options))
+        return opened;
+    if (session.editionName ().empty ())
+        return ZEK::toolFail (tool, options.dir, "no game.plist: not the game's folder");
+    errors.emplace (tool);
+    std::string why;
+    if (!setUpTutorialServices (services, names, session.textTable (), why))
+        return ZEK::toolFail (tool, options.dir, why);
+    return ZEK::kToolSuccess;
+}
+
+void printTutorialScript (void* tutorialObject, std::string text)
+{
+    std::printf ("script %s\n", text.c_str ());
+    gcTutorialObject::onScript (tutorialObject, text);
 }

@@ -5,7 +5,11 @@
 // tutorial object as delegate, and a current player copied from the template.
 #pragma once
 
+#include <fstream>
+#include <initializer_list>
+#include <istream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/notifier.h"
@@ -14,16 +18,21 @@
 #include "game/app/tutorial_object.h"
 #include "game/cards/pack_catalogue.h"
 #include "game/cards/player_solitaire.h"
+#include "tools/window_tool/description.h"
+#include "tools/window_tool/manager_lines.h"
+#include "tools/window_tool/session.h"
 
 class ZCTextTable;
 
 // Resource names; an empty one is the edition's property of that name
-// ("scenes", "tutorial", "player").
+// ("scenes", "tutorial", "player"). The edition is game.plist's unless one
+// is named.
 struct gTutorialResources
 {
     std::string list;
     std::string scenario;
     std::string player;
+    std::string edition;
 };
 
 // The services record's objects the tool drives, and the player it made.
@@ -53,7 +62,34 @@ struct gTutorialServices
 
 // The whole set-up, in the game's order, on the mounted repository, for a
 // desktop of 1024 x 768: false, the reason in error, when the record's init,
-// a resource or the template fails. table (the tool's, may be null) becomes
-// the record's and the window manager's text table.
+// the edition, a resource or the template fails. table (the tool's, may be
+// null) becomes the record's and the window manager's text table.
 bool setUpTutorialServices (gTutorialServices& services, const gTutorialResources& names, ZCTextTable* table,
                             std::string& error);
+
+// The command line of a verb on the game's folder: DIR SCRIPT, the value
+// options named, --gl; false for anything else (--mount among it).
+bool scanGameRunArguments (int argc, char** argv, std::initializer_list<ZS_TOOL_VALUE_OPTION> values,
+                           ZS_WINDOW_TOOL_OPTIONS& options, std::string& script);
+
+// A run of a verb on the game's folder, its parts in the order they must
+// come and go: the script, the session, the engine's error texts on stderr,
+// the services.
+struct gGameRun
+{
+    std::ifstream scriptFile;
+    std::istream* script = nullptr;
+    ZCWindowToolSession session;
+    std::optional<ZCToolErrorReport> errors;
+    gTutorialServices services;
+
+    // The script opened, the session started on options.dir (which must hold
+    // a game.plist), the error texts routed, then setUpTutorialServices: 0,
+    // or the status to end with (the reason on stderr).
+    int start (const char* tool, const ZS_WINDOW_TOOL_OPTIONS& options, const std::string& scriptPath,
+               const gTutorialResources& names);
+};
+
+// A window manager's script callback: "script TEXT" printed, then the text
+// to the game's tutorial object (context), as the game's managers send it.
+void printTutorialScript (void* tutorialObject, std::string text);

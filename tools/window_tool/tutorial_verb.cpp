@@ -5,8 +5,6 @@
 #include "tools/window_tool/tutorial_verb.h"
 
 #include <cstdio>
-#include <fstream>
-#include <istream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -225,10 +223,7 @@ public:
             return true;
         }
         // The words were taken: the manager's lines read them again.
-        std::istringstream again (line);
-        std::string head;
-        again >> head;
-        return ZCManagerLines::ownLine (verb, again, line, ok, error);
+        return managerLine (verb, line, ok, error);
     }
 
 private:
@@ -266,50 +261,27 @@ struct Arguments
 
 bool parseArguments (int argc, char** argv, Arguments& args)
 {
-    std::vector<std::string> operands;
-    if (!scanToolArguments (argc, argv,
-                            {{"--scenario", &args.resources.scenario},
-                             {"--list", &args.resources.list},
-                             {"--player", &args.resources.player}},
-                            args.options, operands)
-        || operands.size () != 2 || !args.options.mounts.empty ())
-        return false;
-    args.options.dir = operands[0];
-    args.script = operands[1];
-    return true;
-}
-
-void printScript (void* context, std::string text)
-{
-    std::printf ("script %s\n", text.c_str ());
-    gcTutorialObject::onScript (context, text);
+    return scanGameRunArguments (argc, argv,
+                                 {{"--scenario", &args.resources.scenario},
+                                  {"--list", &args.resources.list},
+                                  {"--player", &args.resources.player}},
+                                 args.options, args.script);
 }
 
 int run (Arguments& args)
 {
-    std::ifstream scriptFile;
-    std::istream* script = nullptr;
-    if (!openScript (kTool, args.script, scriptFile, script))
-        return ZEK::kToolFailure;
-    ZCWindowToolSession session;
-    if (const int opened = session.open (kTool, args.options))
-        return opened;
-    if (session.editionName ().empty ())
-        return ZEK::toolFail (kTool, args.options.dir, "no game.plist: not the game's folder");
-    const ZCToolErrorReport errors (kTool);
-
-    gTutorialServices services;
-    std::string why;
-    if (!setUpTutorialServices (services, args.resources, session.textTable (), why))
-        return ZEK::toolFail (kTool, args.options.dir, why);
+    gGameRun game;
+    if (const int started = game.start (kTool, args.options, args.script, args.resources))
+        return started;
+    gTutorialServices& services = game.services;
 
     ReportPrinter reports;
     services.bus->addListener (&reports);
-    services.windows->setScriptCallback (services.tutorialObject, &printScript);
+    services.windows->setScriptCallback (services.tutorialObject, &printTutorialScript);
     printLoadedWindows (*services.windows);
 
     TutorialTarget target (services);
-    return runScript (kTool, session, target, *script);
+    return runScript (kTool, game.session, target, *game.script);
 }
 }
 
