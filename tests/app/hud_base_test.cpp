@@ -152,23 +152,20 @@ TEST_F (HudBase, TheFactoryMakesTheClassOfEachTypeAndNothingElse)
         const char* type;   // null: no "_type"
         const char* name;   // null: no "_name"
         const char* made;   // the class; null: no window
-        // The class arrives with its own factory row: until then the factory
-        // may answer null. Set false once the row is in the factory.
-        bool pending;
     };
     const Case cases[] = {
-        {"KT_HUD_BASE", "HUD_a", "gcHUD_Base", false},
-        {"KT_HUD_LEVEL_PROGRESS", "HUD_a", "gcHUD_LevelProgress", true},
-        {"HUD_MULTIPLER", "HUD_a", "gcHUD_Multipler", true},
-        {"KT_HUD_LEVEL_PROGRESS_BOWLING", "HUD_a", "gcHUD_LevelProgress_Bowling", true},
-        {"HUD_LEVEL_PROGRESS_BONUS", "HUD_a", "gcHUD_LevelProgress_Bonus", true},
-        {"HUD_COUNTER", "HUD_a", "gcHUD_Counter", true},
-        {nullptr, "HUD_a", nullptr, false},
-        {"KT_HUD_BASE", nullptr, nullptr, false},
-        {"hud_counter", "HUD_a", nullptr, false},
-        {"KT_HUD_BASE ", "HUD_a", nullptr, false},
+        {"KT_HUD_BASE", "HUD_a", "gcHUD_Base"},
+        {"KT_HUD_LEVEL_PROGRESS", "HUD_a", "gcHUD_LevelProgress"},
+        {"HUD_MULTIPLER", "HUD_a", "gcHUD_Multipler"},
+        {"KT_HUD_LEVEL_PROGRESS_BOWLING", "HUD_a", "gcHUD_LevelProgress_Bowling"},
+        {"HUD_LEVEL_PROGRESS_BONUS", "HUD_a", "gcHUD_LevelProgress_Bonus"},
+        {"HUD_COUNTER", "HUD_a", "gcHUD_Counter"},
+        {nullptr, "HUD_a", nullptr},
+        {"KT_HUD_BASE", nullptr, nullptr},
+        {"hud_counter", "HUD_a", nullptr},
+        {"KT_HUD_BASE ", "HUD_a", nullptr},
         // The registry's types are the manager's business, not the factory's.
-        {"G_WINDOW_CONFIRM", "HUD_a", nullptr, false},
+        {"G_WINDOW_CONFIRM", "HUD_a", nullptr},
     };
     for (const Case& c : cases)
     {
@@ -180,8 +177,6 @@ TEST_F (HudBase, TheFactoryMakesTheClassOfEachTypeAndNothingElse)
             EXPECT_EQ (window, nullptr);
             continue;
         }
-        if (!window && c.pending)
-            continue;
         ASSERT_NE (window, nullptr);
         EXPECT_EQ (className (*window), c.made);
         EXPECT_EQ (window->getName (), "HUD_a");

@@ -288,8 +288,6 @@ TEST (WindowToolHud, TheHudClassesShowTheirState)
                         "hudstate HUD_bar\nfx streak_win\nplayer player_money 5\nplayer player_money 8\nhudstate HUD_plus\n"
                         "level multipler_percent float 0.5\nhudstate HUD_times\n",
                     "--list t_classes.xml");
-    if (!mentions (r.lines, "loaded HUD_bar"))
-        GTEST_SKIP () << "the HUD factory does not make these classes yet";
     ASSERT_EQ (r.status, 0);
     EXPECT_TRUE (inOrder (r.lines, {"bowling HUD_pins 3 2 1", "progress HUD_specials 3", "fx streak_win 0",
                                     "streak-bonus 50", "bonus HUD_bar 10 10 1 - 100.0 0 1 \"10\"", "fx streak_win 1",
