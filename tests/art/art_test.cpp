@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -472,10 +473,11 @@ TEST_F (ArtTools, ValueWidgetPicturesKeepTheirParts)
         return std::vector<int> {p[0], p[1], p[2], p[3]};
     };
     auto brightness = [] (const std::vector<int>& p) { return p[0] + p[1] + p[2]; };
-    for (const char* name : {"slider_track.png", "progress_bar.png"})
+    for (const char* name : {"data/share/image/gui/slider_track.png", "data/share/image/gui/progress_bar.png",
+                             "data/share/image/hud/streak_bar.png"})
     {
         SCOPED_TRACE (name);
-        Image image = decode (gui / name);
+        Image image = decode (s_out / name);
         ASSERT_GT (image.width, 0);
         ASSERT_EQ (image.width % 2, 0);
         const int half = image.width / 2, y = image.height / 2;
@@ -584,6 +586,136 @@ TEST_F (ArtTools, MedalsAndIconsShowTheirColoursAndSymbols)
     }
 }
 
+// The HUD's strips. frames: cell k filled k / (N - 1) of the way, measured
+// along the middle row against the full last cell; the bar from its left
+// end, the disc from its centre out. pins: cell k lights k pins, each cell
+// the one before with one pin more, and all ten lit form a triangle of rows
+// of 1, 2, 3 and 4, the single head pin at the bottom.
+TEST_F (ArtTools, HudStripsFillFrameByFrame)
+{
+    struct Strip
+    {
+        const char* name;
+        int frames, cell, height;
+        bool bar;
+        std::vector<int> filled;
+    };
+    const Strip strips[] = {
+        {"multiplier_bar.png", 10, 120, 16, true, {240, 190, 40}},
+        {"hit.png", 6, 64, 64, false, {250, 220, 120}},
+        {"streak_win.png", 4, 20, 20, false, {255, 230, 120}},
+    };
+    const fs::path hud = s_out / "data/share/image/hud";
+    for (const Strip& strip : strips)
+    {
+        SCOPED_TRACE (strip.name);
+        Image image = decode (hud / strip.name);
+        ASSERT_EQ (image.width, strip.frames * strip.cell);
+        ASSERT_EQ (image.height, strip.height);
+        // The filled colour's pixels along the middle row of cell k, and
+        // where the first one lies.
+        auto filled = [&] (int k, int& first) {
+            int n = 0;
+            first = -1;
+            for (int x = 0; x < strip.cell; ++x)
+            {
+                const unsigned char* p = image.at (k * strip.cell + x, strip.height / 2);
+                if (std::vector<int> {p[0], p[1], p[2]} == strip.filled && p[3] == 255)
+                {
+                    first = first < 0 ? x : first;
+                    ++n;
+                }
+            }
+            return n;
+        };
+        int first = 0;
+        const int full = filled (strip.frames - 1, first);
+        ASSERT_GT (full, strip.cell / 2);
+        int previous = -1;
+        for (int k = 0; k < strip.frames; ++k)
+        {
+            const int n = filled (k, first);
+            const float share = float (k) / float (strip.frames - 1);
+            EXPECT_NEAR (n, share * full, 3.0) << "cell " << k;
+            EXPECT_GT (n, previous) << "cell " << k << " fills more than the one before";
+            previous = n;
+            if (n > 0 && strip.bar)
+            {
+                EXPECT_LE (first, 3) << "cell " << k << ": the bar fills from its left end";
+            }
+            if (n > 0 && !strip.bar)
+            {
+                EXPECT_NEAR (first + n / 2.0, strip.cell / 2.0, 1.0) << "cell " << k << ": the disc lies in the middle";
+            }
+            EXPECT_EQ (image.at (k * strip.cell, 0)[3], 0) << "cell " << k << " has round corners";
+        }
+    }
+
+    Image pins = decode (hud / "pins.png");
+    ASSERT_EQ (pins.width, 11 * 64);
+    ASSERT_EQ (pins.height, 64);
+    const unsigned char lit[3] = {250, 246, 232};
+    auto isLit = [&] (int k, int x, int y) {
+        const unsigned char* p = pins.at (k * 64 + x, y);
+        return p[3] == 255 && std::equal (lit, lit + 3, p);
+    };
+    int before = 0;
+    for (int k = 0; k <= 10; ++k)
+    {
+        int n = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+            {
+                n += isLit (k, x, y);
+                if (k > 0 && isLit (k - 1, x, y))
+                {
+                    ASSERT_TRUE (isLit (k, x, y)) << "cell " << k << " keeps the pins of cell " << k - 1 << " lit";
+                }
+            }
+        if (k == 0)
+        {
+            EXPECT_EQ (n, 0) << "cell 0 lights no pin";
+        }
+        else
+        {
+            EXPECT_NEAR (n - before, n / double (k), n / double (k) * 0.2) << "cell " << k << " lights one pin more";
+        }
+        before = n;
+    }
+    // The lit pins of cell 10, each a 4-connected patch, by the row of its centre.
+    std::vector<bool> seen (64 * 64, false);
+    std::map<int, int> rows; // rounded centre y -> pins
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            if (seen[size_t (y) * 64 + x] || !isLit (10, x, y))
+                continue;
+            std::vector<std::pair<int, int>> open {{x, y}};
+            seen[size_t (y) * 64 + x] = true;
+            long sumY = 0, count = 0;
+            while (!open.empty ())
+            {
+                const auto [px, py] = open.back ();
+                open.pop_back ();
+                sumY += py, ++count;
+                for (const auto& [dx, dy] : {std::pair (1, 0), std::pair (-1, 0), std::pair (0, 1), std::pair (0, -1)})
+                {
+                    const int nx = px + dx, ny = py + dy;
+                    if (nx >= 0 && nx < 64 && ny >= 0 && ny < 64 && !seen[size_t (ny) * 64 + nx] && isLit (10, nx, ny))
+                    {
+                        seen[size_t (ny) * 64 + nx] = true;
+                        open.emplace_back (nx, ny);
+                    }
+                }
+            }
+            ++rows[int (std::lround (double (sumY) / double (count) / 4.0))];
+        }
+    std::vector<int> perRow;
+    for (const auto& [row, n] : rows)
+        perRow.push_back (n);
+    EXPECT_EQ (perRow, (std::vector<int> {4, 3, 2, 1})) << "rows from the top";
+}
+
 // A damaged recipe makes the tool report and exit 1: never a crash, never a
 // file outside its output folder.
 TEST (ArtRecipes, DamagedRecipesFailCleanly)
@@ -610,6 +742,10 @@ TEST (ArtRecipes, DamagedRecipesFailCleanly)
         {2, "dots not two frames wide", "<gui><picture kind=\"dots\" out=\"d.png\" width=\"33\" height=\"16\"/></gui>"},
         {2, "a two-part picture of odd width", "<gui><picture kind=\"two_part\" out=\"t.png\" width=\"9\" height=\"4\" empty=\"1 1 1\" filled=\"2 2 2\"/></gui>"},
         {2, "a 13-column slider 12 columns wide", "<gui><picture kind=\"slider13\" out=\"s.png\" width=\"48\" height=\"4\" face=\"1 1 1\" minus=\"1 1 1\" plus=\"1 1 1\" thumb=\"1 1 1\" track=\"1 1 1\" fill=\"1 1 1\"/></gui>"},
+        {2, "frames not a multiple of its cells", "<gui><picture kind=\"frames\" out=\"f.png\" width=\"100\" height=\"8\" frames=\"3\" empty=\"1 1 1\" filled=\"2 2 2\"/></gui>"},
+        {2, "a single frame", "<gui><picture kind=\"frames\" out=\"f.png\" width=\"8\" height=\"8\" frames=\"1\" empty=\"1 1 1\" filled=\"2 2 2\"/></gui>"},
+        {2, "an unknown way to grow", "<gui><picture kind=\"frames\" out=\"f.png\" width=\"16\" height=\"8\" frames=\"2\" grow=\"ring\" empty=\"1 1 1\" filled=\"2 2 2\"/></gui>"},
+        {2, "pins not eleven square cells", "<gui><picture kind=\"pins\" out=\"p.png\" width=\"700\" height=\"64\" lit=\"1 1 1\" dim=\"2 2 2\"/></gui>"},
         {2, "an unknown icon symbol", "<gui><picture kind=\"icon\" out=\"i.png\" width=\"16\" height=\"16\" color=\"1 1 1\" symbol=\"teapot\"/></gui>"},
         {2, "absolute path", "<gui><picture kind=\"particle_dot\" out=\"/tmp/zc_art_escaped.png\" width=\"4\" height=\"4\"/></gui>"},
         {3, "three channels", "<sounds quality=\"0.3\"><sound out=\"s.ogg\" rate=\"22050\" channels=\"3\" length=\"0.1\"><voice wave=\"sine\" volume=\"0.5\"><note at=\"0\" length=\"0.05\" key=\"60\"/></voice></sound></sounds>"},

@@ -15,11 +15,6 @@ const char kShop[] = "data/share/main/other/shop_items.xml";
 const char kBoards[] = "data/share/main/other/leaderboards.xml";
 
 using Damage = std::function<bool (const DatasetCopy&)>;
-
-Damage replacing (const char* file, const char* from, const char* to)
-{
-    return [=] (const DatasetCopy& c) { return replaceFirst (c, file, from, to); };
-}
 }
 
 TEST (DatasetCheck, ServiceDamageIsReportedByResource)

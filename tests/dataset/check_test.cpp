@@ -76,7 +76,7 @@ TEST (DatasetCheck, PassesOnTheBuiltResources)
     const std::vector<std::string> out = lines (run.out);
     const char* const kinds[] = {"settings", "edition", "group", "string", "font",  "sprite", "faces", "sound",
                                  "effect",   "gameplay", "player", "pack",  "level", "gui",    "window", "dialog",
-                                 "trophy",   "store",    "leaderboard", "tutorial"};
+                                 "trophy",   "store",    "leaderboard", "tutorial", "hud"};
     ASSERT_EQ (out.size (), std::size (kinds) + 1) << run.out;
     for (size_t i = 0; i < std::size (kinds); ++i)
     {
@@ -100,6 +100,7 @@ TEST (DatasetCheck, PassesOnTheBuiltResources)
     EXPECT_EQ (out[17], "ok store 7");
     EXPECT_EQ (out[18], "ok leaderboard 2");
     EXPECT_EQ (out[19], "ok tutorial 6");
+    EXPECT_EQ (out[20], "ok hud 6");
     int resources = 0, problems = -1;
     EXPECT_TRUE (readSummary (out.back (), resources, problems)) << out.back ();
     EXPECT_GT (resources, 0);

@@ -143,6 +143,12 @@ std::vector<std::string> lines (const std::string& text)
     return ::testing::AssertionSuccess ();
 }
 
+std::function<bool (const DatasetCopy&)> replacing (const std::string& file, const std::string& from,
+                                                    const std::string& to)
+{
+    return [=] (const DatasetCopy& copy) { return replaceFirst (copy, file, from, to); };
+}
+
 bool writeSource (const DatasetCopy& copy, const std::string& file)
 {
     std::ifstream in (std::string (ZC_RESOURCES_SOURCE) + "/" + file, std::ios::binary);

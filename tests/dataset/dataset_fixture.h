@@ -58,6 +58,10 @@ bool writeSource (const DatasetCopy& copy, const std::string& file);
 // does not hold it or cannot be written.
 bool replaceFirst (const DatasetCopy& copy, const std::string& file, const std::string& from, const std::string& to);
 
+// A damage: replaceFirst (copy, file, from, to).
+std::function<bool (const DatasetCopy&)> replacing (const std::string& file, const std::string& from,
+                                                    const std::string& to);
+
 // The lines of a tool's output, without their line ends.
 std::vector<std::string> lines (const std::string& text);
 

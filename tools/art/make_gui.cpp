@@ -6,7 +6,8 @@
 // pictures (buttons, check boxes), the list and line boxes' panel,
 // selection bar and text field, flat pictures of one colour, the page dots
 // and the value widgets' (two-part tracks and bars, a slider's thumb, the
-// 13-column slider), the trophy medals and the shop's item icons.
+// 13-column slider), the trophy medals, the shop's item icons and the HUD's
+// animation strips (frames filling from empty to full, the bowling pins).
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -578,6 +579,77 @@ void slider13 (Canvas& c, const pugi::xml_node& p)
     }
 }
 
+// The HUD's pictures.
+
+// frames: N equal cells in a row, cell k filled k / (N - 1) of the way, so
+// that an animation over them runs from empty to full. grow "bar" fills a
+// rounded bar from its left end; "disc" fills a disc from its centre out.
+void frames (Canvas& c, const pugi::xml_node& p)
+{
+    const int n = integer (p, "frames", 2, 256);
+    if (c.width () % n != 0)
+        throw RecipeError ("the picture's width is not a multiple of its frames");
+    const std::string grow = p.attribute ("grow").as_string ("bar");
+    if (grow != "bar" && grow != "disc")
+        throw RecipeError ("unknown grow \"" + grow + "\" (bar, disc)");
+    const Rgba empty = color (p, "empty"), filled = color (p, "filled");
+    const Rgba edge = color (p, "edge", Rgba {60, 35, 15, 255});
+    const int cw = c.width () / n;
+    const float w = static_cast<float> (cw), h = static_cast<float> (c.height ());
+    for (int k = 0; k < n; ++k)
+    {
+        Canvas cell (cw, c.height ());
+        const float share = static_cast<float> (k) / static_cast<float> (n - 1);
+        if (grow == "bar")
+        {
+            const float r = std::min (w, h) * 0.5f;
+            const Shape inner = roundedRect (2.0f, 2.0f, w - 2.0f, h - 2.0f, std::max (r - 1.5f, 0.5f));
+            fillAll (cell, roundedRect (0.5f, 0.5f, w - 0.5f, h - 0.5f, r), edge);
+            fillAll (cell, inner, empty);
+            // Whole pixels of the inner width, so that the share is exact.
+            const int end = 2 + static_cast<int> (std::lround ((w - 4.0f) * share));
+            cell.fill (0, 0, end, cell.height (), inner, filled);
+        }
+        else
+        {
+            const float cx = w / 2.0f, cy = h / 2.0f, r = std::min (w, h) * 0.5f - 0.5f;
+            fillAll (cell, circle (cx, cy, r), edge);
+            fillAll (cell, circle (cx, cy, r - 1.5f), empty);
+            if (k > 0)
+                fillAll (cell, circle (cx, cy, (r - 1.5f) * share), filled);
+        }
+        c.draw (cell, k * cw, 0);
+    }
+}
+
+// pins: eleven square cells in a row; cell k lights k of the ten dots of a
+// bowling triangle (the head pin at the bottom, the back row of four at the
+// top), the head pin first, then row by row towards the back.
+void pins (Canvas& c, const pugi::xml_node& p)
+{
+    constexpr int kCells = 11;
+    if (c.width () != kCells * c.height ())
+        throw RecipeError ("the picture is not 11 square cells wide");
+    const Rgba lit = color (p, "lit"), dim = color (p, "dim");
+    const Rgba edge = color (p, "edge", Rgba {60, 35, 15, 255});
+    const float s = static_cast<float> (c.height ());
+    const float step = s / 4.6f, r = step * 0.36f;
+    // Row 0 holds the head pin; row i holds i + 1 pins, centred.
+    std::vector<std::pair<float, float>> centres;
+    for (int row = 0; row < 4; ++row)
+        for (int i = 0; i <= row; ++i)
+            centres.emplace_back (s / 2.0f + (static_cast<float> (i) - static_cast<float> (row) / 2.0f) * step,
+                                  s - step * 0.8f - static_cast<float> (row) * step * 0.87f);
+    for (int k = 0; k < kCells; ++k)
+        for (size_t pin = 0; pin < centres.size (); ++pin)
+        {
+            const float x = static_cast<float> (k) * s + centres[pin].first, y = centres[pin].second;
+            const int x0 = k * c.height (), x1 = x0 + c.height ();
+            c.fill (x0, 0, x1, c.height (), circle (x, y, r + 1.2f), edge);
+            c.fill (x0, 0, x1, c.height (), circle (x, y, r), static_cast<int> (pin) < k ? lit : dim);
+        }
+}
+
 // medal: a disc of the colour in a rim 40% darker, a star embossed in its
 // middle; the trophy windows show it got or, grey, locked.
 void medal (Canvas& c, const pugi::xml_node& p)
@@ -692,6 +764,10 @@ void drawPicture (const pugi::xml_node& p, const Arguments& args)
         knob (c, p);
     else if (kind == "slider13")
         slider13 (c, p);
+    else if (kind == "frames")
+        frames (c, p);
+    else if (kind == "pins")
+        pins (c, p);
     else if (kind == "medal")
         medal (c, p);
     else if (kind == "icon")

@@ -245,7 +245,7 @@ void checkEditions (ZCCheckEngine& engine, ZCCheckState& state)
         state.editions.push_back (
             {name, flag (edition, "chain"), text (edition, "gameplay_settings"), text (edition, "player"),
              text (edition, "scenes"), text (edition, "trophies"), text (edition, "leaderboard"),
-             text (edition, "tutorial")});
+             text (edition, "tutorial"), text (edition, "gameplay_windows")});
     }
     if (!state.edition.empty () && !config.selectSection (state.edition.c_str ()))
         state.report.bad ("edition", kEditions, "no edition \"" + state.edition + "\", which " + kSettings + " selects");
@@ -324,6 +324,7 @@ int runCheck (int argc, char** argv)
         checkStore (engine, state);
         checkLeaderboards (engine, state);
         checkTutorials (engine, state);
+        checkHud (engine, state);
         state.fonts.releaseTextures ();
     }
     catch (const std::exception& e)

@@ -12,7 +12,7 @@
 inline constexpr const char* kCheckKinds[] = {"settings", "edition", "group",    "string", "font",
                                               "sprite",   "faces",   "sound",    "effect", "gameplay",
                                               "player",   "pack",    "level",    "gui",    "window", "dialog",
-                                              "trophy",   "store",   "leaderboard", "tutorial"};
+                                              "trophy",   "store",   "leaderboard", "tutorial", "hud"};
 
 class ZCCheckReport
 {

@@ -37,6 +37,7 @@ struct ZS_CHECK_EDITION
     std::string trophies;         // the services' descriptions
     std::string leaderboard;
     std::string tutorial;         // the tutorial scenario
+    std::string hudList;          // "gameplay_windows": the HUD's window list
 };
 
 // The headless engine the checks run on. Every resource the checks acquire
@@ -91,6 +92,23 @@ struct ZCCheckState
 // kind reports that).
 bool readStringKeys (ZCCheckEngine& engine, std::set<std::string>& keys);
 
+// What window descriptions refer to: the click sounds of sound.xml's group
+// "sounds" and strings.xml's keys. Each is checked only when its file reads
+// (the sound and string kinds report it otherwise).
+struct ZS_WINDOW_REFERENCES
+{
+    std::set<std::string> sounds;
+    std::set<std::string> keys;
+    bool haveSounds = false;
+    bool haveKeys = false;
+};
+ZS_WINDOW_REFERENCES readWindowReferences (ZCCheckEngine& engine);
+// The window kind's rules on one description (the background, the
+// resources its GUI names, its click sounds, its label keys), its problems
+// reported under kind.
+void checkWindowDescription (ZCCheckEngine& engine, ZCCheckState& state, const ZS_WINDOW_REFERENCES& references,
+                             const char* kind, const std::string& name, const pugi::xml_node& root);
+
 // Each check adds its count and its problems to state.report.
 void checkSettings (ZCCheckEngine& engine, ZCCheckState& state);
 void checkEditions (ZCCheckEngine& engine, ZCCheckState& state);
@@ -126,3 +144,6 @@ void checkLeaderboards (ZCCheckEngine& engine, ZCCheckState& state);
 // The editions' tutorial scenarios: each step's GUI, its cards in the first
 // pack's first level, and the chain of triggers inside the level.
 void checkTutorials (ZCCheckEngine& engine, ZCCheckState& state);
+// The editions' HUD lists, each through a HUD window manager, and the rules
+// of every HUD description (check_hud.cpp).
+void checkHud (ZCCheckEngine& engine, ZCCheckState& state);

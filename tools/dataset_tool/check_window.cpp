@@ -6,6 +6,7 @@
 //   - every click sound is an entry of sound.xml's group "sounds";
 //   - a label text that looks like a key (lower-case letters, digits and
 //     '_' only) is a key of strings.xml, which the label is localised by.
+// The HUD kind applies the same rules to the HUD's descriptions.
 #include <cstring>
 #include <set>
 #include <string>
@@ -46,18 +47,56 @@ bool namesResource (const char* attribute)
            || std::strcmp (attribute, "FONT_TEXTURE") == 0 || std::strncmp (attribute, "TX_", 3) == 0;
 }
 
-// What the other data the descriptions refer to hold.
-struct Lists
+// The resources an element of the GUI and everything under it names, and
+// its label texts.
+void checkGuiElement (ZCCheckEngine& engine, ZCCheckState& state, const ZS_WINDOW_REFERENCES& lists, const char* kind,
+                      const std::string& window, const pugi::xml_node& element)
 {
-    std::set<std::string> sounds; // the group "sounds"
-    std::set<std::string> keys;   // strings.xml's keys
-    bool haveSounds = false;      // each is checked only when its file reads;
-    bool haveKeys = false;        // the sound and string kinds report it otherwise
-};
+    for (pugi::xml_attribute attribute : element.attributes ())
+        if (namesResource (attribute.name ()) && !engine.exists (attribute.value ()))
+            state.report.bad (kind, window,
+                              std::string ("element ") + element.attribute ("ID").value () + ": " + attribute.name ()
+                                  + " \"" + attribute.value () + "\" does not exist");
+    if (std::strcmp (element.name (), "WLABEL") == 0 && lists.haveKeys)
+    {
+        const std::string text = element.attribute ("TEXT").value ();
+        if (looksLikeKey (text) && !lists.keys.count (text))
+            state.report.bad (kind, window,
+                              std::string ("label ") + element.attribute ("ID").value () + ": \"" + text
+                                  + "\" is no key of " + kStringTable);
+    }
+    for (pugi::xml_node child : element.children ())
+    {
+        if (child.type () != pugi::node_element)
+            continue;
+        if (std::strcmp (child.name (), "FILE") == 0)
+        {
+            if (!engine.exists (child.child_value ()))
+                state.report.bad (kind, window,
+                                  std::string ("element ") + element.attribute ("ID").value () + ": FILE \""
+                                      + child.child_value () + "\" does not exist");
+            continue;
+        }
+        checkGuiElement (engine, state, lists, kind, window, child);
+    }
+}
 
-Lists readLists (ZCCheckEngine& engine)
+// A window list (scenes.xml): its children name descriptions by "file"; it
+// is no description itself.
+bool isWindowList (const pugi::xml_node& root)
 {
-    Lists lists;
+    if (root.attribute ("_type") || root.attribute ("_name"))
+        return false;
+    for (pugi::xml_node child : root.children ())
+        if (child.type () == pugi::node_element && child.attribute ("file"))
+            return true;
+    return false;
+}
+}
+
+ZS_WINDOW_REFERENCES readWindowReferences (ZCCheckEngine& engine)
+{
+    ZS_WINDOW_REFERENCES lists;
     if (pugi::xml_document* document = engine.holdXml (kSoundList))
     {
         ZCSoundManager manager;
@@ -73,69 +112,22 @@ Lists readLists (ZCCheckEngine& engine)
     return lists;
 }
 
-// The resources an element of the GUI and everything under it names, and
-// its label texts.
-void checkGuiElement (ZCCheckEngine& engine, ZCCheckState& state, const Lists& lists, const std::string& window,
-                      const pugi::xml_node& element)
-{
-    for (pugi::xml_attribute attribute : element.attributes ())
-        if (namesResource (attribute.name ()) && !engine.exists (attribute.value ()))
-            state.report.bad ("window", window,
-                              std::string ("element ") + element.attribute ("ID").value () + ": " + attribute.name ()
-                                  + " \"" + attribute.value () + "\" does not exist");
-    if (std::strcmp (element.name (), "WLABEL") == 0 && lists.haveKeys)
-    {
-        const std::string text = element.attribute ("TEXT").value ();
-        if (looksLikeKey (text) && !lists.keys.count (text))
-            state.report.bad ("window", window,
-                              std::string ("label ") + element.attribute ("ID").value () + ": \"" + text
-                                  + "\" is no key of " + kStringTable);
-    }
-    for (pugi::xml_node child : element.children ())
-    {
-        if (child.type () != pugi::node_element)
-            continue;
-        if (std::strcmp (child.name (), "FILE") == 0)
-        {
-            if (!engine.exists (child.child_value ()))
-                state.report.bad ("window", window,
-                                  std::string ("element ") + element.attribute ("ID").value () + ": FILE \""
-                                      + child.child_value () + "\" does not exist");
-            continue;
-        }
-        checkGuiElement (engine, state, lists, window, child);
-    }
-}
-
-// A window list (scenes.xml): its children name descriptions by "file"; it
-// is no description itself.
-bool isWindowList (const pugi::xml_node& root)
-{
-    if (root.attribute ("_type") || root.attribute ("_name"))
-        return false;
-    for (pugi::xml_node child : root.children ())
-        if (child.type () == pugi::node_element && child.attribute ("file"))
-            return true;
-    return false;
-}
-
-void checkOne (ZCCheckEngine& engine, ZCCheckState& state, const Lists& lists, const std::string& name,
-               const pugi::xml_node& root)
+void checkWindowDescription (ZCCheckEngine& engine, ZCCheckState& state, const ZS_WINDOW_REFERENCES& lists,
+                             const char* kind, const std::string& name, const pugi::xml_node& root)
 {
     PlainWindow window;
     window.load (root);
     if (window.background && !engine.exists (window.background->textureName))
-        state.report.bad ("window", name, "background \"" + window.background->textureName + "\" does not exist");
+        state.report.bad (kind, name, "background \"" + window.background->textureName + "\" does not exist");
     for (pugi::xml_node element : root.child ("GUI").children ())
         if (element.type () == pugi::node_element)
-            checkGuiElement (engine, state, lists, name, element);
+            checkGuiElement (engine, state, lists, kind, name, element);
     if (lists.haveSounds)
         for (const auto& [id, sound] : window.sounds)
             if (!lists.sounds.count (sound))
-                state.report.bad ("window", name,
+                state.report.bad (kind, name,
                                   "click sound \"" + sound + "\" of control " + std::to_string (id)
                                       + " is not in the group \"sounds\" of " + kSoundList);
-}
 }
 
 void checkWindows (ZCCheckEngine& engine, ZCCheckState& state)
@@ -147,7 +139,7 @@ void checkWindows (ZCCheckEngine& engine, ZCCheckState& state)
         state.report.missing ("window", kWindowGroup);
         return;
     }
-    const Lists lists = readLists (engine);
+    const ZS_WINDOW_REFERENCES lists = readWindowReferences (engine);
     for (const auto& [entry, resource] : group->entries)
     {
         const std::string name = std::string (kWindowGroup) + " " + entry;
@@ -162,6 +154,6 @@ void checkWindows (ZCCheckEngine& engine, ZCCheckState& state)
         if (isWindowList (root))
             continue;
         state.report.count ("window");
-        checkOne (engine, state, lists, name, root);
+        checkWindowDescription (engine, state, lists, "window", name, root);
     }
 }

@@ -14,10 +14,11 @@
 
 #include "engine/data/text_table.h"
 #include "engine/io/file_system.h"
+#include "engine/media/font_library.h"
 #include "engine/media/renderer.h"
 #include "engine/media/sprite.h"
 #include "game/app/services.h"
-#include "game/testing/board_driver.h"
+#include "game/hud/hud_manager.h"
 #include "game/testing/gameplay_driver.h"
 #include "tools/common/headless/frame_image.h"
 #include "tools/common/headless/game_resources.h"
@@ -35,6 +36,7 @@ constexpr int kNoContext = 3;
 
 const char kUsage[] = "usage: dataset_tool preview DIR LEVEL OUT [--edition NAME] [--moves LIST]\n";
 const char kEffects[] = "data/share/fx fx.xml";
+const char kFonts[] = "data/share/font fonts.xml";
 
 struct Arguments
 {
@@ -42,7 +44,7 @@ struct Arguments
     std::string level;   // a resource name: "PackNN file.xml"
     std::string out;
     std::string edition; // empty: game.plist's
-    bool played = false; // --moves: the gameplay plays them
+    bool played = false; // --moves given
     std::vector<gGameplayMove> moves;
 };
 
@@ -129,14 +131,51 @@ int writePicture (ZCRenderer& renderer, const std::string& out, const std::strin
     return ZEK::kToolSuccess;
 }
 
-// The gameplay plays the moves on the level, a step line each, and the
-// picture shows where they left it: the pack's background, the board and
-// the score popups. The player is the edition's template; it is saved
-// nowhere (no player list reaches the services), so that a preview never
-// writes over a real player's save file.
+// Frames until every open HUD window has finished its show; false when one
+// still moves after maxFrames.
+bool finishHudShow (gcGameplayDriver& driver, int maxFrames)
+{
+    const gcHUDManager* hud = driver.gameplay->getHud ();
+    for (int frames = 0;; ++frames)
+    {
+        bool moving = false;
+        for (const ZCWindow* window : hud->getOpenWindows ())
+            moving = moving || window->inTransition;
+        if (!moving)
+            return true;
+        if (frames >= maxFrames)
+            return false;
+        driver.frame ();
+    }
+}
+
+// The gameplay lays the level out, shows its HUD and plays the moves, a
+// step line each; the picture shows where they left it: the pack's
+// background, the board, the HUD and the score popups. The player is the
+// edition's template; it is saved nowhere (no player list reaches the
+// services), so that a preview never writes over a real player's save file.
 int play (const Arguments& args, ZCRenderer& renderer, const std::string& outPath, const ZEK::G_SPRITE& background,
           bool chain, const pugi::xml_node& level, const std::string& playerName, const pugi::xml_node& playerTemplate)
 {
+    // The HUD prints its numbers in the library's fonts, which it looks up
+    // while the gameplay reads the HUD's descriptions.
+    ZCFontLibrary fonts;
+    {
+        XmlResource list (kFonts);
+        if (!list.document)
+            return fail (std::string (kFonts) + ": missing or not XML");
+        fonts.load (list.root ());
+    }
+    struct FontScope
+    {
+        ZCFontLibrary& library;
+        explicit FontScope (ZCFontLibrary& fonts) : library (fonts) { gcServices::setFontLibrary (&fonts); }
+        ~FontScope ()
+        {
+            gcServices::setFontLibrary (nullptr);
+            library.releaseTextures ();
+        }
+    } fontScope (fonts);
     gcGameplayDriver driver (chain, false);
     {
         XmlResource effects (kEffects);
@@ -157,6 +196,8 @@ int play (const Arguments& args, ZCRenderer& renderer, const std::string& outPat
     driver.setPlayer (std::move (player));
     if (!driver.start (args.level) || driver.settle (kMaxSettleFrames) < 0)
         return fail (args.level + ": the cards did not land");
+    if (!finishHudShow (driver, kMaxSettleFrames))
+        return fail (args.level + ": the HUD's show did not end");
     if (!background.textureName.empty ())
         driver.gameplay->setBackground (background.textureName);
 
@@ -224,6 +265,22 @@ int run (const Arguments& args)
         if (!gameplay.document)
             return fail (settingsName + ": missing or not XML");
     }
+    // The gameplay reads the HUD's list and descriptions as it is made, and
+    // the game ends on one it cannot read: each is looked at first.
+    const std::string hudList = editionText ("gameplay_windows");
+    if (!hudList.empty ())
+    {
+        XmlResource list (hudList);
+        if (!list.document)
+            return fail (hudList + ": missing or not XML");
+        for (pugi::xml_node entry : list.root ().children ())
+            if (const pugi::xml_attribute file = entry.attribute ("file"))
+            {
+                XmlResource description (file.value ());
+                if (!description.document)
+                    return fail (std::string (file.value ()) + ": missing or not XML");
+            }
+    }
     // The language's texts, as the game gives them to the deck area's GUIs.
     ZCTextTable strings;
     {
@@ -267,26 +324,7 @@ int run (const Arguments& args)
             return fail (backgroundName + ": the pack's background does not load");
     }
 
-    if (args.played)
-        return play (args, *renderer, outPath, background, chain, level, playerName, playerTemplate.root ());
-
-    gcBoardDriver driver (chain);
-    gPlayer_Solitaire& player = driver.player;
-    if (!dressSheet (player, playerTemplate.root (), playerName, *renderer, driver.sheet, error))
-        return fail (error);
-
-    if (!driver.start (level) || driver.settle (kMaxSettleFrames) < 0)
-        return fail (args.level + ": the cards did not land");
-
-    const int written = writePicture (*renderer, args.out, outPath, [&] {
-        if (!backgroundName.empty ())
-            background.draw ();
-        driver.board->draw ();
-    });
-    if (written != ZEK::kToolSuccess)
-        return written;
-    printLevelState (stdout, driver, level, chain);
-    return ZEK::kToolSuccess;
+    return play (args, *renderer, outPath, background, chain, level, playerName, playerTemplate.root ());
 }
 }
 

@@ -329,6 +329,29 @@ INSTANTIATE_TEST_SUITE_P (Pack01, PreviewLevel,
                               return std::string (info.param.level).substr (0, 8) + "_" + info.param.edition;
                           });
 
+// The level is drawn through the gameplay, its HUD shown: the pause button,
+// the first button of the HUD's buttons, shows its face (a flat brown below
+// its caption) where the description puts it, in every edition.
+TEST_F (PreviewTest, DrawsTheHudOverTheLevel)
+{
+    pugi::xml_document buttons;
+    const std::string source = std::string (ZC_RESOURCES_SOURCE) + "/data/share/hud/hud_buttons.xml";
+    ASSERT_TRUE (buttons.load_file (source.c_str ())) << source;
+    std::istringstream position (buttons.child ("window").child ("GUI").child ("BUTTON5").child ("POSITION").text ().get ());
+    int x = 0, y = 0;
+    ASSERT_TRUE (position >> x >> y) << source;
+    for (const char* edition : {"classic", "chain", "bowling"})
+    {
+        SCOPED_TRACE (edition);
+        const std::string out = (dir / "hud.ppm").string ();
+        const ToolRun run = previewLevel ("level_01.xml", edition, out);
+        ASSERT_EQ (run.status, 0) << run.err;
+        const Frame frame = readPpm (out);
+        ASSERT_FALSE (frame.rgb.empty ());
+        EXPECT_TRUE (near (frame.at (x - 20, y + 20), 0xA06932, 12)) << std::hex << frame.at (x - 20, y + 20);
+    }
+}
+
 // Without a format of its own the picture is a PNG of the same frame.
 TEST_F (PreviewTest, WritesPngUnlessThePathEndsInPpm)
 {
@@ -488,6 +511,8 @@ TEST_F (PreviewTest, RefusesADataSetThatLacksWhatTheLevelShows)
         {"data/share/image/cards", "cards_0.png"},
         {"data/share/main/other/player.xml", "player.xml"},
         {"data/share/main/other/gameplay_settings.xml", "gameplay_settings.xml"},
+        // The gameplay would end the program on a HUD description it cannot read.
+        {"data/share/hud/hud_money.xml", "hud_money.xml"},
     };
     const std::string out = (dir / "out.ppm").string ();
     for (const auto& c : cases)
