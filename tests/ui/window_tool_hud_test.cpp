@@ -3,10 +3,10 @@
 // and an edition list that names them.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -86,6 +86,27 @@ class HudFolder
 public:
     fs::path root;
 
+    // Every "<key>gameplay_windows</key>" and the string after it go.
+    static void dropGameplayWindows (std::string& text)
+    {
+        const std::string key = "<key>gameplay_windows</key>";
+        for (size_t at = text.find (key); at != std::string::npos; at = text.find (key, at))
+        {
+            const size_t end = text.find ("</string>", at);
+            ASSERT_NE (end, std::string::npos);
+            text.erase (at, end + std::strlen ("</string>") - at);
+        }
+    }
+    // insert goes right after the "<dict>" that opens the edition's section.
+    static void insertAfterSection (std::string& text, const char* edition, const std::string& insert)
+    {
+        const size_t key = text.find (std::string ("<key>") + edition + "</key>");
+        ASSERT_NE (key, std::string::npos);
+        const size_t dict = text.find ("<dict>", key);
+        ASSERT_NE (dict, std::string::npos);
+        text.insert (dict + std::strlen ("<dict>"), insert);
+    }
+
     HudFolder ()
     {
         root = fs::path (testing::TempDir ()) /
@@ -95,9 +116,10 @@ public:
         // Each edition names a list of the test's own: the source's list
         // (the built one is a binary list) with its lists replaced.
         std::string editions = readFile (fs::path (ZC_SOURCE_DIR) / "resources" / kEditions);
-        editions = std::regex_replace (editions, std::regex (R"(<key>gameplay_windows</key>\s*<string>[^<]*</string>)"), "");
-        editions = std::regex_replace (editions, std::regex (R"((<key>(bowling|chain|classic)</key>\s*<dict>))"),
-                                       "$1<key>gameplay_windows</key><string>t_list_$2.xml</string>");
+        dropGameplayWindows (editions);
+        for (const char* edition : {"bowling", "chain", "classic"})
+            insertAfterSection (editions, edition,
+                                std::string ("<key>gameplay_windows</key><string>t_list_") + edition + ".xml</string>");
         write (kEditions, editions);
         write ("t_base.xml", kBase);
         write ("t_confirm.xml", window ("G_WINDOW_CONFIRM", "HUD_confirm", ""));
