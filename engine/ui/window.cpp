@@ -240,6 +240,16 @@ void ZCWindow::setLifecycleCallback (int which, void* context, LifecycleFunction
     lifecycleCallbacks[which].function = fn;
 }
 
+std::pair<void*, ZCWindow::LifecycleFunction> ZCWindow::takeLifecycleCallback (int which)
+{
+    if (which < 0 || which >= LC_COUNT)
+        return {nullptr, nullptr};
+    Lifecycle& callback = lifecycleCallbacks[which];
+    const std::pair<void*, LifecycleFunction> taken {callback.context, callback.function};
+    callback = Lifecycle ();
+    return taken;
+}
+
 void ZCWindow::setClickSoundCallback (void* context, ClickSoundFunction fn)
 {
     clickSoundContext = context;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -120,6 +121,10 @@ public:
     // GUI_EVENT_CLICK (8); a lifecycle index outside 0..7 is ignored.
     void setEventCallback (int eventType, void* context, ClickFunction fn);
     void setLifecycleCallback (int which, void* context, LifecycleFunction fn);
+    // The callback's context and function, cleared here: a window that
+    // calls it itself calls it once however often it was set. Both null for
+    // an index outside 0..7 or when none is set.
+    std::pair<void*, LifecycleFunction> takeLifecycleCallback (int which);
     void setClickSoundCallback (void* context, ClickSoundFunction fn);
     // While set the three input operations ignore input.
     void setInputLocked (bool value) { inputLocked = value ? 1 : 0; }

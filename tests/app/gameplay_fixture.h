@@ -20,6 +20,7 @@
 #include "engine/io/repository.h"
 #include "engine/services/trophies.h"
 #include "engine/shell/framework_state.h"
+#include "engine/ui/label.h"
 #include "engine/ui/simple_window.h"
 #include "engine/ui/window_manager.h"
 #include "engine/ui/window_registry.h"
@@ -33,6 +34,7 @@
 #include "game/cards/player_solitaire.h"
 #include "game/screens/finish_panel.h"
 #include "tests/cards/cards_fixture.h"
+#include "tests/media/font_fixture.h"
 #include "tests/media/sprite_fixture.h"
 
 namespace gameplaytest
@@ -92,10 +94,31 @@ inline ZCWindow* mainWindowFactory (pugi::xml_document* description)
     return window;
 }
 
-inline std::string windowXml (const char* type, const char* name)
+// gui and settings: the children of "GUI" and "settings", left out when empty.
+inline std::string windowXml (const char* type, const char* name, const std::string& gui = "",
+                              const std::string& settings = "")
 {
-    return std::string ("<window _type=\"") + type + "\" _name=\"" + name +
-           "\" _typePos=\"POS_IN_PIX\" _position=\"0 0\" _typeOpen=\"SH_NONE\" _typeClose=\"SH_NONE\"/>";
+    std::string xml = std::string ("<window _type=\"") + type + "\" _name=\"" + name +
+                      "\" _typePos=\"POS_IN_PIX\" _position=\"0 0\" _typeOpen=\"SH_NONE\" _typeClose=\"SH_NONE\">";
+    if (!gui.empty ())
+        xml += "<GUI>" + gui + "</GUI>";
+    if (!settings.empty ())
+        xml += "<settings>" + settings + "</settings>";
+    return xml + "</window>";
+}
+
+// A text label of the fixture's font.
+inline std::string labelXml (int id, const std::string& text)
+{
+    return "<WLABEL ID=\"" + std::to_string (id) + "\" FONT=\"gp_font.xml\" FONT_TEXTURE=\"gp_font.png\" TEXT=\"" + text +
+           "\"/>";
+}
+
+// The text of the window's label id; "(no label)" when there is none.
+inline std::string labelText (ZCWindow* window, int id)
+{
+    auto* label = window ? dynamic_cast<ZEK::ZC_GUI_WLABEL*> (window->getGui ()->findById (id)) : nullptr;
+    return label ? pugi::as_utf8 (label->getText ()) : "(no label)";
 }
 
 struct Options
@@ -263,8 +286,17 @@ protected:
         addText ("gp_title.xml", windowXml ("G_WINDOW_SIMPLE", "title"));
         addText ("gp_background.xml", windowXml ("G_WINDOW_SIMPLE", "window_background"));
         addText ("gp_shop.xml", windowXml ("G_WINDOW_SIMPLE", "shop"));
-        addText ("gp_score.xml", windowXml ("KT_WINDOW_LEVEL_SCORE", "gameplay_score"));
-        addText ("gp_finish.xml", windowXml ("KT_FINISH_PANEL", "gameplay_finish"));
+        // The score window's label shows the word or bonus text; the panel's
+        // labels the word and the two results.
+        addText ("gp_font.xml", fonttest::bmfont (fonttest::kGlyphs));
+        addPicture ("gp_font.png", 256, 128);
+        const std::string words = R"(<item key="word_strike" value="strike"/><item key="word_spare" value="spare"/>)"
+                                  R"(<item key="word_other" value="open %d"/>)";
+        addText ("gp_score.xml", windowXml ("KT_WINDOW_LEVEL_SCORE", "gameplay_score", gameplaytest::labelXml (1, ""), words));
+        addText ("gp_finish.xml", windowXml ("KT_FINISH_PANEL", "gameplay_finish",
+                                             gameplaytest::labelXml (4, "") + gameplaytest::labelXml (6, "%s") +
+                                                 gameplaytest::labelXml (7, "%s"),
+                                             words));
         addText ("gp_hud_undo.xml", windowXml ("T_GP_HUD", "HUD_undo"));
         addText ("gp_hud_shop.xml", windowXml ("T_GP_HUD", "HUD_shop"));
         ZCWindowCreatorRegistry::map ()["T_GP_HUD"] = [] () -> ZCWindow* { return new ZCWindow_Simple; };

@@ -228,7 +228,7 @@ TEST_F (Scoring, AnUndoTakesThePointsAndThePlayerBonusBackWithoutNegativeMoney)
         EXPECT_EQ (w.gameplay->scoreHistory[0].bonusType, "player_joker_amount");
         auto* score = dynamic_cast<KT_WINDOW_LEVEL_SCORE*> (w.windows.findWindow ("gameplay_score"));
         ASSERT_NE (score, nullptr);
-        EXPECT_EQ (score->bonusText, shown);
+        EXPECT_EQ (labelText (score, 1), pugi::as_utf8 (shown));
         EXPECT_TRUE (w.isOpen ("gameplay_score"));
         ASSERT_GE (w.settle (), 0);
 
@@ -597,8 +597,7 @@ TEST_F (Scoring, WithoutTheScoreWindowTheLevelEndGoesStraightToTheFinishPanel)
     w.act ("level_take_from_add_deck");
     auto* panel = dynamic_cast<KT_FINISH_PANEL*> (w.windows.findOpenWindow ("gameplay_finish"));
     ASSERT_NE (panel, nullptr);
-    EXPECT_EQ (panel->storedText, L"1/2");
-    EXPECT_EQ (panel->playedText, L"0/2");
-    EXPECT_EQ (panel->bowlingResult, 2);
-    EXPECT_EQ (panel->removedCount, 0);
+    EXPECT_EQ (labelText (panel, 6), "1/2");
+    EXPECT_EQ (labelText (panel, 7), "0/2");
+    EXPECT_EQ (labelText (panel, 4), "open 0") << "an open frame with no special card removed";
 }

@@ -1,0 +1,249 @@
+#include "game/screens/finish_panel.h"
+
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "engine/data/property_map.h"
+#include "engine/data/strings.h"
+#include "engine/data/text_table.h"
+#include "engine/media/particle_library.h"
+#include "engine/media/particles.h"
+#include "engine/shell/framework_state.h"
+#include "engine/ui/gui_object.h"
+#include "engine/ui/label.h"
+#include "engine/ui/window_manager.h"
+#include "game/app/game.h"
+#include "game/app/services.h"
+#include "game/cards/pack_catalogue.h"
+#include "game/cards/player_solitaire.h"
+
+namespace
+{
+// The labels' formats come from the data: one that does not take exactly
+// the argument given is shown as written.
+constexpr int kLabelBuffer = 256;
+
+void readSettings (const pugi::xml_node& node, std::map<std::string, std::string>& settings)
+{
+    for (pugi::xml_node child = node.first_child (); child; child = child.next_sibling ())
+        if (child.type () == pugi::node_element)
+            settings.insert ({child.attribute ("key").value (), child.attribute ("value").value ()});
+}
+
+const std::string& setting (const std::map<std::string, std::string>& settings, const char* key)
+{
+    static const std::string none;
+    const auto found = settings.find (key);
+    return found != settings.end () ? found->second : none;
+}
+
+std::wstring localised (const std::string& key)
+{
+    ZCTextTable* texts = gcServices::getTextTable ();
+    return texts ? texts->getWideText (key) : pugi::as_wide (key);
+}
+
+// The word of a level's result; the count only for kind 2.
+std::wstring bowlingWord (const std::map<std::string, std::string>& settings, int kind, int count)
+{
+    switch (kind)
+    {
+    case 0: return localised (setting (settings, "word_strike"));
+    case 1: return localised (setting (settings, "word_spare"));
+    case 2: break;
+    default: return std::wstring ();
+    }
+    const std::wstring format = localised (setting (settings, "word_other"));
+    if (!ZEK::formatMatches (format.c_str (), "d"))
+        return format;
+    // Room for the count in place of its directive; a longer result is cut.
+    std::vector<wchar_t> buffer (format.size () + 5, L'\0');
+    ZEK::formatWBuffer (buffer.data (), int (buffer.size ()), format.c_str (), count);
+    return buffer.data ();
+}
+
+ZEK::ZC_GUI_WLABEL* findLabel (ZCWindow& window, int id)
+{
+    return dynamic_cast<ZEK::ZC_GUI_WLABEL*> (window.getGui ()->findById (id));
+}
+
+// The label's text from its kept format (its first text) and the argument.
+template <class Argument>
+void fillLabel (ZCWindow& window, int id, std::wstring& format, const char* kind, Argument argument)
+{
+    ZEK::ZC_GUI_WLABEL* label = findLabel (window, id);
+    if (!label)
+        return;
+    if (format.empty ())
+        format = label->getText ();
+    if (!ZEK::formatMatches (format.c_str (), kind))
+    {
+        label->setText (format);
+        return;
+    }
+    wchar_t buffer[kLabelBuffer] = {};
+    ZEK::formatWBuffer (buffer, kLabelBuffer, format.c_str (), argument);
+    label->setText (std::wstring (buffer));
+}
+
+void setLabel (ZCWindow& window, int id, const std::wstring& text)
+{
+    if (ZEK::ZC_GUI_WLABEL* label = findLabel (window, id))
+        label->setText (text);
+}
+
+// One level file played directly: nothing may leave the level.
+bool playsOneLevel ()
+{
+    return g_commandLine && g_commandLine->has ("level");
+}
+
+ZCParticles* findEffect (const std::string& name)
+{
+    ZCParticleLibrary* library = gcServices::getParticleLibrary ();
+    return library && !name.empty () ? library->find (name) : nullptr;
+}
+}
+
+// --- KT_WINDOW_LEVEL_SCORE
+
+KT_WINDOW_LEVEL_SCORE::~KT_WINDOW_LEVEL_SCORE ()
+{
+    ZCParticles* effect = findEffect (setting (settings, "particles"));
+    // Another window of the same description may hold the effect by now.
+    if (effect && effect->getTransform () && effect->getTransform ()->parent == &windowTransform->transform)
+        effect->setParentTransform (nullptr);
+}
+
+void KT_WINDOW_LEVEL_SCORE::setBonusText (const std::wstring& text)
+{
+    setLabel (*this, 1, text);
+    soundName = setting (settings, "sound_bonus");
+}
+
+void KT_WINDOW_LEVEL_SCORE::setBowlingWord (int kind, int count)
+{
+    setLabel (*this, 1, bowlingWord (settings, kind, count));
+    static const char* const sounds[] = {"sound_strike", "sound_spare", "sound_other"};
+    if (kind >= 0 && kind <= 2)
+        soundName = setting (settings, sounds[kind]);
+}
+
+void KT_WINDOW_LEVEL_SCORE::onSettings (const pugi::xml_node& node)
+{
+    readSettings (node, settings);
+    if (ZCParticles* effect = findEffect (setting (settings, "particles")))
+        effect->setParentTransform (&windowTransform->transform);
+}
+
+void KT_WINDOW_LEVEL_SCORE::onShowBegin ()
+{
+    gcGame::doAction ("level_block_input");
+}
+
+void KT_WINDOW_LEVEL_SCORE::onShowStarted ()
+{
+    if (!soundName.empty ())
+        gcGame::playSound (soundName.c_str ());
+    // Started only when the library holds it, as it was parented.
+    const std::string& particles = setting (settings, "particles");
+    if (findEffect (particles))
+        gcServices::getParticleLibrary ()->start (particles);
+}
+
+void KT_WINDOW_LEVEL_SCORE::onShown ()
+{
+    ZCWindowManager::hideWindow (*this, false);
+}
+
+void KT_WINDOW_LEVEL_SCORE::onHidden ()
+{
+    gcGame::doAction ("level_unblock_input");
+    // Taken, so that the base's own call after this hook finds none.
+    const auto [context, function] = takeLifecycleCallback (LC_HIDDEN);
+    if (function)
+        function (context);
+}
+
+// --- KT_FINISH_PANEL
+
+KT_FINISH_PANEL::~KT_FINISH_PANEL () = default;
+
+void KT_FINISH_PANEL::setBowlingWord (int kind, int count)
+{
+    setLabel (*this, 4, bowlingWord (settings, kind, count));
+}
+
+void KT_FINISH_PANEL::setTexts (const std::wstring& first, const std::wstring& second)
+{
+    if (gcPackCatalogue* catalogue = gcServices::getPackCatalogue ())
+        fillLabel (*this, 5, levelFormat, "d", catalogue->getCurrentLevelIndex () + 1);
+    fillLabel (*this, 6, firstFormat, "s", first.c_str ());
+    fillLabel (*this, 7, secondFormat, "s", second.c_str ());
+}
+
+void KT_FINISH_PANEL::onSettings (const pugi::xml_node& node)
+{
+    readSettings (node, settings);
+}
+
+void KT_FINISH_PANEL::onShowBegin ()
+{
+    // A hide that nobody clicked (the gameplay's resume, a hide of all
+    // windows) must not repeat the last showing's command.
+    clickedId = 0;
+    gcGame::doAction ("level_block_input");
+    gcPackCatalogue* catalogue = gcServices::getPackCatalogue ();
+    gcPack* pack = catalogue ? catalogue->getCurrentPack () : nullptr;
+    if (!pack)
+        return;
+    ZEK::ZC_GUI_WLABEL* missingLabel = findLabel (*this, 8);
+    if (!missingLabel && !gui->findById (1))
+        return;
+    const bool last = catalogue->getCurrentLevelIndex () + 1 == pack->getLevelCount ();
+    // Without a current player there is no progress to miss score in.
+    gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
+    const int missing = last && player ? catalogue->getMissingScore (pack->getName (), player->getDifficulty ()) : 0;
+    if (missing != 0)
+    {
+        fillLabel (*this, 8, missingFormat, "d", missing);
+        if (missingLabel)
+            missingLabel->setVisible (true);
+        ZEK::disableGuiButton (gui, 1);
+    }
+    else
+    {
+        if (missingLabel)
+            missingLabel->setVisible (false);
+        ZEK::enableGuiButton (gui, 1);
+    }
+}
+
+void KT_FINISH_PANEL::onHidden ()
+{
+    gcGame::doAction ("level_unblock_input");
+    switch (clickedId)
+    {
+    case 1: gcGame::doAction ("level_next_level"); break;
+    case 2: gcGame::doAction ("level_restart"); break;
+    case 3:
+        // The panel was shown in a running level; leaving it resumes first,
+        // so the next level's pause starts from an unpaused counter.
+        gcGame::doAction ("level_resume");
+        gcGame::doAction ("level_close_levels");
+        break;
+    default: break;
+    }
+    if (ZCWindowManager* windows = gcServices::getWindowManager ())
+        windows->unloadResources ("gameplay_finish");
+}
+
+void KT_FINISH_PANEL::onButton (int controlId)
+{
+    if ((controlId == 1 || controlId == 3) && playsOneLevel ())
+        return;
+    clickedId = controlId;
+    if (controlId >= 1 && controlId <= 3)
+        ZCWindowManager::hideWindow (*this, false);
+}

@@ -1,0 +1,66 @@
+#include "game/screens/pause_window.h"
+
+#include "engine/data/property_map.h"
+#include "engine/shell/framework_state.h"
+#include "engine/ui/confirm_window.h"
+#include "engine/ui/window_manager.h"
+#include "game/app/game.h"
+#include "game/app/services.h"
+
+KT_WINDOW_PAUSE::~KT_WINDOW_PAUSE () = default;
+
+void KT_WINDOW_PAUSE::onShowBegin ()
+{
+    // A hide that nobody clicked (the gameplay's resume, a hide of all
+    // windows) must not repeat the last showing's command.
+    clickedId = 0;
+    gcGame::doAction ("level_pause");
+}
+
+void KT_WINDOW_PAUSE::onHidden ()
+{
+    switch (clickedId)
+    {
+    case 1: gcGame::doAction ("level_resume"); break;
+    case 2: gcGame::doAction ("level_restart"); break;
+    case 4:
+        gcGame::doAction ("level_close_levels");
+        if (gcGame* game = gcServices::getGame ())
+            game->showInterstitial ("LevelGameToMainMenu");
+        break;
+    case 5: gcGame::doAction ("level_close_main_menu"); break;
+    default: break;
+    }
+}
+
+void KT_WINDOW_PAUSE::onButton (int controlId)
+{
+    const bool leaves = controlId == 2 || controlId == 4 || controlId == 5;
+    if (leaves && g_commandLine && g_commandLine->has ("level"))
+        return;
+    clickedId = controlId;
+    switch (controlId)
+    {
+    case 1: ZCWindowManager::hideWindow (*this, false); break;
+    case 2: confirm ("gameplay_restart_confirm"); break;
+    case 3:
+        if (manager)
+            manager->show ("options", false);
+        break;
+    case 4: confirm ("gameplay_levels_confirm"); break;
+    case 5: confirm ("gameplay_menu_confirm"); break;
+    default: break;
+    }
+}
+
+void KT_WINDOW_PAUSE::confirm (const char* windowName)
+{
+    if (!manager || !manager->showConfirm (windowName, this, &onChoice, false))
+        ZCWindowManager::hideWindow (*this, false);
+}
+
+void KT_WINDOW_PAUSE::onChoice (void* self, bool yes)
+{
+    if (yes)
+        ZCWindowManager::hideWindow (*static_cast<KT_WINDOW_PAUSE*> (self), false);
+}

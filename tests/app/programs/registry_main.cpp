@@ -1,0 +1,18 @@
+// A program of its own, linked with the static libraries like the game: the
+// registrations of the window types must have run before main, although
+// nothing here names a window class; and none of them hides a type the game's
+// factory makes.
+#include "engine/ui/window_registry.h"
+#include "game/app/services.h"
+
+int main ()
+{
+    const bool confirm = ZCWindowCreatorRegistry::find ("G_WINDOW_CONFIRM") != nullptr;
+    bool shadowed = false;
+    for (const char* type : {"G_WINDOW_EDITBOX", "G_WINDOW_SIMPLE", "KT_WINDOW_PAUSE", "KT_FINISH_PANEL",
+                             "KT_WINDOW_LEVEL_SCORE"})
+        shadowed = shadowed || ZCWindowCreatorRegistry::find (type) != nullptr;
+    // The services' init is what brings the game's windows into a program.
+    bool (*volatile init) (const char*) = &gcServices::init;
+    return confirm && !shadowed && init ? 0 : 1;
+}

@@ -1,0 +1,102 @@
+// The game's window factory: each row's class, whole and case-sensitive type
+// names, and the descriptions it refuses.
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "engine/ui/confirm_window.h"
+#include "engine/ui/editbox_window.h"
+#include "engine/ui/simple_window.h"
+#include "tests/app/level_windows_fixture.h"
+
+using namespace levelwindows;
+using gameplaytest::labelText;
+
+namespace
+{
+std::string className (const ZCWindow& window)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*) (void*)> name (abi::__cxa_demangle (typeid (window).name (), nullptr, nullptr, &status),
+                                                 &std::free);
+    return status == 0 && name ? std::string (name.get ()) : std::string (typeid (window).name ());
+}
+
+// A root with the attributes given (null: left out) and one label.
+std::unique_ptr<ZCWindow> create (const char* type, const char* name)
+{
+    std::string xml = "<window";
+    if (type)
+        xml += std::string (" _type=\"") + type + "\"";
+    if (name)
+        xml += std::string (" _name=\"") + name + "\"";
+    xml += "><GUI>" + label (7, "x") + "</GUI></window>";
+    pugi::xml_document document;
+    EXPECT_TRUE (document.load_string (xml.c_str ()));
+    return std::unique_ptr<ZCWindow> (gameCreateWindow (&document));
+}
+}
+
+class WindowFactory : public LevelWindowsFixture
+{
+};
+
+TEST_F (WindowFactory, EachRowMakesItsClassLoadedAndNothingElseMakesAWindow)
+{
+    struct Case
+    {
+        const char* type; // null: no "_type"
+        const char* name; // null: no "_name"
+        const char* made; // the class; null: no window
+    };
+    const Case cases[] = {
+        {"G_WINDOW_EDITBOX", "w", "ZCWindow_Editbox"},
+        {"G_WINDOW_SIMPLE", "w", "ZCWindow_Simple"},
+        {"KT_WINDOW_PAUSE", "w", "KT_WINDOW_PAUSE"},
+        {"KT_FINISH_PANEL", "w", "KT_FINISH_PANEL"},
+        {"KT_WINDOW_LEVEL_SCORE", "w", "KT_WINDOW_LEVEL_SCORE"},
+        {"KT_WINDOW_PAUSEX", "w", nullptr},
+        {"kt_window_pause", "w", nullptr},
+        {"KT_WINDOW_PAUS", "w", nullptr},
+        {"", "w", nullptr},
+        {nullptr, "w", nullptr},
+        {"KT_WINDOW_PAUSE", nullptr, nullptr},
+        // The screens of later work and the registry's own types.
+        {"KT_WINDOW_TITLE", "w", nullptr},
+        {"KT_WINDOW_PACK", "w", nullptr},
+        {"G_WINDOW_CONFIRM", "w", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (std::string (c.type ? c.type : "(no type)") + (c.name ? "" : " (no name)"));
+        const std::unique_ptr<ZCWindow> made = create (c.type, c.name);
+        if (!c.made)
+        {
+            EXPECT_EQ (made, nullptr);
+            continue;
+        }
+        ASSERT_NE (made, nullptr);
+        EXPECT_EQ (className (*made), c.made);
+        EXPECT_EQ (made->getName (), "w");
+        EXPECT_NE (element (made.get (), 7), nullptr) << "loaded from the root";
+    }
+    pugi::xml_document empty;
+    EXPECT_EQ (gameCreateWindow (&empty), nullptr);
+    EXPECT_EQ (gameCreateWindow (nullptr), nullptr);
+}
+
+TEST_F (WindowFactory, TheMainManagerMakesTheGamesWindowsAndTheRegistrysConfirm)
+{
+    Desk desk;
+    EXPECT_NE (load<KT_WINDOW_PAUSE> (desk, "pause.xml", pauseXml ()), nullptr);
+    EXPECT_NE (load<KT_FINISH_PANEL> (desk, "finish.xml", finishXml ()), nullptr);
+    EXPECT_NE (load<KT_WINDOW_LEVEL_SCORE> (desk, "score.xml", scoreXml ()), nullptr);
+    EXPECT_NE (load<ZCWindow_Confirm> (desk, "confirm.xml", confirmXml ("gameplay_restart_confirm")), nullptr);
+    EXPECT_EQ (load (desk, "title.xml", window ("KT_WINDOW_TITLE", "title", "")), nullptr) << "no class yet";
+    EXPECT_EQ (desk.windows.getWindows ().size (), 4u) << "the list goes on after a type without class";
+    // The manager localised the labels: the finish panel's formats are the texts.
+    EXPECT_EQ (labelText (desk.windows.findWindow ("gameplay_finish"), 5), "Level %d");
+}
