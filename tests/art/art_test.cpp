@@ -282,7 +282,7 @@ TEST_F (ArtTools, SoundsDecodeAtTheRecipesRateChannelsAndLength)
         ov_clear (&file);
         ++count;
     }
-    EXPECT_EQ (count, 10);
+    EXPECT_EQ (count, 14);
 }
 
 TEST_F (ArtTools, GuiPicturesHaveTheRecipesSizes)

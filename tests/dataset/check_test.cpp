@@ -76,7 +76,8 @@ TEST (DatasetCheck, PassesOnTheBuiltResources)
     const std::vector<std::string> out = lines (run.out);
     const char* const kinds[] = {"settings", "edition", "group", "string", "font",  "sprite", "faces", "sound",
                                  "effect",   "gameplay", "player", "pack",  "level", "gui",    "window", "dialog",
-                                 "trophy",   "store",    "leaderboard", "tutorial", "hud"};
+                                 "trophy",   "store",    "leaderboard", "tutorial", "hud",
+                                 "gamewindow"};
     ASSERT_EQ (out.size (), std::size (kinds) + 1) << run.out;
     for (size_t i = 0; i < std::size (kinds); ++i)
     {
@@ -94,13 +95,14 @@ TEST (DatasetCheck, PassesOnTheBuiltResources)
     EXPECT_EQ (out[11], "ok pack 2");
     EXPECT_EQ (out[12], "ok level 22");
     EXPECT_EQ (out[13], "ok gui 11");
-    EXPECT_EQ (out[14], "ok window 9");
+    EXPECT_EQ (out[14], "ok window 12");
     EXPECT_EQ (out[15], "ok dialog 9");
     EXPECT_EQ (out[16], "ok trophy 28");
     EXPECT_EQ (out[17], "ok store 7");
     EXPECT_EQ (out[18], "ok leaderboard 2");
     EXPECT_EQ (out[19], "ok tutorial 6");
     EXPECT_EQ (out[20], "ok hud 6");
+    EXPECT_EQ (out[21], "ok gamewindow 12");
     int resources = 0, problems = -1;
     EXPECT_TRUE (readSummary (out.back (), resources, problems)) << out.back ();
     EXPECT_GT (resources, 0);

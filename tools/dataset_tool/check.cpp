@@ -325,6 +325,7 @@ int runCheck (int argc, char** argv)
         checkLeaderboards (engine, state);
         checkTutorials (engine, state);
         checkHud (engine, state);
+        checkGameWindows (engine, state);
         state.fonts.releaseTextures ();
     }
     catch (const std::exception& e)

@@ -16,9 +16,11 @@
 //                               settings, edition, group, string, font,
 //                               sprite, faces, sound, effect, gameplay,
 //                               player, pack, level, gui, window, dialog,
-//                               trophy, store, leaderboard, tutorial, hud;
-//                               N the items checked (for tutorial, the
-//                               steps; for hud, the distinct windows).
+//                               trophy, store, leaderboard, tutorial, hud,
+//                               gamewindow; N the items checked (for
+//                               tutorial, the steps; for hud, the distinct
+//                               windows; for gamewindow, the distinct
+//                               descriptions made).
 //                               A kind with a problem has no ok line.
 //   missing NAME                a resource the data set names but lacks
 //   bad NAME: REASON            a resource that breaks a rule

@@ -12,7 +12,8 @@
 inline constexpr const char* kCheckKinds[] = {"settings", "edition", "group",    "string", "font",
                                               "sprite",   "faces",   "sound",    "effect", "gameplay",
                                               "player",   "pack",    "level",    "gui",    "window", "dialog",
-                                              "trophy",   "store",   "leaderboard", "tutorial", "hud"};
+                                              "trophy",   "store",   "leaderboard", "tutorial", "hud",
+                                              "gamewindow"};
 
 class ZCCheckReport
 {

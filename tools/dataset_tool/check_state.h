@@ -147,3 +147,7 @@ void checkTutorials (ZCCheckEngine& engine, ZCCheckState& state);
 // The editions' HUD lists, each through a HUD window manager, and the rules
 // of every HUD description (check_hud.cpp).
 void checkHud (ZCCheckEngine& engine, ZCCheckState& state);
+// The editions' window lists made as the game's main window manager makes
+// them, the rules of the game's own window types, and the windows the HUD
+// opens (check_gamewindow.cpp).
+void checkGameWindows (ZCCheckEngine& engine, ZCCheckState& state);
