@@ -37,21 +37,6 @@ namespace fs = std::filesystem;
 const char kFaces0[] = "data/share/image/cards cards_0.png";
 const char kFaces1[] = "data/share/image/cards cards_1.png";
 
-// Every folder made again under to, every file a link to its original; what
-// is there already stays.
-void linkTree (const fs::path& from, const fs::path& to)
-{
-    fs::create_directories (to);
-    for (const fs::directory_entry& entry : fs::directory_iterator (from))
-    {
-        const fs::path target = to / entry.path ().filename ();
-        if (entry.is_directory ())
-            linkTree (entry.path (), target);
-        else if (!fs::exists (fs::symlink_status (target)))
-            fs::create_symlink (entry.path (), target);
-    }
-}
-
 // What the bus carries: the option events and the current player's counter
 // changes, in order.
 class BusLog : public ZEK::gListener
@@ -123,9 +108,11 @@ protected:
             setenv ("XDG_DATA_HOME", own.c_str (), 1);
             ownDataHome = true;
         }
-        // The data set, linked into the process's resources folder.
+        // A copy of the data set in the process's resources folder: other
+        // suites of the process write their own files there.
         ZCFileSystem* files = testsupport::startInTemporaryFolder ("zc_sprite");
-        linkTree (fs::path (ZC_RUN_DIR) / "Resources", files->getResourcesDir ());
+        fs::copy (fs::path (ZC_RUN_DIR) / "Resources", files->getResourcesDir (),
+                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
 
     void SetUp () override
