@@ -11,6 +11,7 @@
 #include "engine/io/repository.h"
 #include "engine/media/font_library.h"
 #include "engine/media/particle_library.h"
+#include "engine/media/renderer.h"
 #include "engine/media/sound_manager.h"
 #include "engine/services/leaderboards.h"
 #include "engine/services/trophies.h"
@@ -518,6 +519,9 @@ void gcGame::onCardFacesChanged ()
 {
     if (const gPlayer_Solitaire* player = gcServices::getCurrentPlayer ())
         cardSheet->setTexture (player->getFacesTexture ());
+    // The player before gave its faces back: the sheet must not keep them.
+    else if (ZCRenderer::s_instance)
+        cardSheet->setTexture (ZCRenderer::s_instance->getDefaultTexture ());
 }
 
 void gcGame::onCardBackChanged ()

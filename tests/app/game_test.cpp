@@ -353,7 +353,11 @@ TEST_F (Game, AStartedLevelGivesATutorialPlayerOneUndoAndAnnouncesTheBoosters)
 
     // No player at all (none saved, no default one): the level starts with
     // nothing given or announced, and the resources go back without faces.
+    const ZS_TEXTURE* faces = current ()->getFacesTexture ();
+    ASSERT_EQ (game ()->getCardSheet ()->texture, faces);
     game ()->selectPlayer (nullptr);
+    EXPECT_NE (game ()->getCardSheet ()->texture, faces) << "the faces given back are not drawn";
+    EXPECT_NE (game ()->getCardSheet ()->texture, nullptr);
     log.clear ();
     ASSERT_TRUE (game ()->startLevel (0, "pack_01"));
     EXPECT_TRUE (log.counters.empty ());
