@@ -11,7 +11,7 @@ class G_SPRITE;
 class ZCCursorImage
 {
 public:
-    bool visible = true; // never changed
+    bool visible = true; // the game hides it while the player uses the system cursor
     ZEK::G_SPRITE* sprite = nullptr; // owned; null until a description loads
 
     ZCCursorImage () = default;

@@ -366,6 +366,8 @@ TEST_F (Gameplay, LeavingRestartAndNextLevelAskedWhileCardsFlyHappenOnceTheBoard
         w.bus ().flush ();
         ASSERT_GE (w.settle (), 0);
         w.player.setProperty ("player_joker_amount", 1);
+        // The level's undo gift taken back: the leaving steps' own shows.
+        w.player.setProperty ("player_undo_amount", 0);
         w.act ("level_use_joker");
         w.select (3);
         ASSERT_EQ (w.prop ("player_joker_amount"), 0);

@@ -1,0 +1,520 @@
+// The game object on the built data set: the services' init, then the game's
+// own, on the test's thread, as the loader runs it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/core/notifier.h"
+#include "engine/io/file_system.h"
+#include "engine/io/repository.h"
+#include "engine/media/sound_manager.h"
+#include "engine/platform/application.h"
+#include "engine/shell/framework_state.h"
+#include "engine/shell/input.h"
+#include "engine/ui/window_manager.h"
+#include "game/app/game.h"
+#include "game/app/gameplay.h"
+#include "game/app/services.h"
+#include "game/app/tutorial.h"
+#include "game/cards/card_sheet.h"
+#include "game/cards/pack_catalogue.h"
+#include "game/cards/player_list.h"
+#include "game/cards/player_solitaire.h"
+#include "tests/io/temp_folder.h"
+#include "tools/common/headless/game_files.h"
+#include "tools/common/headless/headless_engine.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+const char kFaces0[] = "data/share/image/cards cards_0.png";
+const char kFaces1[] = "data/share/image/cards cards_1.png";
+
+// What the bus carries: the option events and the current player's counter
+// changes, in order.
+class BusLog : public ZEK::gListener
+{
+public:
+    std::vector<int> options;
+    std::vector<std::string> counters;
+    int boardClicks = 0;
+
+    BusLog ()
+    {
+        for (int event : {EV_OPTION_SOUND_VOLUME, EV_OPTION_MUSIC_VOLUME, EV_OPTION_FULLSCREEN, EV_OPTION_GAME_CURSOR,
+                          EV_OPTION_CARD_BACK, EV_OPTION_CARD_FACES})
+        {
+            slots.push_back (std::make_unique<Slot> (Slot {this, event}));
+            listen (event, slots.back ().get (), &onOption);
+        }
+        listen (EV_PROPERTY_CHANGED, this, &onProperty);
+        listen (EV_BOARD_CLICKED, this, &onBoardClicked);
+        gcServices::getNotifier ()->addListener (this);
+    }
+
+    void clear ()
+    {
+        options.clear ();
+        counters.clear ();
+        boardClicks = 0;
+    }
+
+private:
+    struct Slot
+    {
+        BusLog* log;
+        int event;
+    };
+    std::vector<std::unique_ptr<Slot>> slots;
+
+    static void onOption (void* context)
+    {
+        const Slot* slot = static_cast<Slot*> (context);
+        slot->log->options.push_back (slot->event);
+    }
+    static void onProperty (void* self, const char* key, const ZEK::gPlist* list)
+    {
+        const gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
+        if (player && list == &player->properties)
+            static_cast<BusLog*> (self)->counters.push_back (key);
+    }
+    static void onBoardClicked (void* self) { ++static_cast<BusLog*> (self)->boardClicks; }
+};
+}
+
+class Game : public ::testing::Test
+{
+protected:
+    static inline bool ownDataHome = false;
+    ZCInput input;
+    std::unique_ptr<ZCHeadlessEngine> engine;
+
+    static void SetUpTestSuite ()
+    {
+        // CTest runs every case as a process of its own, at once: each takes
+        // an application-data folder of its own (read once a process).
+        if (const char* base = std::getenv ("XDG_DATA_HOME"); base && !ownDataHome)
+        {
+            const std::string own = std::string (base) + "/game-" +
+                                    ::testing::UnitTest::GetInstance ()->current_test_suite ()->name () + "-" +
+                                    std::to_string (::getpid ());
+            setenv ("XDG_DATA_HOME", own.c_str (), 1);
+            ownDataHome = true;
+        }
+        // A copy of the data set in the process's resources folder: other
+        // suites of the process write their own files there.
+        ZCFileSystem* files = testsupport::startInTemporaryFolder ("zc_sprite");
+        fs::copy (fs::path (ZC_RUN_DIR) / "Resources", files->getResourcesDir (),
+                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+
+    void SetUp () override
+    {
+        if (const char* appData = ZCFileSystem::instance ()->getAppDataDir ())
+            fs::remove_all (appData);
+        ASSERT_TRUE (startServices ());
+    }
+
+    void TearDown () override
+    {
+        gcGame::setActionObserver (nullptr, nullptr);
+        gcGame::setActionHandler (nullptr, nullptr);
+        stop ();
+    }
+
+    // The engine over the data set and the services' init, as the game's
+    // start runs them; the game object made, its init still to come.
+    bool startServices ()
+    {
+        stop ();
+        engine = std::make_unique<ZCHeadlessEngine> ();
+        std::string why;
+        const fs::path resources = ZCFileSystem::instance ()->getResourcesDir ();
+        if (!engine->open (resources.parent_path ().parent_path ().string (), why))
+        {
+            ADD_FAILURE () << why;
+            return false;
+        }
+        // The file system made earlier works in its resources folder.
+        fs::current_path (resources);
+        g_app = ZCApplication::instance ();
+        g_app->screenSize = ZS_POINTi (gcServices::designWidth, gcServices::designHeight);
+        g_repository->load ("");
+        for (const char* group : dataset::kStartGroups)
+            g_repository->load (group);
+        return gcServices::init (dataset::kSettings) && gcServices::loadResourceList (dataset::kResourceList);
+    }
+
+    void stop ()
+    {
+        if (!engine)
+            return;
+        gcServices::unmountResources ();
+        gcServices::shutdown ();
+        g_app = nullptr;
+        engine.reset ();
+    }
+
+    // The game's init and its resource loads.
+    bool startGame ()
+    {
+        if (!game ()->init ())
+            return false;
+        game ()->loadMenuResources ();
+        game ()->loadGameplayResources ();
+        return true;
+    }
+
+    static gcGame* game () { return gcServices::getGame (); }
+    static ZCPlayerList* players () { return gcServices::getPlayerList (); }
+    static gPlayer_Solitaire* current () { return gcServices::getCurrentPlayer (); }
+    static std::string currentName () { return current () ? current ()->getNameUtf8 () : std::string ("-"); }
+    static int refCount (const char* name)
+    {
+        const ZCResource* entry = g_repository->findEntry (name);
+        return entry ? entry->refCount : 0;
+    }
+
+    // n game frames of 1/60 s.
+    static void frames (int n)
+    {
+        g_frameTime = 1.0f / 60.0f;
+        for (int i = 0; i < n; ++i)
+            game ()->update ();
+        g_frameTime = 0.0f;
+    }
+
+    // Frames until the board is idle.
+    static void settle ()
+    {
+        g_frameTime = 1.0f / 60.0f;
+        for (int i = 0; i < 600 && game ()->getGameplay ()->getBoard ()->isBusy (); ++i)
+            game ()->update ();
+        g_frameTime = 0.0f;
+        EXPECT_FALSE (game ()->getGameplay ()->getBoard ()->isBusy ());
+    }
+
+    // A profile file in the user-data folder with these players, the one
+    // at current (-1: none) selected.
+    static void saveProfiles (const std::vector<std::wstring>& names, int currentIndex)
+    {
+        ZCPlayerList list;
+        for (const std::wstring& name : names)
+        {
+            auto* player = new gPlayer_Solitaire;
+            player->setName (name);
+            ASSERT_TRUE (list.addPlayer (player));
+        }
+        list.current = currentIndex >= 0 ? list.players[size_t (currentIndex)] : nullptr;
+        ASSERT_TRUE (list.save (gcServices::getUserDataFolder ()));
+    }
+};
+
+TEST_F (Game, InitSelectsTheDefaultPlayerASavedOneOrNone)
+{
+    struct Case
+    {
+        const char* name;
+        bool defaultPlayer;
+        std::vector<std::wstring> saved;
+        int savedCurrent;
+        const char* selected;
+        int count;
+    };
+    const Case cases[] = {
+        {"first start", true, {}, -1, "player", 1},
+        {"without the default player", false, {}, -1, "-", 0},
+        {"the saved current player", true, {L"ann", L"bob"}, 1, "bob", 2},
+        {"saved, none current: the first", false, {L"ann", L"bob"}, -1, "ann", 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        if (const char* appData = ZCFileSystem::instance ()->getAppDataDir ())
+            fs::remove_all (appData);
+        ASSERT_TRUE (startServices ());
+        gcServices::getEditionProperties ()->setBool ("default_player", c.defaultPlayer);
+        if (!c.saved.empty ())
+            saveProfiles (c.saved, c.savedCurrent);
+        ASSERT_TRUE (startGame ());
+        EXPECT_EQ (currentName (), c.selected);
+        EXPECT_EQ (players ()->getCount (), c.count);
+        EXPECT_EQ (gcServices::getTutorialManager ()->getPlayer (), current ());
+        ASSERT_NE (game ()->getGameplay (), nullptr);
+        if (c.saved.empty () && c.defaultPlayer)
+        {
+            // A copy of the template, saved at once.
+            EXPECT_EQ (current ()->getProperty ("player_money"),
+                       game ()->getPlayerTemplate ()->getProperty ("player_money"));
+            EXPECT_TRUE (fs::exists (gcServices::getUserDataFolder () + "players.save"));
+        }
+    }
+}
+
+TEST_F (Game, AMissingDescriptionEndsTheProcessWith255)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    for (const char* key : {"trophies", "player", "tutorial"})
+    {
+        SCOPED_TRACE (key);
+        EXPECT_EXIT (
+            {
+                gcServices::getEditionProperties ()->setString (key, "data/share/main/other no_such.xml");
+                game ()->init ();
+            },
+            ::testing::ExitedWithCode (255), "");
+    }
+}
+
+TEST_F (Game, LevelsStartFromTheCatalogueOrAFileAndAFailureChangesNothing)
+{
+    ASSERT_TRUE (startGame ());
+    gcPackCatalogue* catalogue = gcServices::getPackCatalogue ();
+    gcGameplay* gameplay = game ()->getGameplay ();
+    ZCWindowManager* windows = gcServices::getWindowManager ();
+    game ()->showMainMenu (false);
+    ASSERT_NE (windows->findOpenWindow ("window_background"), nullptr);
+
+    ASSERT_TRUE (game ()->startLevel (0, "pack_01"));
+    EXPECT_EQ (gameplay->levelLoaded, 1);
+    EXPECT_EQ (catalogue->getCurrentPackName (), "pack_01");
+    EXPECT_EQ (gameplay->background.textureName, catalogue->getCurrentPack ()->getBackground ());
+    frames (120);
+    EXPECT_EQ (windows->findOpenWindow ("window_background"), nullptr) << "the menus were hidden";
+
+    struct Failure
+    {
+        const char* name;
+        int level;
+        const char* pack;
+    };
+    for (const Failure& f : {Failure {"no such level", 99, "pack_01"}, Failure {"no such pack", 0, "no_pack"},
+                             Failure {"a negative index", -1, ""}})
+    {
+        SCOPED_TRACE (f.name);
+        EXPECT_FALSE (game ()->startLevel (f.level, f.pack));
+        EXPECT_EQ (catalogue->getCurrentPackName (), "pack_01");
+        EXPECT_EQ (catalogue->getCurrentLevelIndex (), 0);
+    }
+    // An empty pack name keeps the pack.
+    ASSERT_TRUE (game ()->startLevel (1, ""));
+    EXPECT_EQ (catalogue->getCurrentPackName (), "pack_01");
+    EXPECT_EQ (catalogue->getCurrentLevelIndex (), 1);
+
+    // The slashes of a path are the resource's blank.
+    ASSERT_TRUE (game ()->startLevelFromFile ("Pack01/level_03.xml"));
+    EXPECT_EQ (gameplay->levelLoaded, 1);
+    EXPECT_EQ (gameplay->background.textureName, "");
+    EXPECT_FALSE (game ()->startLevelFromFile ("Pack01/no_such.xml"));
+
+    // Without a gameplay neither starts.
+    game ()->setGameplay (nullptr);
+    EXPECT_FALSE (game ()->startLevel (0, "pack_01"));
+    EXPECT_FALSE (game ()->startLevelFromFile ("Pack01/level_01.xml"));
+}
+
+TEST_F (Game, AStartedLevelGivesATutorialPlayerOneUndoAndAnnouncesTheBoosters)
+{
+    ASSERT_TRUE (startGame ());
+    ASSERT_NE (current (), nullptr);
+    BusLog log;
+    struct Case
+    {
+        bool passed;
+        int undo, expected;
+        std::vector<std::string> announced;
+    };
+    const std::vector<std::string> four = {"player_joker_amount", "player_shuffle_amount", "player_undo_amount",
+                                           "player_money"};
+    std::vector<std::string> giftThenFour = four;
+    giftThenFour.insert (giftThenFour.begin (), "player_undo_amount");
+    for (const Case& c : {Case {false, 0, 1, giftThenFour}, Case {false, 2, 2, four}, Case {true, 0, 0, four}})
+    {
+        SCOPED_TRACE (std::to_string (c.passed) + " " + std::to_string (c.undo));
+        current ()->passed_tutorial = c.passed ? 1 : 0;
+        current ()->setProperty ("player_undo_amount", c.undo);
+        log.clear ();
+        ASSERT_TRUE (game ()->startLevel (0, "pack_01"));
+        EXPECT_EQ (current ()->getProperty ("player_undo_amount"), c.expected);
+        // The gameplay's level start announces its own first.
+        ASSERT_GE (log.counters.size (), c.announced.size ());
+        EXPECT_EQ (std::vector<std::string> (log.counters.end () - std::ptrdiff_t (c.announced.size ()),
+                                             log.counters.end ()),
+                   c.announced);
+        settle ();
+    }
+
+    // No player at all (none saved, no default one): the level starts with
+    // nothing given or announced, and the resources go back without faces.
+    const ZS_TEXTURE* faces = current ()->getFacesTexture ();
+    ASSERT_EQ (game ()->getCardSheet ()->texture, faces);
+    game ()->selectPlayer (nullptr);
+    EXPECT_NE (game ()->getCardSheet ()->texture, faces) << "the faces given back are not drawn";
+    EXPECT_NE (game ()->getCardSheet ()->texture, nullptr);
+    log.clear ();
+    ASSERT_TRUE (game ()->startLevel (0, "pack_01"));
+    EXPECT_TRUE (log.counters.empty ());
+    settle ();
+    game ()->releaseGameplay ();
+    game ()->releaseResources ();
+}
+
+TEST_F (Game, CreatePlayerRefusesAnEmptyOrTakenName)
+{
+    ASSERT_TRUE (startGame ());
+    ASSERT_EQ (players ()->getCount (), 1);
+    EXPECT_EQ (game ()->createPlayer (L""), nullptr);
+    EXPECT_EQ (game ()->createPlayer (L"player"), nullptr);
+    EXPECT_EQ (players ()->getCount (), 1);
+    gPlayer_Solitaire* ann = game ()->createPlayer (L"ann");
+    ASSERT_NE (ann, nullptr);
+    EXPECT_EQ (players ()->getCount (), 2);
+    EXPECT_EQ (players ()->findPlayer (L"ann"), ann);
+    EXPECT_EQ (currentName (), "player") << "made, not selected";
+}
+
+TEST_F (Game, SelectPlayerAppliesTheOptionsInOrderBalancesTheFacesAndSaves)
+{
+    ASSERT_TRUE (startGame ());
+    gPlayer_Solitaire* first = current ();
+    ASSERT_NE (first, nullptr);
+    gPlayer_Solitaire* ann = game ()->createPlayer (L"ann");
+    ASSERT_NE (ann, nullptr);
+    ann->setProperty ("player_faces_id", 1);
+    ann->setProperty ("player_back_id", 5);
+    ann->setSoundVolume (0.25f);
+    ann->setMusicVolume (0.5f);
+    ann->game_cursor = 0;
+    BusLog log;
+
+    const std::string folder = gcServices::getUserDataFolder ();
+    fs::remove (folder + "players.save");
+    fs::remove (folder + "game.plist");
+    game ()->selectPlayer (ann);
+    EXPECT_EQ (log.options, (std::vector<int> {0, 1, 4, 5, 2, 3}));
+    EXPECT_EQ (current (), ann);
+    EXPECT_EQ (gcServices::getTutorialManager ()->getPlayer (), ann);
+    EXPECT_EQ (game ()->getCardSheet ()->texture, ann->getFacesTexture ());
+    EXPECT_EQ (game ()->getCardSheet ()->backStyle, 5);
+    EXPECT_FALSE (game ()->getCursorImage ()->visible);
+    ZCSoundManager* sounds = gcServices::getSoundManager ();
+    EXPECT_FLOAT_EQ (sounds->findGroup ("sounds")->volume, 0.25f);
+    EXPECT_FLOAT_EQ (sounds->findGroup ("music")->volume, 0.5f);
+    ASSERT_TRUE (fs::exists (folder + "game.plist"));
+    ZCPlayerList saved;
+    ASSERT_TRUE (saved.load (folder, ""));
+    ASSERT_NE (saved.current, nullptr);
+    EXPECT_EQ (saved.current->getNameUtf8 (), "ann");
+
+    // The new player's changes are announced at once; the old one's no more.
+    log.clear ();
+    ann->setProperty ("player_money", 7);
+    first->setProperty ("player_money", 8);
+    EXPECT_EQ (log.counters, (std::vector<std::string> {"player_money"}));
+
+    // Selections hold one reference to the current player's faces, and
+    // none to the ones before.
+    game ()->selectPlayer (first);
+    const int held0 = refCount (kFaces0), held1 = refCount (kFaces1);
+    for (gPlayer_Solitaire* player : {ann, first, ann, ann})
+        game ()->selectPlayer (player);
+    EXPECT_EQ (refCount (kFaces1), held1 + 1);
+    EXPECT_EQ (refCount (kFaces0), held0 - 1);
+    EXPECT_FALSE (game ()->getCursorImage ()->visible);
+    game ()->selectPlayer (first);
+    EXPECT_EQ (refCount (kFaces1), held1);
+    EXPECT_EQ (refCount (kFaces0), held0);
+    EXPECT_TRUE (game ()->getCursorImage ()->visible);
+}
+
+TEST_F (Game, InputGoesToATutorialStepThenAModalWindowThenTheGameplay)
+{
+    ASSERT_TRUE (startGame ());
+    ASSERT_TRUE (game ()->startLevel (0, "pack_01"));
+    settle ();
+    BusLog log;
+    ZCTutorialManager* tutorial = gcServices::getTutorialManager ();
+    ZCWindowManager* windows = gcServices::getWindowManager ();
+    const auto click = [&] (int x, int y) {
+        input.mousePosition = ZS_POINTi (x, y);
+        EXPECT_EQ (game ()->onMouseMove (), 1);
+        EXPECT_EQ (game ()->onMouseMove (), 1);
+        input.keyState[1] = 1;
+        EXPECT_EQ (game ()->onKeyDown (1), 1);
+        input.ageKeys ();
+        input.keyState[1] = 255;
+        EXPECT_EQ (game ()->onKeyUp (1), 1);
+        input.ageKeys ();
+    };
+
+    // The skip button of the first step's overlay (the player's tutorial is not passed).
+    tutorial->startStep (0);
+    ASSERT_NE (tutorial->getCurrentStep (), nullptr);
+    click (970, 40);
+    EXPECT_EQ (log.boardClicks, 0) << "the tutorial took it";
+    EXPECT_NE (windows->findOpenWindow ("tutorial_skip"), nullptr) << "its skip control asks";
+    windows->hide ("tutorial_skip", true);
+    tutorial->resume ();
+    tutorial->cancelCurrentStep ();
+    frames (60);
+
+    // A modal question takes whatever the pointer is over.
+    ASSERT_NE (windows->show ("gameplay_restart_confirm", true), nullptr);
+    frames (60);
+    click (5, 700);
+    EXPECT_EQ (log.boardClicks, 0) << "the modal window took it";
+    windows->hide ("gameplay_restart_confirm", true);
+    frames (60);
+    ASSERT_EQ (windows->findOpenWindow ("gameplay_restart_confirm"), nullptr);
+
+    click (5, 700);
+    EXPECT_EQ (log.boardClicks, 1) << "the board had it";
+}
+
+TEST_F (Game, ActionsReachTheGameplayByTheirPrefixAndWithoutAGameTheHandler)
+{
+    ASSERT_TRUE (startGame ());
+    ASSERT_TRUE (game ()->startLevel (0, "pack_01"));
+    settle ();
+    std::vector<std::string> heard, handled;
+    gcGame::setActionObserver (&heard, [] (void* context, const char* action) {
+        static_cast<std::vector<std::string>*> (context)->push_back (action);
+    });
+    gcGameplay* gameplay = game ()->getGameplay ();
+
+    struct Case
+    {
+        const char* action;
+        bool taken;
+        int pauses;
+    };
+    for (const Case& c : {Case {"level_pause", true, 1}, Case {"lev", false, 1}, Case {"", false, 1},
+                          Case {"other", false, 1}, Case {"buy player_joker_amount", true, 1}})
+    {
+        SCOPED_TRACE (c.action);
+        EXPECT_EQ (gcGame::doAction (c.action), c.taken);
+        EXPECT_EQ (gameplay->getPauseCount (), c.pauses);
+    }
+    EXPECT_FALSE (gcGame::doAction (nullptr));
+    EXPECT_EQ (heard, (std::vector<std::string> {"level_pause", "lev", "", "other", "buy player_joker_amount"}));
+
+    // Without a game object every text goes to the handler.
+    gcGame::setActionHandler (&handled, [] (void* context, const char* action) {
+        static_cast<std::vector<std::string>*> (context)->push_back (action);
+        return true;
+    });
+    gcGame* own = game ();
+    gcServices::setGame (nullptr);
+    EXPECT_TRUE (gcGame::doAction ("level_resume"));
+    gcServices::setGame (own);
+    EXPECT_EQ (handled, (std::vector<std::string> {"level_resume"}));
+    EXPECT_EQ (gameplay->getPauseCount (), 1);
+    EXPECT_EQ (heard.back (), "level_resume");
+}
