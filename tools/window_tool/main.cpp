@@ -9,11 +9,13 @@
 //   window_tool manager DIR LIST SCRIPT [--mount GROUP]... [--strings RESOURCE] [--gl]
 //   window_tool tutorial DIR SCRIPT [--scenario RES] [--list RES] [--player RES] [--gl]
 //   window_tool hud DIR SCRIPT [--edition NAME] [--list RESOURCE] [--gl]
+//   window_tool game DIR SCRIPT [--level PATH] [--gl]
 //
 // DIR is the folder that holds Resources/.
 #include <cstring>
 
 #include "tools/common/tool_cli.h"
+#include "tools/window_tool/game_verb.h"
 #include "tools/window_tool/gui_verb.h"
 #include "tools/window_tool/hud_verb.h"
 #include "tools/window_tool/manager_verb.h"
@@ -31,7 +33,8 @@ const char kUsage[] =
     "       window_tool pages DIR - SCRIPT --pack FOLDER [--mount GROUP]... [--gl]\n"
     "       window_tool manager DIR LIST SCRIPT [--mount GROUP]... [--strings RESOURCE] [--gl]\n"
     "       window_tool tutorial DIR SCRIPT [--scenario RES] [--list RES] [--player RES] [--gl]\n"
-    "       window_tool hud DIR SCRIPT [--edition NAME] [--list RESOURCE] [--gl]\n";
+    "       window_tool hud DIR SCRIPT [--edition NAME] [--list RESOURCE] [--gl]\n"
+    "       window_tool game DIR SCRIPT [--level PATH] [--gl]\n";
 }
 
 int main (int argc, char** argv)
@@ -50,5 +53,7 @@ int main (int argc, char** argv)
         return runTutorial (argc - 2, argv + 2);
     if (std::strcmp (argv[1], "hud") == 0)
         return runHud (argc - 2, argv + 2);
+    if (std::strcmp (argv[1], "game") == 0)
+        return runGame (argc - 2, argv + 2);
     return ZEK::toolUsage (kUsage);
 }
