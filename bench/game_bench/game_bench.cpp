@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,9 @@ struct Stage
     fs::path appData;
     // The quiet renderer outlives the engine: the repository gives its
     // textures back to it.
-    ZCRenderer renderer;
+    // Made after the engine's own is gone: the renderer made last is the
+    // one that draws.
+    std::unique_ptr<ZCRenderer> renderer;
     ZCHeadlessEngine engine;
     gcGame* game = nullptr;
     bool started = false; // the services' init ran
@@ -67,9 +70,10 @@ struct Stage
             return;
         engine.renderer.reset ();
         GpuFactory::setHook ([] { return static_cast<GpuFactory*> (g_factory = new QuietFactory (RecordingOptions {})); });
-        const int initialised = renderer.init (reinterpret_cast<void*> (uintptr_t (0x10)), 0.1f, 0.0f);
+        renderer = std::make_unique<ZCRenderer> ();
+        const int initialised = renderer->init (reinterpret_cast<void*> (uintptr_t (0x10)), 0.1f, 0.0f);
         GpuFactory::setHook ({});
-        g_renderer = &renderer;
+        g_renderer = renderer.get ();
         g_app = ZCApplication::instance ();
         g_app->screenSize = ZS_POINTi (gcServices::designWidth, gcServices::designHeight);
         started = initialised == 1 && gcServices::init (dataset::kSettings);
@@ -117,10 +121,10 @@ struct Stage
     {
         g_frameTime = kFrameTime;
         game->update ();
-        if (renderer.beginFrame () == 1)
+        if (renderer->beginFrame () == 1)
         {
             game->draw ();
-            renderer.endFrame ();
+            renderer->endFrame ();
         }
     }
 };
