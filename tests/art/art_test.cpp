@@ -716,6 +716,42 @@ TEST_F (ArtTools, HudStripsFillFrameByFrame)
     EXPECT_EQ (perRow, (std::vector<int> {4, 3, 2, 1})) << "rows from the top";
 }
 
+// A splash: an opaque white frame six pixels wide round a vertical gradient
+// that runs from the recipe's top colour to its bottom one.
+TEST_F (ArtTools, SplashesFrameTheirGradient)
+{
+    pugi::xml_document recipe;
+    ASSERT_TRUE (recipe.load_file ((std::string (ZC_ART_RECIPES) + "/make_gui.xml").c_str ()));
+    int splashes = 0;
+    for (pugi::xml_node p : recipe.document_element ().children ("picture"))
+    {
+        if (std::string (p.attribute ("kind").value ()) != "splash")
+            continue;
+        ++splashes;
+        SCOPED_TRACE (p.attribute ("out").value ());
+        const Image image = decode (s_out / p.attribute ("out").value ());
+        ASSERT_GT (image.width, 12);
+        const int w = image.width, h = image.height;
+        for (auto [x, y] : {std::pair {0, 0}, {5, h / 2}, {w - 6, h / 2}, {w / 2, 5}, {w / 2, h - 1}})
+            EXPECT_EQ (std::vector<int> (image.at (x, y), image.at (x, y) + 4), (std::vector<int> {255, 255, 255, 255}))
+                << x << "," << y;
+        int top[3], bottom[3];
+        std::sscanf (p.attribute ("top").value (), "%d %d %d", &top[0], &top[1], &top[2]);
+        std::sscanf (p.attribute ("bottom").value (), "%d %d %d", &bottom[0], &bottom[1], &bottom[2]);
+        const unsigned char* first = image.at (w / 2, 6);
+        const unsigned char* last = image.at (w / 2, h - 7);
+        for (int k = 0; k < 3; ++k)
+        {
+            const int expectedFirst = top[k] + (bottom[k] - top[k]) * 6 / (h - 1);
+            const int expectedLast = top[k] + (bottom[k] - top[k]) * (h - 7) / (h - 1);
+            EXPECT_NEAR (first[k], expectedFirst, 2) << "channel " << k;
+            EXPECT_NEAR (last[k], expectedLast, 2) << "channel " << k;
+        }
+        EXPECT_EQ (image.at (w / 2, h / 2)[3], 255);
+    }
+    EXPECT_EQ (splashes, 2);
+}
+
 // A damaged recipe makes the tool report and exit 1: never a crash, never a
 // file outside its output folder.
 TEST (ArtRecipes, DamagedRecipesFailCleanly)

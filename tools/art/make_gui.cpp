@@ -2,7 +2,7 @@
 //
 // Draws the interface pictures its recipe names, one <picture kind=".."> each:
 // the mouse pointer, the tutorial's pointer, the ear tile and line, a pack's felt background, particle
-// sprites, the loading screen's pictures, the widgets' five-column
+// sprites, the loading screen's pictures and splashes, the widgets' five-column
 // pictures (buttons, check boxes), the list and line boxes' panel,
 // selection bar and text field, flat pictures of one colour, the page dots
 // and the value widgets' (two-part tracks and bars, a slider's thumb, the
@@ -171,6 +171,20 @@ void gradient (Canvas& c, const pugi::xml_node& p)
         for (int x = 0; x < c.width (); ++x)
             c.set (x, y, col);
     }
+}
+
+// A splash picture: the gradient inside a white frame of kSplashFrame pixels.
+constexpr int kSplashFrame = 6;
+
+void splash (Canvas& c, const pugi::xml_node& p)
+{
+    gradient (c, p);
+    const Rgba white {255, 255, 255, 255};
+    for (int y = 0; y < c.height (); ++y)
+        for (int x = 0; x < c.width (); ++x)
+            if (x < kSplashFrame || y < kSplashFrame || x >= c.width () - kSplashFrame
+                || y >= c.height () - kSplashFrame)
+                c.set (x, y, white);
 }
 
 // One colour all over ("r g b [a]"): a picture that windows stretch and tint.
@@ -744,6 +758,8 @@ void drawPicture (const pugi::xml_node& p, const Arguments& args)
         gradient (c, p);
     else if (kind == "solid")
         solid (c, p);
+    else if (kind == "splash")
+        splash (c, p);
     else if (kind == "logo")
         logo (c, p, args);
     else if (kind == "spinner")

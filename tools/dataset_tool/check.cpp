@@ -309,6 +309,7 @@ int runCheck (int argc, char** argv)
         checkGroups (engine, state);
         checkFonts (engine, state);
         checkSprites (engine, state);
+        checkLoading (engine, state);
         checkFaces (engine, state);
         checkSounds (engine, state);
         checkEffects (engine, state);

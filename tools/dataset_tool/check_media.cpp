@@ -1,13 +1,17 @@
-// The kinds the engine's media readers load: fonts, sprites, card faces,
-// sounds and particle effects.
+// The kinds the engine's media readers load: fonts, sprites, the loading
+// screen's splashes, card faces, sounds and particle effects.
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <pugixml.hpp>
 
+#include "engine/io/file_system.h"
 #include "engine/media/animation.h"
 #include "engine/media/cursor.h"
 #include "engine/media/font.h"
@@ -72,6 +76,45 @@ void checkSprite (ZCCheckEngine& engine, ZCCheckState& state, ZEK::G_SPRITE& spr
     if (!sprite.isLoaded ())
         state.report.bad ("sprite", owner, "the sprite does not take " + sprite.textureName);
     sprite.releaseTexture ();
+}
+
+// A number of seconds: all of the text a finite decimal number, not below 0.
+bool isDuration (const char* text)
+{
+    char* end = nullptr;
+    const double value = std::strtod (text, &end);
+    return end != text && *end == '\0' && std::isfinite (value) && value >= 0.0;
+}
+
+// Exactly four blank-separated whole numbers 0-255.
+bool isColour (const char* text)
+{
+    std::istringstream in (text);
+    std::string piece;
+    int pieces = 0;
+    while (in >> piece)
+    {
+        char* end = nullptr;
+        const long value = std::strtol (piece.c_str (), &end, 10);
+        if (*end != '\0' || value < 0 || value > 255 || !(piece[0] >= '0' && piece[0] <= '9'))
+            return false;
+        ++pieces;
+    }
+    return pieces == 4;
+}
+
+// The loading screen reads a splash by its path under Resources: a path that
+// is absolute or climbs out of the folder is not one of the data set's files.
+bool staysInResources (const std::string& path)
+{
+    if (path.empty () || path[0] == '/')
+        return false;
+    std::istringstream in (path);
+    std::string part;
+    while (std::getline (in, part, '/'))
+        if (part == "..")
+            return false;
+    return true;
 }
 }
 
@@ -187,6 +230,51 @@ void checkSprites (ZCCheckEngine& engine, ZCCheckState& state)
             }
             checkSprite (engine, state, animated ? animation : sprite, kLoadingScreen);
         }
+    }
+}
+
+void checkLoading (ZCCheckEngine& engine, ZCCheckState& state)
+{
+    pugi::xml_document* screen = engine.acquireXml (state.report, "loading", kLoadingScreen);
+    if (!screen)
+        return;
+    const pugi::xml_node list = screen->document_element ().child ("splashes");
+    for (const char* name : {"time_per_splash", "time_fade"})
+        if (const pugi::xml_attribute time = list.attribute (name); time && !isDuration (time.value ()))
+            state.report.bad ("loading", kLoadingScreen,
+                              std::string (name) + " \"" + time.value () + "\" is no number of seconds >= 0");
+    if (const pugi::xml_attribute colour = list.attribute ("back_color"); colour && !isColour (colour.value ()))
+        state.report.bad ("loading", kLoadingScreen,
+                          std::string ("back_color \"") + colour.value () + "\" is not four numbers 0-255");
+
+    ZCFileSystem* const files = ZCFileSystem::instance ();
+    for (pugi::xml_node splash : list.children ())
+    {
+        if (splash.type () != pugi::node_element)
+            continue;
+        state.report.count ("loading");
+        const std::string file = splash.child ("FILE").text ().get ();
+        if (file.empty ())
+        {
+            state.report.bad ("loading", kLoadingScreen, std::string ("splash \"") + splash.name () + "\" names no FILE");
+            continue;
+        }
+        state.report.touch (file);
+        if (!staysInResources (file))
+        {
+            state.report.bad ("loading", file, "not a path under Resources");
+            continue;
+        }
+        const std::string path = std::string (files->getResourcesDir ()) + file;
+        if (files->getPathKind (path.c_str ()) != 1)
+        {
+            state.report.missing ("loading", file);
+            continue;
+        }
+        ZS_TEXTURE* const texture = engine.renderer->loadTexture (path.c_str ());
+        if (engine.isDefaultTexture (texture))
+            state.report.bad ("loading", file, "not a picture the renderer can read");
+        engine.renderer->releaseTexture (texture);
     }
 }
 

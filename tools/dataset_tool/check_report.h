@@ -10,7 +10,7 @@
 
 // The kinds in the order they are reported.
 inline constexpr const char* kCheckKinds[] = {"settings", "edition", "group",    "string", "font",
-                                              "sprite",   "faces",   "sound",    "effect", "gameplay",
+                                              "sprite",   "loading", "faces",   "sound",    "effect", "gameplay",
                                               "player",   "pack",    "level",    "gui",    "window", "dialog",
                                               "trophy",   "store",   "leaderboard", "tutorial", "hud",
                                               "gamewindow"};

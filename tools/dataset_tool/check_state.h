@@ -119,6 +119,9 @@ void checkEditions (ZCCheckEngine& engine, ZCCheckState& state);
 void checkGroups (ZCCheckEngine& engine, ZCCheckState& state);
 void checkFonts (ZCCheckEngine& engine, ZCCheckState& state);
 void checkSprites (ZCCheckEngine& engine, ZCCheckState& state);
+// The loading screen's splashes: plain pictures under Resources that decode,
+// and the times and backdrop colour they are shown with.
+void checkLoading (ZCCheckEngine& engine, ZCCheckState& state);
 void checkFaces (ZCCheckEngine& engine, ZCCheckState& state);
 void checkSounds (ZCCheckEngine& engine, ZCCheckState& state);
 void checkEffects (ZCCheckEngine& engine, ZCCheckState& state);
