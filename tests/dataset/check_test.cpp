@@ -74,7 +74,7 @@ TEST (DatasetCheck, PassesOnTheBuiltResources)
     const ToolRun run = runTool (ZC_DATASET_TOOL, {"check", ZC_RUN_DIR});
     ASSERT_EQ (run.status, 0) << run.out << run.err;
     const std::vector<std::string> out = lines (run.out);
-    const char* const kinds[] = {"settings", "edition", "group", "string", "font",  "sprite", "faces", "sound",
+    const char* const kinds[] = {"settings", "edition", "group", "string", "font",  "sprite", "loading", "faces", "sound",
                                  "effect",   "gameplay", "player", "pack",  "level", "gui",    "window", "dialog",
                                  "trophy",   "store",    "leaderboard", "tutorial", "hud",
                                  "gamewindow"};
@@ -91,18 +91,19 @@ TEST (DatasetCheck, PassesOnTheBuiltResources)
     }
     EXPECT_EQ (out[1], "ok edition 3");
     EXPECT_EQ (out[5], "ok sprite 6");
-    EXPECT_EQ (out[6], "ok faces 2");
-    EXPECT_EQ (out[11], "ok pack 2");
-    EXPECT_EQ (out[12], "ok level 22");
-    EXPECT_EQ (out[13], "ok gui 11");
-    EXPECT_EQ (out[14], "ok window 12");
-    EXPECT_EQ (out[15], "ok dialog 9");
-    EXPECT_EQ (out[16], "ok trophy 28");
-    EXPECT_EQ (out[17], "ok store 7");
-    EXPECT_EQ (out[18], "ok leaderboard 2");
-    EXPECT_EQ (out[19], "ok tutorial 6");
-    EXPECT_EQ (out[20], "ok hud 6");
-    EXPECT_EQ (out[21], "ok gamewindow 12");
+    EXPECT_EQ (out[6], "ok loading 2");
+    EXPECT_EQ (out[7], "ok faces 2");
+    EXPECT_EQ (out[12], "ok pack 2");
+    EXPECT_EQ (out[13], "ok level 22");
+    EXPECT_EQ (out[14], "ok gui 11");
+    EXPECT_EQ (out[15], "ok window 12");
+    EXPECT_EQ (out[16], "ok dialog 9");
+    EXPECT_EQ (out[17], "ok trophy 28");
+    EXPECT_EQ (out[18], "ok store 7");
+    EXPECT_EQ (out[19], "ok leaderboard 2");
+    EXPECT_EQ (out[20], "ok tutorial 6");
+    EXPECT_EQ (out[21], "ok hud 6");
+    EXPECT_EQ (out[22], "ok gamewindow 12");
     int resources = 0, problems = -1;
     EXPECT_TRUE (readSummary (out.back (), resources, problems)) << out.back ();
     EXPECT_GT (resources, 0);
