@@ -177,6 +177,21 @@ TEST_F (LoadingScreen, NotDoneBeforeTheLoaderReaches100EvenWithEverySplashGone)
     EXPECT_TRUE (screen.isDone ());
 }
 
+// A long frame (the loader starving the main thread) dismisses one splash,
+// not every splash whose time it covers.
+TEST_F (LoadingScreen, ALongFrameDismissesOneSplashOnly)
+{
+    describe ("time_per_splash=\"2\"", threeSplashes ());
+    gcLoadingScreen screen (noLoad);
+    frame (screen);
+    g_frameTime = 7.0f;
+    frame (screen);
+    EXPECT_EQ (screen.splashIndex, 1);
+    EXPECT_EQ (screen.splashTimer, 0.0f);
+    frame (screen);
+    EXPECT_EQ (screen.splashIndex, 2);
+}
+
 // Two presses dismiss two splashes at once, each fading in time_fade; more
 // presses start no further fade and leave the remaining picture as it is.
 TEST_F (LoadingScreen, KeyPressesDismissOneSplashEachAndExtraPressesChangeNothing)
