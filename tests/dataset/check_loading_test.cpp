@@ -14,9 +14,9 @@ const char kFirst[] = "data/share/image/splash/splash_01.png";
 
 using Damage = std::function<bool (const DatasetCopy&)>;
 
-Damage replacing (const char* from, const char* to)
+Damage inScreen (const std::string& from, const std::string& to)
 {
-    return [=] (const DatasetCopy& c) { return replaceFirst (c, kScreen, from, to); };
+    return replacing (kScreen, from, to);
 }
 }
 
@@ -34,19 +34,19 @@ TEST (DatasetCheck, LoadingDamageIsReportedByResource)
          std::string ("missing ") + kFirst},
         {"a splash that is no picture", [] (const DatasetCopy& c) { return c.write (kFirst, "not a picture"); },
          std::string ("bad ") + kFirst + ": not a picture the renderer can read"},
-        {"a splash in a mounted group's name form", replacing ("splash/splash_01.png", "splash splash_01.png"),
+        {"a splash in a mounted group's name form", inScreen ("splash/splash_01.png", "splash splash_01.png"),
          "missing data/share/image/splash splash_01.png"},
-        {"a splash outside Resources", replacing (kFirst, "../splash_01.png"),
+        {"a splash outside Resources", inScreen (kFirst, "../splash_01.png"),
          "bad ../splash_01.png: not a path under Resources"},
-        {"an absolute splash path", replacing (kFirst, "/etc/passwd"), "bad /etc/passwd: not a path under Resources"},
-        {"a splash without FILE", replacing (kFirst, ""), bad + "splash \"splash\" names no FILE"},
-        {"a negative fade", replacing ("time_fade=\"0.2\"", "time_fade=\"-0.2\""),
+        {"an absolute splash path", inScreen (kFirst, "/etc/passwd"), "bad /etc/passwd: not a path under Resources"},
+        {"a splash without FILE", inScreen (kFirst, ""), bad + "splash \"splash\" names no FILE"},
+        {"a negative fade", inScreen ("time_fade=\"0.2\"", "time_fade=\"-0.2\""),
          bad + "time_fade \"-0.2\" is no number of seconds >= 0"},
-        {"a time that is no number", replacing ("time_per_splash=\"2.0\"", "time_per_splash=\"2s\""),
+        {"a time that is no number", inScreen ("time_per_splash=\"2.0\"", "time_per_splash=\"2s\""),
          bad + "time_per_splash \"2s\" is no number of seconds >= 0"},
-        {"a colour of three numbers", replacing ("back_color=\"255 0 0 0\"", "back_color=\"0 0 0\""),
+        {"a colour of three numbers", inScreen ("back_color=\"255 0 0 0\"", "back_color=\"0 0 0\""),
          bad + "back_color \"0 0 0\" is not four numbers 0-255"},
-        {"a channel past 255", replacing ("back_color=\"255 0 0 0\"", "back_color=\"255 0 256 0\""),
+        {"a channel past 255", inScreen ("back_color=\"255 0 0 0\"", "back_color=\"255 0 256 0\""),
          bad + "back_color \"255 0 256 0\" is not four numbers 0-255"},
     };
     for (const Case& c : cases)
