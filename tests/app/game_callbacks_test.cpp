@@ -63,8 +63,12 @@ TEST (GameCallbacks, MainFillsEverySlotWithTheGamesFunctionAndReplacesTheDefault
     freeGameSlots ();
 }
 
-// A start-up whose own init fails (no edition to read in an empty resources
-// folder) ends gameMain with -100500 after the repository got its password.
+// A start-up whose own init fails (no edition to read in a resources folder
+// that holds only the card archive, encrypted with a password of its own)
+// ends gameMain with -100500 after the repository got its password: the
+// archive opens with the variable set to that password only.
+const char kArchivePassword[] = "AnotherPassword";
+
 class GameCallbacksStart : public ::testing::TestWithParam<const char*>
 {
 };
@@ -80,12 +84,22 @@ TEST_P (GameCallbacksStart, FailedInitGivesMinus100500AndThePasswordComesFromThe
     // In one process with the suites below, the data set may be there already.
     if (fs::exists (fs::path (files->getResourcesDir ()) / dataset::kSettings))
         GTEST_SKIP () << "the resources folder holds a data set";
-    fs::create_directories (files->getResourcesDir ());
+    const fs::path archive = fs::path (files->getResourcesDir ()) / "data/share/image/cards";
+    fs::create_directories (archive.parent_path ());
+    const std::string pack = "cd '" ZC_CARDS_STAGE "' && '" ZC_RES_PACK "' zip --encrypt --password " +
+                             std::string (kArchivePassword) + " '" + archive.string () + "' cards_0.png";
+    ASSERT_EQ (std::system (pack.c_str ()), 0) << pack;
 
     EXPECT_EQ (gameMain (0), -100500);
     ASSERT_NE (g_repository, nullptr) << "the framework did not reach the game's init";
     const std::string expected = variable && *variable ? variable : ZEK::kDefaultArchivePassword;
     EXPECT_EQ (g_repository->archivePassword, expected);
+    g_repository->load ("data/share/image/cards");
+    const char entry[] = "data/share/image/cards cards_0.png";
+    const bool opened = g_repository->acquireData (entry) != nullptr;
+    EXPECT_EQ (opened, expected == kArchivePassword);
+    if (opened)
+        g_repository->releaseByName (entry);
     EXPECT_EQ (g_loadingScreen, nullptr);
     EXPECT_EQ (g_gameState, 0);
 
