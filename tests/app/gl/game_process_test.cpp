@@ -261,3 +261,23 @@ TEST_F (GameProcess, FailedStartsEndWith108OrWith255)
     }
 }
 }
+
+namespace
+{
+// A level from the command line, or a path naming none: the game gets past
+// the switch, runs on and ends with 148 at SIGTERM after its teardown.
+TEST_F (GameProcess, LevelFromTheCommandLineRunsOnEvenWhenItNamesNoLevel)
+{
+    for (const char* level : {"Pack01/level_01.xml", "no/such/level.xml"})
+    {
+        SCOPED_TRACE (level);
+        savesSeen = 0;
+        start ({"-level", level});
+        ASSERT_TRUE (waitForSaves (2)) << errors ();
+        EXPECT_EQ (waitpid (pid, nullptr, WNOHANG), 0);
+        kill (pid, SIGTERM);
+        EXPECT_EQ (waitForExit (), 148) << errors ();
+        EXPECT_EQ (savesSeen, 3);
+    }
+}
+}
