@@ -195,9 +195,15 @@ TEST_F (GameProcess, SigtermWhileLoadingEndsWith148AndSavesNothing)
     // signal comes, whenever it comes.
     const fs::path screen = resource ("data/share/main/other/screen_loading.xml");
     std::string description = readFile (screen);
+    bool held = false;
     for (const char* time : {"time_per_splash=\"2.0\"", "time_per_splash=\"2\""})
         if (const size_t at = description.find (time); at != std::string::npos)
+        {
             description.replace (at, std::strlen (time), "time_per_splash=\"100000\"");
+            held = true;
+        }
+    if (!held)
+        GTEST_SKIP () << "the data set's loading screen shows no splashes to hold it up";
     writeFile (screen, description);
 
     savesSeen = 0;
