@@ -315,6 +315,8 @@ void ZCRenderer::updateProjection ()
 
 void ZCRenderer::setDisplayMode (int width, int height, bool full, bool desktop)
 {
+    if (os::offMainThread ("ZCRenderer::setDisplayMode"))
+        return;
     if (width == logicalWidth && height == logicalHeight && full == fullscreen && desktop == useDesktopResolution)
         return;
     fullscreen = full;

@@ -58,6 +58,18 @@ bool isMainThread ()
     return g_started && std::this_thread::get_id () == g_mainThread;
 }
 
+bool offMainThread (const char* call)
+{
+    if (!g_started || std::this_thread::get_id () == g_mainThread)
+        return false;
+#ifndef NDEBUG
+    std::fprintf (stderr, "%s off the main thread: not done\n", call);
+#else
+    (void) call;
+#endif
+    return true;
+}
+
 const char* videoDriver ()
 {
     const char* name = g_started ? SDL_GetCurrentVideoDriver () : nullptr;

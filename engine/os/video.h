@@ -12,6 +12,10 @@ bool startVideo ();
 bool videoStarted ();
 // True on the thread that started the video system.
 bool isMainThread ();
+// True when the video system runs and the caller is on another thread: the
+// calls the windowing system allows only on its own thread then do nothing
+// (debug builds name call on stderr).
+bool offMainThread (const char* call);
 // The name of the running video driver ("x11", "wayland", "offscreen", ...);
 // empty before startVideo.
 const char* videoDriver ();

@@ -8,6 +8,7 @@
 #include "engine/io/repository.h"
 #include "engine/media/renderer.h"
 #include "engine/media/sound_device.h"
+#include "engine/os/video.h"
 #include "engine/shell/input.h"
 #include "engine/shell/native_window.h"
 #include "engine/shell/services.h"
@@ -173,6 +174,10 @@ int ZCApplication::soundThreadMain (void*)
 
 void ZCApplication::setDisplayMode (int width, int height, bool fullscreen, bool useDesktopResolution)
 {
+    // The new mode is not even recorded: the main thread applies it again
+    // when it selects the player at the switch.
+    if (os::offMainThread ("ZCApplication::setDisplayMode"))
+        return;
     if (width == windowSize.x && height == windowSize.y && fullscreen == this->fullscreen &&
         useDesktopResolution == this->useDesktopResolution)
         return;

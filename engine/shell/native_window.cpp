@@ -104,11 +104,15 @@ int ZCNativeWindow::showMessage (const char* caption, const char* text)
 
 void ZCNativeWindow::setTitle (const char* utf8)
 {
+    if (os::offMainThread ("ZCNativeWindow::setTitle"))
+        return;
     os::setTitle (handle, utf8);
 }
 
 void ZCNativeWindow::showCursor (bool visible)
 {
+    if (os::offMainThread ("ZCNativeWindow::showCursor"))
+        return;
     cursorVisible = visible;
     if (handle)
         os::showCursor (visible);

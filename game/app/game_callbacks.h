@@ -36,4 +36,27 @@ int gameLoad (ZEK::ZC_LOADER* loader);
 int gameSetWindowTitle ();
 // The start-up mounts: the resources folder itself, "data",
 // "data/share/main/other", "data/share/image/gui", "data/share/image/title".
-void mountStartupGroups ();
+// True when the resources folder itself mounted (it holds files of its own).
+bool mountStartupGroups ();
+
+// gameMain's callbacks in their slots, the framework's own close callback
+// freed first.
+void gameInstallCallbacks ();
+
+// The load's work after its first progress, each step under the loader's
+// lock when a loader is given: the game object's init, its menu and
+// gameplay resources, the main windows refreshed. Null on success, else the
+// name of the step that failed.
+const char* gameLoadResources (ZEK::ZC_LOADER* loader);
+// The first screen: the level of the command line's "level" (its result),
+// else the main menu (true).
+bool gameShowFirstScreen (ZEK::ZC_LOADER* loader);
+// The current player selected again, on the calling thread, so that its
+// options apply there.
+void gameSelectPlayer ();
+
+// The edition's "url_file", then its "exe_file", each opened with open as
+// the program folder joined with the text. An empty text opens nothing; an
+// absolute one, or one with a ".." component, opens nothing and is named on
+// stderr.
+void gameRunExitActions (bool (*open) (const char* target));

@@ -21,6 +21,7 @@
 #include "engine/shell/framework_state.h"
 #include "engine/ui/window_manager.h"
 #include "game/app/game.h"
+#include "game/app/game_callbacks.h"
 #include "game/app/gameplay.h"
 #include "game/app/services.h"
 #include "game/cards/board.h"
@@ -313,13 +314,10 @@ int run (const Arguments& args)
     gcGame* game = gcServices::getGame ();
     if (!game)
         return ZEK::toolFail (kTool, args.options.dir, "the services made no game object");
-    if (!game->init ())
-        return failed ("gcGame::init");
-    if (!game->loadMenuResources ())
-        return failed ("gcGame::loadMenuResources");
-    game->loadGameplayResources ();
+    // The loader's steps, on this one thread.
+    if (const char* step = gameLoadResources (nullptr))
+        return failed (step);
     ZCWindowManager* windows = gcServices::getWindowManager ();
-    windows->refreshAll ();
 
     // Both managers' scripts are printed on their way to the tutorial.
     gcTutorialObject* tutorialObject = game->getTutorialObject ();
@@ -328,14 +326,9 @@ int run (const Arguments& args)
         game->getGameplay ()->getHud ()->setScriptCallback (tutorialObject, &printTutorialScript);
     gcGame::setActionObserver (nullptr, &printAction);
 
-    if (!args.level.empty ())
-    {
-        if (!game->startLevelFromFile (args.level))
-            return failed ("startLevelFromFile (\"" + args.level + "\")");
-    }
-    else
-        game->showMainMenu (true);
-    game->selectPlayer (gcServices::getCurrentPlayer ());
+    if (!gameShowFirstScreen (nullptr))
+        return failed ("startLevelFromFile (\"" + args.level + "\")");
+    gameSelectPlayer ();
     std::printf ("ready\n");
 
     GameTarget target (*game, session);

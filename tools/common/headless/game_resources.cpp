@@ -10,6 +10,7 @@
 #include "engine/io/repository.h"
 #include "engine/io/resource.h"
 #include "engine/shell/framework_state.h"
+#include "game/app/game_callbacks.h"
 #include "game/app/services.h"
 #include "tools/common/headless/game_files.h"
 #include "tools/common/headless/xml_resource.h"
@@ -81,10 +82,6 @@ bool mountAfterMain (gStartupSettings& settings, std::string& error)
 {
     if (!readGameSettings (settings, error))
         return false;
-    // A start-up group without files of its own (data/ holds only folders)
-    // mounts nothing; what is missing shows when its resources are read.
-    for (const char* group : dataset::kStartGroups)
-        g_repository->load (group);
     if (!g_repository->findEntry (dataset::kResourceList))
     {
         error = std::string (dataset::kResourceList) + ": missing";
@@ -110,7 +107,10 @@ bool mountAfterMain (gStartupSettings& settings, std::string& error)
 
 bool mountStartupResources (gStartupSettings& settings, std::string& error)
 {
-    if (!mountMain ())
+    // The game's own start-up mounts. A start-up group without files of its
+    // own (data/ holds only folders) mounts nothing; what is missing shows
+    // when its resources are read.
+    if (!mountStartupGroups ())
     {
         error = kNothingToMount;
         return false;
@@ -121,8 +121,12 @@ bool mountStartupResources (gStartupSettings& settings, std::string& error)
 bool mountToolResources (const std::vector<std::string>& groups, gStartupSettings& settings, std::string& error)
 {
     const bool mainMounted = mountMain ();
-    if (mainMounted && g_repository->findEntry (dataset::kSettings) && !mountAfterMain (settings, error))
-        return false;
+    if (mainMounted && g_repository->findEntry (dataset::kSettings))
+    {
+        mountStartupGroups ();
+        if (!mountAfterMain (settings, error))
+            return false;
+    }
     // Every group is tried before one is blamed: when none mounts and the
     // main repository did not either, the folder itself is what is wrong.
     bool any = mainMounted;
