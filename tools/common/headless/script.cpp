@@ -129,6 +129,20 @@ bool keyOf (char c, int& key, bool& shift)
 
 }
 
+os::Event scriptKeyEvent (bool down, int key, bool shift, int x, int y)
+{
+    os::Event event;
+    if (key == os::keyLeftButton || key == os::keyRightButton || key == os::keyMiddleButton)
+        event.kind = down ? os::EventKind::ButtonDown : os::EventKind::ButtonUp;
+    else
+        event.kind = down ? os::EventKind::KeyDown : os::EventKind::KeyUp;
+    event.key = key;
+    event.shift = shift;
+    event.x = x;
+    event.y = y;
+    return event;
+}
+
 std::string restOfLine (const std::string& line, const std::string& head)
 {
     const size_t start = line.find_first_not_of (" \t");
@@ -354,7 +368,8 @@ bool ScriptRunner::run (const std::string& line, std::string& error)
 ZIScriptTarget* g_target = nullptr;
 }
 
-int runScript (const char* tool, ZIScriptHost& session, ZIScriptTarget& target, std::istream& script, bool routeInput)
+int runScript (const char* tool, ZIScriptHost& session, ZIScriptTarget& target, std::istream& script, bool routeInput,
+               const std::function<bool ()>& stopped)
 {
     // The input object's callbacks reach the target, as a window manager's would.
     g_target = &target;
@@ -372,7 +387,7 @@ int runScript (const char* tool, ZIScriptHost& session, ZIScriptTarget& target, 
     ScriptRunner runner (session, target);
     int status = 0;
     std::string line;
-    for (int number = 1; std::getline (script, line); ++number)
+    for (int number = 1; !(stopped && stopped ()) && std::getline (script, line); ++number)
     {
         std::string error;
         if (!runner.run (line, error))

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/os/events.h"
+
 
 namespace ZEK
 {
@@ -40,6 +42,10 @@ public:
     // A path from a script line made absolute, as seen from where the tool started.
     virtual std::string outsidePath (const std::string& path) const = 0;
 };
+
+// The os event of a key or mouse button (1, 2, 4) going down or up with the
+// pointer at x, y.
+os::Event scriptKeyEvent (bool down, int key, bool shift, int x, int y);
 
 // What a verb puts under the script.
 class ZIScriptTarget
@@ -90,10 +96,11 @@ std::string restOfLine (const std::string& line, const std::string& head);
 
 // Runs script against target on host. With routeInput the input object's
 // callbacks point at target while it runs (without, they stay as they are:
-// the game's own). 0, or 1 after the first line that cannot be carried out
-// (stderr names it).
+// the game's own). When stopped answers true before a line, the script ends
+// there. 0, or 1 after the first line that cannot be carried out (stderr
+// names it).
 int runScript (const char* tool, ZIScriptHost& host, ZIScriptTarget& target, std::istream& script,
-               bool routeInput = true);
+               bool routeInput = true, const std::function<bool ()>& stopped = nullptr);
 
 // The script's stream: standard input for "-", else file opened on path.
 // False, the reason on stderr, when the file cannot be read.
