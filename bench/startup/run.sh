@@ -25,7 +25,8 @@ done
 
 median () {
   awk -v key="$1" '$1 == key { print $2 }' "$work/figures" | sort -g |
-    awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+    awk '{ v[NR] = $1 }
+         END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 printf 'switch:                %8s ms  (budget 1000 ms)\n' "$(median switch_ms)"
 printf 'longest loading frame: %8s ms  (budget 50 ms)\n' "$(median longest_loading_frame_ms)"

@@ -334,9 +334,10 @@ int snapshotFrame (intptr_t)
         int width = 0, height = 0;
         g_renderer->getDevice ()->frameSize (width, height);
         std::vector<uint32_t> pixels (size_t (width > 0 ? width : 0) * size_t (height > 0 ? height : 0));
+        const std::string path = g_host->outsidePath (g_host->pendingSnapshot);
         g_host->snapshotWritten = width > 0 && height > 0 &&
                                   g_renderer->getDevice ()->captureFrame (pixels.data (), width, height) &&
-                                  writeFrameImage (g_host->outsidePath (g_host->pendingSnapshot), pixels, width, height);
+                                  writeFrameImage (path, pixels, width, height);
         g_host->pendingSnapshot.clear ();
     }
     return result;

@@ -82,7 +82,9 @@ int main (int argc, char** argv)
 
     installDriver (options, *script);
     const int result = gameMain (0);
-    const int status = driverScriptStatus () != 0 ? ZEK::kToolFailure : result == kNormalRun ? ZEK::kToolSuccess : result;
+    const int status = driverScriptStatus () != 0 ? ZEK::kToolFailure
+                       : result == kNormalRun     ? ZEK::kToolSuccess
+                                                  : result;
 
     // As the framework's entry point ends: a thread still running (the
     // loader after a close while loading, the sound thread) would abort the
