@@ -191,6 +191,11 @@ void setTitle (void* window, const char* titleUtf8)
         SDL_SetWindowTitle (sdl (window), titleUtf8 ? titleUtf8 : "");
 }
 
+std::string getTitle (void* window)
+{
+    return window ? std::string (SDL_GetWindowTitle (sdl (window))) : std::string ();
+}
+
 void releaseGrab (void* window)
 {
     if (window)

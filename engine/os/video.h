@@ -2,6 +2,8 @@
 // knows the windowing system; everything above holds the window as a void*.
 #pragma once
 
+#include <string>
+
 namespace os
 {
 // Starts the video system once. Closing the window then gives one close
@@ -63,6 +65,8 @@ void setClientSize (void* window, int width, int height);
 void setClientPosition (void* window, int x, int y);
 void showWindow (void* window);
 void setTitle (void* window, const char* titleUtf8);
+// The window's title, UTF-8; empty for a null window.
+std::string getTitle (void* window);
 // Releases any confinement of the pointer to the window.
 void releaseGrab (void* window);
 // Shows or hides the pointer while it is over the program's windows.

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "tools/common/tool_cli.h"
-#include "tools/window_tool/script.h"
+#include "tools/common/headless/script.h"
 
 bool scanToolArguments (int argc, char** argv, std::initializer_list<ZS_TOOL_VALUE_OPTION> values,
                         ZS_WINDOW_TOOL_OPTIONS& options, std::vector<std::string>& operands)

@@ -13,7 +13,7 @@
 #include "engine/ui/gui_object.h"
 #include "tools/common/tool_cli.h"
 #include "tools/window_tool/description.h"
-#include "tools/window_tool/script.h"
+#include "tools/common/headless/script.h"
 #include "tools/window_tool/session.h"
 
 namespace

@@ -33,8 +33,8 @@
 #include "tools/common/headless/xml_resource.h"
 #include "tools/common/tool_cli.h"
 #include "tools/window_tool/description.h"
-#include "tools/window_tool/manager_lines.h"
-#include "tools/window_tool/script.h"
+#include "tools/common/headless/manager_lines.h"
+#include "tools/common/headless/script.h"
 #include "tools/window_tool/tutorial_services.h"
 
 namespace

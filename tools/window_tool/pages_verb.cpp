@@ -31,7 +31,7 @@
 #include "tools/common/headless/xml_resource.h"
 #include "tools/common/tool_cli.h"
 #include "tools/window_tool/description.h"
-#include "tools/window_tool/script.h"
+#include "tools/common/headless/script.h"
 #include "tools/window_tool/session.h"
 
 namespace

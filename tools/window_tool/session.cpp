@@ -24,11 +24,6 @@ int fail (const char* tool, const std::string& what)
     std::fprintf (stderr, "%s: %s\n", tool, what.c_str ());
     return 1;
 }
-
-bool isButton (int key)
-{
-    return key == os::keyLeftButton || key == os::keyRightButton || key == os::keyMiddleButton;
-}
 }
 
 namespace
@@ -118,16 +113,7 @@ void ZCWindowToolSession::pointerTo (int x, int y)
 
 void ZCWindowToolSession::keyEvent (bool down, int key, bool shift)
 {
-    os::Event event;
-    if (isButton (key))
-        event.kind = down ? os::EventKind::ButtonDown : os::EventKind::ButtonUp;
-    else
-        event.kind = down ? os::EventKind::KeyDown : os::EventKind::KeyUp;
-    event.key = key;
-    event.shift = shift;
-    event.x = input.mousePosition.x;
-    event.y = input.mousePosition.y;
-    os::injectEvent (event);
+    os::injectEvent (scriptKeyEvent (down, key, shift, input.mousePosition.x, input.mousePosition.y));
     pump ();
 }
 

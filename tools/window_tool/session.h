@@ -14,6 +14,7 @@
 #include "engine/shell/frame_timer.h"
 #include "engine/shell/input.h"
 #include "tools/common/headless/headless_engine.h"
+#include "tools/common/headless/script.h"
 
 struct ZS_WINDOW_TOOL_OPTIONS
 {
@@ -23,7 +24,7 @@ struct ZS_WINDOW_TOOL_OPTIONS
     bool gl = false;                  // draw on OpenGL (snapshots) instead of the recording device
 };
 
-class ZCWindowToolSession
+class ZCWindowToolSession : public ZIScriptHost
 {
 public:
     ZCWindowToolSession () = default;
@@ -40,7 +41,7 @@ public:
 
     // Turns a path given on the command line or in a script absolute, as seen
     // from where the tool started (the file layer works inside Resources/).
-    std::string outsidePath (const std::string& path) const;
+    std::string outsidePath (const std::string& path) const override;
 
     // game.plist's edition; empty without a game.plist.
     const std::string& editionName () const { return edition; }
@@ -49,9 +50,9 @@ public:
     ZCTextTable* textTable () { return tableLoaded ? &table : nullptr; }
 
     // An os event for the tool's input object, pumped at once.
-    void pointerTo (int x, int y);
-    void keyDown (int key, bool shift = false);
-    void keyUp (int key, bool shift = false);
+    void pointerTo (int x, int y) override;
+    void keyDown (int key, bool shift = false) override;
+    void keyUp (int key, bool shift = false) override;
 
     // From now on the frames run a frame timer (g_frameTimer) over a fake
     // millisecond clock that moves by each frame's time, for what reads the
@@ -60,14 +61,14 @@ public:
     // One frame: the input aged, g_frameTime = dt (or, on the fake clock,
     // the clock moved on to the script's time in whole milliseconds and the
     // timer ticked), update, then a drawn frame.
-    void frame (float dt, const std::function<void ()>& update, const std::function<void ()>& draw);
+    void frame (float dt, const std::function<void ()>& update, const std::function<void ()>& draw) override;
     // Flushes the batch and answers the vertices handed to the device since
     // the last call.
-    int batchedVertices ();
+    int batchedVertices () override;
     // With OpenGL: a frame cleared to opaque black, draw, read back into path
     // (PNG, or P6 for ".ppm"). False when it cannot be made or written.
-    bool snapshot (const std::string& path, const std::function<void ()>& draw);
-    bool hasGl () const { return glRenderer != nullptr; }
+    bool snapshot (const std::string& path, const std::function<void ()>& draw) override;
+    bool hasGl () const override { return glRenderer != nullptr; }
 
     ZCInput input;
 

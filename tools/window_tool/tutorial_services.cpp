@@ -12,7 +12,7 @@
 #include "tools/common/headless/tool_windows.h"
 #include "tools/common/headless/xml_resource.h"
 #include "tools/common/tool_cli.h"
-#include "tools/window_tool/script.h"
+#include "tools/common/headless/script.h"
 
 gTutorialServices::~gTutorialServices ()
 {
@@ -134,10 +134,4 @@ int gGameRun::start (const char* tool, const ZS_WINDOW_TOOL_OPTIONS& options, co
     if (!setUpTutorialServices (services, names, session.textTable (), why))
         return ZEK::toolFail (tool, options.dir, why);
     return ZEK::kToolSuccess;
-}
-
-void printTutorialScript (void* tutorialObject, std::string text)
-{
-    std::printf ("script %s\n", text.c_str ());
-    gcTutorialObject::onScript (tutorialObject, text);
 }

@@ -18,8 +18,9 @@
 #include "game/app/tutorial_object.h"
 #include "game/cards/pack_catalogue.h"
 #include "game/cards/player_solitaire.h"
+#include "tools/common/headless/game_lines.h"
 #include "tools/window_tool/description.h"
-#include "tools/window_tool/manager_lines.h"
+#include "tools/common/headless/manager_lines.h"
 #include "tools/window_tool/session.h"
 
 class ZCTextTable;
@@ -89,7 +90,3 @@ struct gGameRun
     int start (const char* tool, const ZS_WINDOW_TOOL_OPTIONS& options, const std::string& scriptPath,
                const gTutorialResources& names);
 };
-
-// A window manager's script callback: "script TEXT" printed, then the text
-// to the game's tutorial object (context), as the game's managers send it.
-void printTutorialScript (void* tutorialObject, std::string text);

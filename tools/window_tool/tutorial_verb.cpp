@@ -13,8 +13,8 @@
 
 #include "tools/common/tool_cli.h"
 #include "tools/window_tool/description.h"
-#include "tools/window_tool/manager_lines.h"
-#include "tools/window_tool/script.h"
+#include "tools/common/headless/manager_lines.h"
+#include "tools/common/headless/script.h"
 #include "tools/window_tool/session.h"
 #include "tools/window_tool/tutorial_services.h"
 

@@ -16,7 +16,7 @@
 #include "engine/ui/window.h"
 #include "tools/common/tool_cli.h"
 #include "tools/window_tool/description.h"
-#include "tools/window_tool/script.h"
+#include "tools/common/headless/script.h"
 #include "tools/window_tool/session.h"
 
 namespace

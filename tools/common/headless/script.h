@@ -1,6 +1,6 @@
-// The script lines every verb of window_tool shares (time, input, element
-// lines, setters, draw, snapshot), run against what a verb shows: a bare GUI
-// container or a window.
+// The script lines the scripted tools share (time, input, element lines,
+// setters, draw, snapshot), run against what a tool shows (a bare GUI
+// container, a window, the game) on what runs it (ZIScriptHost).
 #pragma once
 
 #include <fstream>
@@ -9,7 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "tools/window_tool/session.h"
+#include "engine/os/events.h"
+
 
 namespace ZEK
 {
@@ -17,6 +18,34 @@ class ZC_GUI_CONTAINER;
 class ZC_GUI_OBJECT;
 struct ZS_GUI_EVENT_RECORD;
 }
+
+// What runs the script: input, frames and snapshots.
+class ZIScriptHost
+{
+public:
+    virtual ~ZIScriptHost () = default;
+    // Input as os events, pumped at once.
+    virtual void pointerTo (int x, int y) = 0;
+    virtual void keyDown (int key, bool shift = false) = 0;
+    virtual void keyUp (int key, bool shift = false) = 0;
+    // One frame of dt seconds: update, then a drawn frame (a host that runs
+    // a frame loop of its own may run that instead).
+    virtual void frame (float dt, const std::function<void ()>& update, const std::function<void ()>& draw) = 0;
+    // Flushes the batch and answers the vertices handed to the device since
+    // the last call.
+    virtual int batchedVertices () = 0;
+    // Whether snapshot can work at all; false prints "no snapshot".
+    virtual bool hasGl () const = 0;
+    // A frame with draw in it read back into path (PNG, or P6 for ".ppm").
+    // False when it cannot be made or written.
+    virtual bool snapshot (const std::string& path, const std::function<void ()>& draw) = 0;
+    // A path from a script line made absolute, as seen from where the tool started.
+    virtual std::string outsidePath (const std::string& path) const = 0;
+};
+
+// The os event of a key or mouse button (1, 2, 4) going down or up with the
+// pointer at x, y.
+os::Event scriptKeyEvent (bool down, int key, bool shift, int x, int y);
 
 // What a verb puts under the script.
 class ZIScriptTarget
@@ -65,10 +94,13 @@ void givePrintingCallbacks (ZEK::ZC_GUI_OBJECT* root);
 // blanks) and one blank: a text argument kept as written.
 std::string restOfLine (const std::string& line, const std::string& head);
 
-// Runs script against target, the input object's callbacks pointing at it
-// while it runs. 0, or 1 after the first line that cannot be carried out
-// (stderr names it).
-int runScript (const char* tool, ZCWindowToolSession& session, ZIScriptTarget& target, std::istream& script);
+// Runs script against target on host. With routeInput the input object's
+// callbacks point at target while it runs (without, they stay as they are:
+// the game's own). When stopped answers true before a line, the script ends
+// there. 0, or 1 after the first line that cannot be carried out (stderr
+// names it).
+int runScript (const char* tool, ZIScriptHost& host, ZIScriptTarget& target, std::istream& script,
+               bool routeInput = true, const std::function<bool ()>& stopped = nullptr);
 
 // The script's stream: standard input for "-", else file opened on path.
 // False, the reason on stderr, when the file cannot be read.

@@ -1,4 +1,4 @@
-#include "tools/window_tool/manager_lines.h"
+#include "tools/common/headless/manager_lines.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "engine/ui/confirm_window.h"
 #include "engine/ui/editbox_window.h"
 #include "engine/ui/window_manager.h"
-#include "tools/window_tool/widget_lines.h"
+#include "tools/common/headless/widget_lines.h"
 
 void ZCManagerLines::update ()
 {

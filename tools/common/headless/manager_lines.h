@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/ui/gui_object.h"
-#include "tools/window_tool/script.h"
+#include "tools/common/headless/script.h"
 
 class ZCWindowManager;
 

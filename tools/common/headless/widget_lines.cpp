@@ -1,4 +1,4 @@
-#include "tools/window_tool/widget_lines.h"
+#include "tools/common/headless/widget_lines.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "tools/window_tool/script.h"
+#include "tools/common/headless/script.h"
 
 #include <cstdio>
 #include <exception>
@@ -12,7 +12,7 @@
 #include "engine/os/keys.h"
 #include "engine/shell/framework_state.h"
 #include "engine/ui/gui_object.h"
-#include "tools/window_tool/widget_lines.h"
+#include "tools/common/headless/widget_lines.h"
 
 namespace
 {
@@ -129,6 +129,20 @@ bool keyOf (char c, int& key, bool& shift)
 
 }
 
+os::Event scriptKeyEvent (bool down, int key, bool shift, int x, int y)
+{
+    os::Event event;
+    if (key == os::keyLeftButton || key == os::keyRightButton || key == os::keyMiddleButton)
+        event.kind = down ? os::EventKind::ButtonDown : os::EventKind::ButtonUp;
+    else
+        event.kind = down ? os::EventKind::KeyDown : os::EventKind::KeyUp;
+    event.key = key;
+    event.shift = shift;
+    event.x = x;
+    event.y = y;
+    return event;
+}
+
 std::string restOfLine (const std::string& line, const std::string& head)
 {
     const size_t start = line.find_first_not_of (" \t");
@@ -143,13 +157,13 @@ namespace
 class ScriptRunner
 {
 public:
-    ScriptRunner (ZCWindowToolSession& session, ZIScriptTarget& target) : session (session), target (target) {}
+    ScriptRunner (ZIScriptHost& session, ZIScriptTarget& target) : session (session), target (target) {}
 
     // False, with the reason in error, for a line it cannot carry out.
     bool run (const std::string& line, std::string& error);
 
 private:
-    ZCWindowToolSession& session;
+    ZIScriptHost& session;
     ZIScriptTarget& target;
 
     void frames (int count, float dt)
@@ -354,7 +368,8 @@ bool ScriptRunner::run (const std::string& line, std::string& error)
 ZIScriptTarget* g_target = nullptr;
 }
 
-int runScript (const char* tool, ZCWindowToolSession& session, ZIScriptTarget& target, std::istream& script)
+int runScript (const char* tool, ZIScriptHost& session, ZIScriptTarget& target, std::istream& script, bool routeInput,
+               const std::function<bool ()>& stopped)
 {
     // The input object's callbacks reach the target, as a window manager's would.
     g_target = &target;
@@ -362,14 +377,17 @@ int runScript (const char* tool, ZCWindowToolSession& session, ZIScriptTarget& t
     keyDown.function = [] (intptr_t key) { g_target->keyDown (int (key)); return 1; };
     keyUp.function = [] (intptr_t key) { g_target->keyUp (int (key)); return 1; };
     mouseMove.function = [] (intptr_t) { g_target->mouseMove (); return 1; };
-    g_onKeyDown = &keyDown;
-    g_onKeyUp = &keyUp;
-    g_onMouseMove = &mouseMove;
+    if (routeInput)
+    {
+        g_onKeyDown = &keyDown;
+        g_onKeyUp = &keyUp;
+        g_onMouseMove = &mouseMove;
+    }
 
     ScriptRunner runner (session, target);
     int status = 0;
     std::string line;
-    for (int number = 1; std::getline (script, line); ++number)
+    for (int number = 1; !(stopped && stopped ()) && std::getline (script, line); ++number)
     {
         std::string error;
         if (!runner.run (line, error))
@@ -381,7 +399,8 @@ int runScript (const char* tool, ZCWindowToolSession& session, ZIScriptTarget& t
         }
     }
     std::fflush (stdout);
-    g_onKeyDown = g_onKeyUp = g_onMouseMove = nullptr;
+    if (routeInput)
+        g_onKeyDown = g_onKeyUp = g_onMouseMove = nullptr;
     g_target = nullptr;
     return status;
 }

@@ -1,0 +1,179 @@
+// game_driver end to end in the build's run folder: the loading screen with
+// its splashes, the switch, the main menu or a level from the command line,
+// pictures of both read back, and the exit statuses.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <stb/stb_image.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+struct DriverRun
+{
+    int status = -1;
+    std::vector<std::string> lines;
+};
+
+class GameDriverTest : public ::testing::Test
+{
+protected:
+    fs::path dir;
+
+    void SetUp () override
+    {
+        std::string pattern = (fs::temp_directory_path () / "zc_game_driver_XXXXXX").string ();
+        ASSERT_NE (mkdtemp (pattern.data ()), nullptr);
+        dir = pattern;
+    }
+    void TearDown () override { fs::remove_all (dir); }
+
+    // The driver in the run folder with script on its standard input.
+    DriverRun run (const std::string& script, const std::string& args = "-")
+    {
+        const fs::path scriptFile = dir / "script.txt";
+        {
+            std::FILE* out = std::fopen (scriptFile.c_str (), "w");
+            if (!out)
+                return {};
+            std::fputs (script.c_str (), out);
+            std::fclose (out);
+        }
+        DriverRun r;
+        const std::string command =
+            "cd '" ZC_RUN_DIR "' && '" ZC_GAME_DRIVER "' " + args + " < '" + scriptFile.string () + "'";
+        FILE* pipe = popen (command.c_str (), "r");
+        if (!pipe)
+            return r;
+        std::string out;
+        char buffer[4096];
+        for (size_t n; (n = std::fread (buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append (buffer, n);
+        const int raw = pclose (pipe);
+        r.status = WIFEXITED (raw) ? WEXITSTATUS (raw) : -1;
+        std::istringstream in (out);
+        for (std::string line; std::getline (in, line);)
+            r.lines.push_back (line);
+        return r;
+    }
+
+    static std::vector<std::string> words (const std::string& line)
+    {
+        std::istringstream in (line);
+        std::vector<std::string> w;
+        for (std::string word; in >> word;)
+            w.push_back (word);
+        return w;
+    }
+
+    // The first line that begins with head, or empty.
+    static std::string lineOf (const DriverRun& r, const std::string& head)
+    {
+        for (const std::string& line : r.lines)
+            if (line.rfind (head, 0) == 0)
+                return line;
+        return std::string ();
+    }
+};
+
+struct Picture
+{
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    uint32_t at (int x, int y) const
+    {
+        const size_t i = (size_t (y) * size_t (width) + size_t (x)) * 3;
+        return uint32_t (rgb[i]) << 16 | uint32_t (rgb[i + 1]) << 8 | rgb[i + 2];
+    }
+};
+
+Picture load (const fs::path& png)
+{
+    Picture p;
+    int channels = 0;
+    unsigned char* pixels = stbi_load (png.c_str (), &p.width, &p.height, &channels, 3);
+    if (pixels)
+    {
+        p.rgb.assign (pixels, pixels + size_t (p.width) * size_t (p.height) * 3);
+        stbi_image_free (pixels);
+    }
+    return p;
+}
+
+TEST_F (GameDriverTest, TheSplashThenTheMenuUnderTheTitle)
+{
+    const std::string splash = (dir / "splash.png").string (), menu = (dir / "menu.png").string ();
+    const DriverRun r = run ("state\ntitle\nframes 30\nsnapshot " + splash +
+                             "\nready\nstate\ntitle\nopen\nframes 30\nsnapshot " + menu + "\n");
+    ASSERT_EQ (r.status, 0);
+
+    // Loading, both splashes still to come, no title yet.
+    const std::vector<std::string> loading = words (lineOf (r, "state 0 "));
+    ASSERT_EQ (loading.size (), 6u);
+    EXPECT_EQ (loading[3], "0");
+    EXPECT_EQ (loading[4], "2");
+    EXPECT_EQ (r.lines.at (1), "title ");
+
+    const std::vector<std::string> ready = words (lineOf (r, "ready "));
+    ASSERT_EQ (ready.size (), 3u) << "no ready line";
+    // Two splashes of 2 s each hold the switch for about 240 frames (30 of
+    // them before the line); well over half of that shows they did.
+    EXPECT_GE (std::stoi (ready[1]), 150);
+    EXPECT_NE (lineOf (r, "state 1"), "");
+    EXPECT_EQ (lineOf (r, "title C"), "title Card Solitaire");
+    EXPECT_EQ (lineOf (r, "open"), "open window_background");
+
+    // The first splash (a picture smaller than the screen) over the black
+    // backdrop; then the menu, which is not that picture.
+    const Picture first = load (splash), second = load (menu);
+    ASSERT_GT (first.width, 0);
+    ASSERT_EQ (second.width, first.width);
+    EXPECT_EQ (first.at (2, 2), 0x000000u);
+    EXPECT_NE (first.at (first.width / 2, first.height / 2), 0x000000u);
+    EXPECT_NE (second.at (first.width / 2, first.height / 2), first.at (first.width / 2, first.height / 2));
+}
+
+TEST_F (GameDriverTest, SkippedSplashesAndALevelFromTheCommandLine)
+{
+    const DriverRun r =
+        run ("frames 5\nstate\nready\nopen\nlevel\n", "--skip-splashes - -- -level Pack01/level_01.xml");
+    ASSERT_EQ (r.status, 0);
+    const std::vector<std::string> state = words (r.lines.at (0));
+    ASSERT_EQ (state.size (), 6u) << r.lines.at (0);
+    EXPECT_EQ (state[3], "2") << "a press in each splash frame dismisses both";
+    // The level at once, no main menu's windows.
+    EXPECT_EQ (lineOf (r, "open"), "open");
+    const std::vector<std::string> level = words (lineOf (r, "level "));
+    ASSERT_GE (level.size (), 2u);
+    EXPECT_EQ (level[1], "1") << "the level is loaded";
+}
+
+TEST_F (GameDriverTest, BadLinesAndUsage)
+{
+    const struct
+    {
+        std::string script, args;
+        int status;
+    } kCases[] = {
+        {"frames x\n", "-", 1},
+        {"nonsense\n", "--skip-splashes -", 1},
+        {"ready 1 2\n", "-", 1},
+        {"", "", 2},
+        {"", "--bogus -", 2},
+        {"", "- extra", 2},
+        {"", "/no/such/script", 2},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ (run (c.script, c.args).status, c.status) << c.args << ": " << c.script;
+}
+}

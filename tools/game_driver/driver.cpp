@@ -1,0 +1,402 @@
+#include "tools/game_driver/driver.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/loader.h"
+#include "engine/data/callback.h"
+#include "engine/media/renderer.h"
+#include "engine/os/clock.h"
+#include "engine/os/events.h"
+#include "engine/os/keys.h"
+#include "engine/os/video.h"
+#include "engine/platform/application.h"
+#include "engine/shell/framework_state.h"
+#include "engine/shell/input.h"
+#include "engine/shell/native_window.h"
+#include "game/app/game_callbacks.h"
+#include "game/app/loading_screen.h"
+#include "game/app/services.h"
+#include "tools/common/headless/frame_image.h"
+#include "tools/common/headless/game_lines.h"
+#include "tools/common/headless/script.h"
+
+namespace
+{
+constexpr const char* kTool = "game_driver";
+constexpr float kFrameTime = 1.0f / 60.0f;
+// The real seconds `ready` and the lines that wait for the switch allow.
+constexpr int kReadySeconds = 60;
+// The frames `quit` allows the run to end in.
+constexpr int kQuitFrames = 600;
+
+uint32_t g_virtualMs = 0;
+
+using Clock = std::chrono::steady_clock;
+
+// The game's state as the loading screen shows it; false once the game runs.
+struct LoadingState
+{
+    int progress = 0;
+    int splash = 0;
+    int count = 0;
+    bool done = false;
+};
+
+bool loadingState (LoadingState& state)
+{
+    if (g_gameState != 0)
+        return false;
+    if (gcLoadingScreen* screen = g_loadingScreen)
+    {
+        state.progress = screen->progress;
+        state.splash = screen->splashIndex;
+        state.count = int (screen->splashes.size ());
+        state.done = screen->isDone ();
+    }
+    return true;
+}
+
+class DriverHost : public ZIScriptHost
+{
+public:
+    DriverHost (const ZS_GAME_DRIVER_OPTIONS& options) : options (options) {}
+
+    ZS_GAME_DRIVER_OPTIONS options;
+    bool stopped = false;    // the run has ended: no more frames
+    ZCCallback* gameFrame = nullptr;
+    ZCCallback snapshotFrame;
+    // The snapshot the next frame takes, and whether it was written.
+    std::string pendingSnapshot;
+    bool snapshotWritten = false;
+    uint64_t countedVertices = 0;
+    double virtualSeconds = 0.0;
+
+    void pointerTo (int x, int y) override
+    {
+        os::Event event;
+        event.kind = os::EventKind::MouseMove;
+        event.x = x;
+        event.y = y;
+        inject (event);
+    }
+    void keyDown (int key, bool shift) override { keyEvent (true, key, shift); }
+    void keyUp (int key, bool shift) override { keyEvent (false, key, shift); }
+
+    // The game's own frame runs; update and draw are the target's, which
+    // here is that frame.
+    void frame (float dt, const std::function<void ()>&, const std::function<void ()>&) override { oneFrame (dt); }
+
+    int batchedVertices () override
+    {
+        if (!g_renderer)
+            return 0;
+        const uint64_t total = g_renderer->getFlushedVertexCount ();
+        const int count = int (total - countedVertices);
+        countedVertices = total;
+        return count;
+    }
+
+    bool hasGl () const override { return g_renderer && g_renderer->getDevice (); }
+
+    bool snapshot (const std::string& path, const std::function<void ()>&) override
+    {
+        pendingSnapshot = path;
+        snapshotWritten = false;
+        oneFrame (kFrameTime);
+        pendingSnapshot.clear ();
+        return snapshotWritten;
+    }
+
+    std::string outsidePath (const std::string& path) const override
+    {
+        if (path.empty () || path[0] == '/' || options.startDir.empty ())
+            return path;
+        return options.startDir + "/" + path;
+    }
+
+    // One pass of the framework's frame that ticks: on the virtual clock
+    // every pass ticks; on the real one the tick limiter may hold a pass.
+    void oneFrame (float dt)
+    {
+        if (stopped)
+            return;
+        if (options.skipSplashes)
+        {
+            LoadingState state;
+            if (loadingState (state) && state.splash < state.count)
+            {
+                os::Event press;
+                press.kind = os::EventKind::KeyDown;
+                press.key = os::keySpace;
+                os::injectEvent (press);
+                press.kind = os::EventKind::KeyUp;
+                os::injectEvent (press);
+            }
+        }
+        if (!options.realTime)
+        {
+            virtualSeconds += double (dt);
+            g_virtualMs = uint32_t (std::llround (virtualSeconds * 1000.0));
+        }
+        for (;;)
+        {
+            if (ZCCallback::call (g_onOneFrame, 0) != 1)
+            {
+                stopped = true;
+                return;
+            }
+            if (g_app->ticked ())
+                return;
+        }
+    }
+
+    // Frames until the switch: their count, -1 when seconds of real time
+    // were not enough or the run ended first.
+    int untilSwitch (int seconds)
+    {
+        const Clock::time_point end = Clock::now () + std::chrono::seconds (seconds);
+        for (int frames = 0;; ++frames)
+        {
+            if (g_gameState == 1)
+                return frames;
+            if (stopped || Clock::now () >= end)
+                return -1;
+            oneFrame (kFrameTime);
+        }
+    }
+
+    // A close request, then frames until the run ends: false when it does not.
+    bool quit ()
+    {
+        if (stopped)
+            return true;
+        os::Event close;
+        close.kind = os::EventKind::Close;
+        os::injectEvent (close);
+        for (int i = 0; i < kQuitFrames && !stopped; ++i)
+            oneFrame (kFrameTime);
+        return stopped;
+    }
+
+private:
+    void inject (const os::Event& event)
+    {
+        os::injectEvent (event);
+        oneFrame (kFrameTime);
+    }
+
+    void keyEvent (bool down, int key, bool shift)
+    {
+        const int x = g_input ? g_input->mousePosition.x : 0;
+        const int y = g_input ? g_input->mousePosition.y : 0;
+        inject (scriptKeyEvent (down, key, shift, x, y));
+    }
+};
+
+// The driver's own lines, and the game's once the game runs.
+class DriverLines : public ZIScriptTarget
+{
+public:
+    DriverLines (DriverHost& host, ZCGameLines& game) : host (host), game (game) {}
+
+    ZEK::ZC_GUI_CONTAINER& container () override { return game.container (); }
+    // The host's frame is the game's own: nothing to add to it.
+    void update () override {}
+    void draw () override {}
+    void drawCounted () override {}
+    void keyDown (int) override {}
+    void keyUp (int) override {}
+    void mouseMove () override {}
+
+    bool ownLine (const std::string& verb, std::istringstream& in, const std::string& line, bool& ok,
+                  std::string& error) override
+    {
+        std::vector<std::string> words;
+        auto refuse = [&] (const std::string& why) {
+            ok = false;
+            error = verb + ": " + why;
+            return true;
+        };
+        if (verb == "state" || verb == "ready" || verb == "title" || verb == "quit")
+        {
+            for (std::string w; in >> w;)
+                words.push_back (w);
+        }
+        if (verb == "state")
+        {
+            if (!words.empty ())
+                return refuse ("no arguments");
+            LoadingState state;
+            if (loadingState (state))
+                std::printf ("state 0 %d %d %d %d\n", state.progress, state.splash, state.count, state.done ? 1 : 0);
+            else
+                std::printf ("state 1\n");
+            return true;
+        }
+        if (verb == "ready")
+        {
+            int most = kReadySeconds;
+            if (words.size () > 1 || (words.size () == 1 && !wholeNumber (words[0], most)) || most < 0)
+                return refuse ("a number of seconds or nothing");
+            const Clock::time_point start = Clock::now ();
+            const int frames = host.untilSwitch (most);
+            const long long ms =
+                std::chrono::duration_cast<std::chrono::milliseconds> (Clock::now () - start).count ();
+            if (frames >= 0)
+                std::printf ("ready %d %lld\n", frames, ms);
+            else if (!host.stopped)
+                std::printf ("timeout ready\n");
+            return true;
+        }
+        if (verb == "title")
+        {
+            if (!words.empty ())
+                return refuse ("no arguments");
+            std::printf ("title %s\n", g_window ? os::getTitle (g_window->getHandle ()).c_str () : "");
+            return true;
+        }
+        if (verb == "quit")
+        {
+            if (!words.empty ())
+                return refuse ("no arguments");
+            if (!host.quit ())
+                return refuse ("the run did not end");
+            return true;
+        }
+        // Time, input, drawing and snapshots run in any state.
+        static const char* const kAnyState[] = {"frames", "move", "click", "down", "up", "type", "draw", "snapshot"};
+        for (const char* any : kAnyState)
+            if (verb == any)
+                return false;
+        // The rest reach windows, players or the catalogue, which the loader
+        // holds until the switch.
+        if (g_gameState != 1)
+        {
+            if (host.untilSwitch (kReadySeconds) < 0)
+                return host.stopped ? refuse ("the run ended before the game started")
+                                    : refuse ("the game did not start within 60 s");
+        }
+        watch ();
+        return game.ownLine (verb, in, line, ok, error);
+    }
+
+    // The actions and the managers' scripts printed from the switch on.
+    void watch ()
+    {
+        if (watching || g_gameState != 1)
+            return;
+        if (gcGame* object = gcServices::getGame ())
+        {
+            watchGame (*object);
+            watching = true;
+        }
+    }
+
+    ~DriverLines () override
+    {
+        if (watching)
+            unwatchGame ();
+    }
+
+private:
+    DriverHost& host;
+    ZCGameLines& game;
+    bool watching = false;
+
+    static bool wholeNumber (const std::string& word, int& value)
+    {
+        std::istringstream in (word);
+        std::string rest;
+        return in >> value && !(in >> rest);
+    }
+};
+
+std::unique_ptr<DriverHost> g_host;
+std::istream* g_script = nullptr;
+int g_status = 0;
+ZCCallback g_runStart;
+
+// The frame slot around the game's: the snapshot is read back after
+// gameOnFrame and a batch flush, before the frame is presented.
+int snapshotFrame (intptr_t)
+{
+    const int result = ZCCallback::call (g_host->gameFrame, 0);
+    if (!g_host->pendingSnapshot.empty () && g_renderer && g_renderer->getDevice ())
+    {
+        g_renderer->flush ();
+        int width = 0, height = 0;
+        g_renderer->getDevice ()->frameSize (width, height);
+        std::vector<uint32_t> pixels (size_t (width > 0 ? width : 0) * size_t (height > 0 ? height : 0));
+        const std::string path = g_host->outsidePath (g_host->pendingSnapshot);
+        g_host->snapshotWritten = width > 0 && height > 0 &&
+                                  g_renderer->getDevice ()->captureFrame (pixels.data (), width, height) &&
+                                  writeFrameImage (path, pixels, width, height);
+        g_host->pendingSnapshot.clear ();
+    }
+    return result;
+}
+
+int runStart (intptr_t)
+{
+    DriverHost& host = *g_host;
+    if (!host.options.realTime)
+    {
+        // Every pass ticks and draws on the virtual clock: the limiters'
+        // slots would otherwise round against the whole milliseconds.
+        g_app->tickRateLimit = 0;
+        g_app->drawRateLimit = 0;
+        if (g_renderer && g_renderer->getDevice ())
+            g_renderer->getDevice ()->setPacing (false);
+    }
+    host.gameFrame = g_onFrame;
+    host.snapshotFrame.function = &snapshotFrame;
+    g_onFrame = &host.snapshotFrame;
+
+    gcGame* game = gcServices::getGame ();
+    if (!game || !gcServices::getWindowManager ())
+    {
+        std::fprintf (stderr, "%s: the services made no game object\n", kTool);
+        g_status = 1;
+    }
+    else
+    {
+        ZCGameLines gameLines (*game, host);
+        DriverLines lines (host, gameLines);
+        g_status = runScript (kTool, host, lines, *g_script, false, [&host] { return host.stopped; });
+        if (!host.quit ())
+        {
+            std::fprintf (stderr, "%s: the run did not end after a close request\n", kTool);
+            g_app->running = false;
+        }
+    }
+    if (!host.stopped)
+        g_app->running = false;
+    g_onFrame = host.gameFrame;
+    return 1;
+}
+}
+
+void installDriver (const ZS_GAME_DRIVER_OPTIONS& options, std::istream& script)
+{
+    g_host = std::make_unique<DriverHost> (options);
+    g_script = &script;
+    g_runStart.function = &runStart;
+    g_onRunStart = &g_runStart;
+    if (!options.realTime)
+    {
+        g_virtualMs = 0;
+        os::setFakeClock ([] { return g_virtualMs; }, nullptr, nullptr);
+    }
+}
+
+int driverScriptStatus ()
+{
+    return g_status;
+}

@@ -1,0 +1,21 @@
+// game_driver's run: the script on the main thread inside the game's run
+// loop (g_onRunStart), a frame being one pass of the framework's frame that
+// ticks, input going in as os events, each followed by a frame.
+#pragma once
+
+#include <istream>
+#include <string>
+
+struct ZS_GAME_DRIVER_OPTIONS
+{
+    bool realTime = false;      // keep the real clock and the GL pacing
+    bool skipSplashes = false;  // a key press in each loading frame that shows a splash
+    std::string startDir;       // where the driver started: script paths are read from there
+};
+
+// Puts the script into g_onRunStart and, unless realTime, replaces the
+// clock the frame timers read with the virtual one. script must outlive the
+// run.
+void installDriver (const ZS_GAME_DRIVER_OPTIONS& options, std::istream& script);
+// 0 after the whole script (or a stopped run), 1 after a bad line.
+int driverScriptStatus ();

@@ -1,0 +1,99 @@
+// game_driver: the real game, headless and scripted.
+//
+//   game_driver [--real-time] [--skip-splashes] SCRIPT [-- -KEY VALUE ...]
+//
+// Run from the folder that holds Resources/. SCRIPT is a file or "-" (standard
+// input); the pairs after "--" are the game's command line. The script knows
+// the lines of `window_tool game` and state, ready [MAX], title, snapshot
+// FILE and quit. Exit status: 0 after a normal run, 1 after a bad line, 2 for
+// a usage error, else the game's own.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/data/property_map.h"
+#include "engine/platform/application.h"
+#include "engine/shell/framework_state.h"
+#include "engine/shell/thread.h"
+#include "game/app/game_callbacks.h"
+#include "tools/common/headless/script.h"
+#include "tools/common/tool_cli.h"
+#include "tools/game_driver/driver.h"
+
+namespace
+{
+constexpr const char* kTool = "game_driver";
+constexpr int kNormalRun = 100500;
+
+const char kUsage[] = "usage: game_driver [--real-time] [--skip-splashes] SCRIPT [-- -KEY VALUE ...]\n";
+
+std::string currentDir ()
+{
+    std::vector<char> buffer (4096);
+    return getcwd (buffer.data (), buffer.size ()) ? std::string (buffer.data ()) : std::string ();
+}
+}
+
+int main (int argc, char** argv)
+{
+    ZS_GAME_DRIVER_OPTIONS options;
+    std::string scriptPath;
+    int i = 1;
+    for (; i < argc; ++i)
+    {
+        const char* argument = argv[i];
+        if (std::strcmp (argument, "--") == 0)
+        {
+            ++i;
+            break;
+        }
+        if (std::strcmp (argument, "--real-time") == 0)
+            options.realTime = true;
+        else if (std::strcmp (argument, "--skip-splashes") == 0)
+            options.skipSplashes = true;
+        else if (argument[0] == '-' && argument[1] == '-')
+            return ZEK::toolUsage (kUsage);
+        else if (scriptPath.empty ())
+            scriptPath = argument;
+        else
+            return ZEK::toolUsage (kUsage);
+    }
+    if (scriptPath.empty ())
+        return ZEK::toolUsage (kUsage);
+    options.startDir = currentDir ();
+
+    std::ifstream scriptFile;
+    std::istream* script = nullptr;
+    if (!openScript (kTool, scriptPath, scriptFile, script))
+        return ZEK::kToolUsage;
+
+    // The game's command line: the pairs after "--" (argv[0] is skipped).
+    g_commandLine = new ZCPropertyMap;
+    std::vector<char*> pairs {argv[0]};
+    for (; i < argc; ++i)
+        pairs.push_back (argv[i]);
+    ZCApplication::parseCommandLine (int (pairs.size ()), pairs.data (), *g_commandLine);
+
+    installDriver (options, *script);
+    const int result = gameMain (0);
+    const int status = driverScriptStatus () != 0 ? ZEK::kToolFailure
+                       : result == kNormalRun     ? ZEK::kToolSuccess
+                                                  : result;
+
+    // As the framework's entry point ends: a thread still running (the
+    // loader after a close while loading, the sound thread) would abort the
+    // process in its destructor at exit.
+    if (ZCThread::runningCount () > 0)
+    {
+        std::fflush (stdout);
+        std::fflush (stderr);
+        std::_Exit (status);
+    }
+    return status;
+}
