@@ -72,7 +72,9 @@ protected:
         fs::create_directories (home);
         const fs::path scriptFile = root / ("script-" + std::to_string (k) + ".txt");
         writeFile (scriptFile, script);
-        std::string command = "cd '" + root.string () + "' && XDG_DATA_HOME='" + home.string () + "' exec '" ZC_GAME_DRIVER "'";
+        // One rendering thread per process: software GL otherwise starts a
+        // thread per core in each of the runs at once.
+        std::string command = "cd '" + root.string () + "' && LP_NUM_THREADS=1 XDG_DATA_HOME='" + home.string () + "' exec '" ZC_GAME_DRIVER "'";
         for (const std::string& arg : args)
             command += " '" + arg + "'";
         command += " < '" + scriptFile.string () + "' > '" + out (k).string () + "' 2> '" + err (k).string () + "'";
@@ -121,7 +123,9 @@ bool sanitizerReport (const std::string& errors)
 }
 
 // The loader and the main thread meet at every start-up; twenty of them, a
-// few at a time, each reaching the game and closing normally.
+// few at a time, each reaching the game and closing normally. On the real
+// clock, as the game runs: the frames are paced rather than spun while the
+// loader works, so each run renders only a handful.
 TEST_F (GameStart, TwentyStartUpsWithoutSplashesEndCleanly)
 {
     setSplashes ("");
@@ -130,7 +134,7 @@ TEST_F (GameStart, TwentyStartUpsWithoutSplashesEndCleanly)
     {
         pid_t pids[kAtOnce];
         for (int k = 0; k < kAtOnce; ++k)
-            pids[k] = start (first + k, "ready 120\nstate\nquit\n");
+            pids[k] = start (first + k, "ready 120\nstate\nquit\n", {"--real-time", "-"});
         for (int k = 0; k < kAtOnce; ++k)
         {
             const int run = first + k;
