@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
-#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+
+#include "tests/tools/gl/png_picture.h"
 
 namespace
 {
@@ -168,29 +169,8 @@ TEST_F (GameStart, AKeyWhileLoadingSkipsOneSplash)
     EXPECT_FALSE (sanitizerReport (readFile (err (0)))) << readFile (err (0));
 }
 
-struct Picture
-{
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    uint32_t at (int x, int y) const
-    {
-        const size_t i = (size_t (y) * size_t (width) + size_t (x)) * 3;
-        return uint32_t (rgb[i]) << 16 | uint32_t (rgb[i + 1]) << 8 | rgb[i + 2];
-    }
-};
-
-Picture load (const fs::path& png)
-{
-    Picture p;
-    int channels = 0;
-    unsigned char* pixels = stbi_load (png.c_str (), &p.width, &p.height, &channels, 3);
-    if (pixels)
-    {
-        p.rgb.assign (pixels, pixels + size_t (p.width) * size_t (p.height) * 3);
-        stbi_image_free (pixels);
-    }
-    return p;
-}
+using pngtest::Picture;
+using pngtest::load;
 
 uint8_t red (uint32_t c) { return uint8_t (c >> 16); }
 uint8_t green (uint32_t c) { return uint8_t (c >> 8); }
