@@ -11,33 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/command_run.h"
+
 namespace windowtool
 {
-struct Run
-{
-    int status = -1;
-    std::vector<std::string> lines;
-};
+using Run = ZS_COMMAND_RUN;
 
 // The tool run in the build's run folder with args appended; stderr goes to
 // the test's log.
 inline Run run (const std::string& args)
 {
-    Run r;
-    const std::string command = "cd '" ZC_RUN_DIR "/..' && '" ZC_WINDOW_TOOL "' " + args;
-    FILE* pipe = popen (command.c_str (), "r");
-    if (!pipe)
-        return r;
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = std::fread (buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append (buffer, n);
-    const int raw = pclose (pipe);
-    r.status = WIFEXITED (raw) ? WEXITSTATUS (raw) : -1;
-    std::istringstream in (out);
-    for (std::string line; std::getline (in, line);)
-        r.lines.push_back (line);
-    return r;
+    return runCommand ("cd '" ZC_RUN_DIR "/..' && '" ZC_WINDOW_TOOL "' " + args);
 }
 
 // want appears in lines in this order (other lines may come between).

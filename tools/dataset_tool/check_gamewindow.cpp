@@ -72,37 +72,6 @@ void readReferences (ZCCheckEngine& engine, References& references)
     }
 }
 
-// The services the windows read as they load and go, for the check's while.
-class WindowServices
-{
-public:
-    WindowServices (References& references, ZCFontLibrary* fonts)
-        : oldTexts (gcServices::getTextTable ()), oldFonts (gcServices::getFontLibrary ()),
-          oldEffects (gcServices::getParticleLibrary ()), oldNotifier (gcServices::getNotifier ())
-    {
-        gcServices::setTextTable (references.haveTexts ? &references.texts : nullptr);
-        gcServices::setFontLibrary (fonts);
-        gcServices::setParticleLibrary (references.haveEffects ? &references.effects : nullptr);
-        gcServices::setNotifier (&notifier);
-    }
-    ~WindowServices ()
-    {
-        gcServices::setNotifier (oldNotifier);
-        gcServices::setParticleLibrary (oldEffects);
-        gcServices::setFontLibrary (oldFonts);
-        gcServices::setTextTable (oldTexts);
-    }
-    WindowServices (const WindowServices&) = delete;
-    WindowServices& operator= (const WindowServices&) = delete;
-
-private:
-    ZEK::gNotifier notifier; // outlives the windows, which leave it as they go
-    ZCTextTable* oldTexts;
-    ZCFontLibrary* oldFonts;
-    ZCParticleLibrary* oldEffects;
-    ZEK::gNotifier* oldNotifier;
-};
-
 // The description's settings as the windows read them: each child's "key"
 // and "value", the first of equal keys kept.
 std::map<std::string, std::string> readSettings (const pugi::xml_node& root)
@@ -304,7 +273,8 @@ void checkGameWindows (ZCCheckEngine& engine, ZCCheckState& state)
 {
     References references;
     readReferences (engine, references);
-    WindowServices services (references, &state.fonts);
+    ZCCheckWindowServices services (references.haveTexts ? &references.texts : nullptr, &state.fonts,
+                                    references.haveEffects ? &references.effects : nullptr);
     ZCWindowManager manager (&gameCreateWindow, references.haveTexts ? &references.texts : nullptr);
     std::map<std::string, Made> described;
     std::map<std::string, std::set<std::string>> listWindows;

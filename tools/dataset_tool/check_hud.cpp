@@ -444,34 +444,6 @@ void checkDescription (ZCCheckEngine& engine, ZCCheckState& state, const Referen
     checkPlaces (engine, state, references, name, window.getGui ()->root);
 }
 
-// The services the HUD windows read as they load, for the check's while.
-class HudServices
-{
-public:
-    HudServices (ZCTextTable* texts, ZCFontLibrary* fonts)
-        : oldTexts (gcServices::getTextTable ()), oldFonts (gcServices::getFontLibrary ()),
-          oldNotifier (gcServices::getNotifier ())
-    {
-        gcServices::setTextTable (texts);
-        gcServices::setFontLibrary (fonts);
-        gcServices::setNotifier (&notifier);
-    }
-    ~HudServices ()
-    {
-        gcServices::setNotifier (oldNotifier);
-        gcServices::setFontLibrary (oldFonts);
-        gcServices::setTextTable (oldTexts);
-    }
-    HudServices (const HudServices&) = delete;
-    HudServices& operator= (const HudServices&) = delete;
-
-private:
-    ZEK::gNotifier notifier; // outlives the windows, which leave it as they go
-    ZCTextTable* oldTexts;
-    ZCFontLibrary* oldFonts;
-    ZEK::gNotifier* oldNotifier;
-};
-
 // One edition's list through a HUD manager of its own, as the gameplay has.
 void checkList (ZCCheckEngine& engine, ZCCheckState& state, References& references, const std::string& listName,
                 std::set<std::string>& described, std::set<std::string>& unmade, std::set<std::string>& made)
@@ -480,7 +452,9 @@ void checkList (ZCCheckEngine& engine, ZCCheckState& state, References& referenc
     pugi::xml_document* list = engine.acquireXml (state.report, kKind, listName, dataset::kEditions);
     if (!list)
         return;
-    HudServices services (references.haveTexts ? &references.texts : nullptr, &state.fonts);
+    // The particle library stays the one in place.
+    ZCCheckWindowServices services (references.haveTexts ? &references.texts : nullptr, &state.fonts,
+                                    gcServices::getParticleLibrary ());
     gcHUDManager manager (nullptr);
     std::set<std::string> names;
     for (pugi::xml_node entry : list->document_element ().children ())

@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/notifier.h"
 #include "engine/io/config.h"
 #include "engine/io/repository.h"
 #include "engine/media/font_library.h"
 #include "game/cards/pack_catalogue.h"
 #include "tools/common/headless/headless_engine.h"
 #include "tools/dataset_tool/check_report.h"
+
+class ZCParticleLibrary;
+class ZCTextTable;
 
 // A pack as the catalogue loaded it.
 struct ZS_CHECK_PACK
@@ -108,6 +112,25 @@ ZS_WINDOW_REFERENCES readWindowReferences (ZCCheckEngine& engine);
 // reported under kind.
 void checkWindowDescription (ZCCheckEngine& engine, ZCCheckState& state, const ZS_WINDOW_REFERENCES& references,
                              const char* kind, const std::string& name, const pugi::xml_node& root);
+
+// The services that windows read as they load and go (texts, fonts,
+// effects and a bus of the check's own), set for the scope's while and the
+// earlier ones put back at its end.
+class ZCCheckWindowServices
+{
+public:
+    ZCCheckWindowServices (ZCTextTable* texts, ZCFontLibrary* fonts, ZCParticleLibrary* effects);
+    ~ZCCheckWindowServices ();
+    ZCCheckWindowServices (const ZCCheckWindowServices&) = delete;
+    ZCCheckWindowServices& operator= (const ZCCheckWindowServices&) = delete;
+
+private:
+    ZEK::gNotifier notifier; // outlives the windows, which leave it as they go
+    ZCTextTable* oldTexts;
+    ZCFontLibrary* oldFonts;
+    ZCParticleLibrary* oldEffects;
+    ZEK::gNotifier* oldNotifier;
+};
 
 // Each check adds its count and its problems to state.report.
 void checkSettings (ZCCheckEngine& engine, ZCCheckState& state);

@@ -16,6 +16,7 @@
 #include "engine/media/sound_manager.h"
 #include "engine/media/sprite.h"
 #include "engine/ui/window.h"
+#include "game/app/services.h"
 #include "tools/dataset_tool/check_state.h"
 
 namespace
@@ -156,4 +157,22 @@ void checkWindows (ZCCheckEngine& engine, ZCCheckState& state)
         state.report.count ("window");
         checkWindowDescription (engine, state, lists, "window", name, root);
     }
+}
+
+ZCCheckWindowServices::ZCCheckWindowServices (ZCTextTable* texts, ZCFontLibrary* fonts, ZCParticleLibrary* effects)
+    : oldTexts (gcServices::getTextTable ()), oldFonts (gcServices::getFontLibrary ()),
+      oldEffects (gcServices::getParticleLibrary ()), oldNotifier (gcServices::getNotifier ())
+{
+    gcServices::setTextTable (texts);
+    gcServices::setFontLibrary (fonts);
+    gcServices::setParticleLibrary (effects);
+    gcServices::setNotifier (&notifier);
+}
+
+ZCCheckWindowServices::~ZCCheckWindowServices ()
+{
+    gcServices::setNotifier (oldNotifier);
+    gcServices::setParticleLibrary (oldEffects);
+    gcServices::setFontLibrary (oldFonts);
+    gcServices::setTextTable (oldTexts);
 }

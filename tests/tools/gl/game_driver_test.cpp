@@ -13,17 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/command_run.h"
 #include "tests/tools/gl/png_picture.h"
 
 namespace
 {
 namespace fs = std::filesystem;
 
-struct DriverRun
-{
-    int status = -1;
-    std::vector<std::string> lines;
-};
+using DriverRun = ZS_COMMAND_RUN;
 
 class GameDriverTest : public ::testing::Test
 {
@@ -49,22 +46,7 @@ protected:
             std::fputs (script.c_str (), out);
             std::fclose (out);
         }
-        DriverRun r;
-        const std::string command =
-            "cd '" ZC_RUN_DIR "' && '" ZC_GAME_DRIVER "' " + args + " < '" + scriptFile.string () + "'";
-        FILE* pipe = popen (command.c_str (), "r");
-        if (!pipe)
-            return r;
-        std::string out;
-        char buffer[4096];
-        for (size_t n; (n = std::fread (buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append (buffer, n);
-        const int raw = pclose (pipe);
-        r.status = WIFEXITED (raw) ? WEXITSTATUS (raw) : -1;
-        std::istringstream in (out);
-        for (std::string line; std::getline (in, line);)
-            r.lines.push_back (line);
-        return r;
+        return runCommand ("cd '" ZC_RUN_DIR "' && '" ZC_GAME_DRIVER "' " + args + " < '" + scriptFile.string () + "'");
     }
 
     static std::vector<std::string> words (const std::string& line)
