@@ -500,4 +500,9 @@ int truncToInt (double v)
         return INT_MAX;
     return static_cast<int> (v);
 }
+
+int clampToI32 (int64_t v)
+{
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int> (v);
+}
 } // namespace ZEK

@@ -207,4 +207,8 @@ bool isPointInRect (const ZS_POINTi& p, int left, int top, int right, int bottom
 uint32_t unitToByte (float v);
 // v truncated toward zero; beyond int's range it stops at its ends.
 int truncToInt (double v);
+
+// Sums and products of counters and scores from files, taken in 64 bits,
+// held in the i32 range.
+int clampToI32 (int64_t v);
 }

@@ -226,8 +226,7 @@ void gcGameplay::setLevelInt (const char* key, int value)
 
 void gcGameplay::addLevelInt (const char* key, int delta)
 {
-    const int64_t sum = int64_t (levelProperties.getInt (key)) + delta;
-    setLevelInt (key, sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : int (sum));
+    setLevelInt (key, ZEK::clampToI32 (int64_t (levelProperties.getInt (key)) + delta));
 }
 
 void gcGameplay::onPropertyListChanged (void* self, const char* key, const ZEK::gPlist* list)

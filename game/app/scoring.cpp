@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include "engine/data/math.h"
 #include "engine/data/strings.h"
 #include "engine/media/particle_library.h"
 #include "engine/media/particles.h"
@@ -23,8 +24,7 @@
 
 int sumOfValues (const std::vector<int>& values)
 {
-    const int64_t sum = std::accumulate (values.begin (), values.end (), int64_t (0));
-    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : int (sum);
+    return ZEK::clampToI32 (std::accumulate (values.begin (), values.end (), int64_t (0)));
 }
 
 std::wstring formatLevelScoreText (const std::vector<int>& values, int maxScore, const std::wstring& separator)
@@ -97,8 +97,7 @@ void gcGameplay::scoreRemoval (gcCard* a, gcCard* b, bool bonus, bool chain)
     gcGame::playSound ("card_fly");
     const int specials = (a && a->live.isSpecial ? 1 : 0) + (b && b->live.isSpecial ? 1 : 0);
     const char* key = specials == 2 ? "special_two" : specials == 1 ? "special_one" : "no_special";
-    const int64_t wide = int64_t (scoreSettings.getInt (key)) * multiplier.getLevel ();
-    const int points = wide > INT32_MAX ? INT32_MAX : wide < INT32_MIN ? INT32_MIN : int (wide);
+    const int points = ZEK::clampToI32 (int64_t (scoreSettings.getInt (key)) * multiplier.getLevel ());
     addLevelInt ("score_earned", points);
     gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
     if (player)

@@ -1,6 +1,5 @@
 #include "game/cards/pack_catalogue.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -15,12 +14,6 @@
 
 namespace
 {
-int clampToI32 (int64_t value)
-{
-    return static_cast<int> (std::clamp<int64_t> (value, std::numeric_limits<int32_t>::min (),
-                                                   std::numeric_limits<int32_t>::max ()));
-}
-
 bool isElement (const pugi::xml_node& node)
 {
     return node.type () == pugi::node_element;
@@ -99,7 +92,7 @@ int gcPack::getMaxScore () const
     int64_t sum = 0;
     for (const gPackLevel& level : levels)
         sum += level.specialCards;
-    return clampToI32 (sum);
+    return ZEK::clampToI32 (sum);
 }
 
 int gcPack::getScoreToWin () const
@@ -235,7 +228,7 @@ int gcPackCatalogue::getMissingScore (const std::string& packName, int difficult
         return 0;
     // Both numbers come from files: subtract wide.
     const int64_t missing = int64_t (pack->getScoreToWin ()) - int64_t (progress->getTotalScore ());
-    return missing > 0 ? clampToI32 (missing) : 0;
+    return missing > 0 ? ZEK::clampToI32 (missing) : 0;
 }
 
 bool gcPackCatalogue::areAllPacksWon (int difficulty) const

@@ -1,14 +1,13 @@
 #include "game/cards/player_solitaire.h"
 
-#include <algorithm>
 #include <cstring>
 #include <exception>
-#include <limits>
 #include <utility>
 
 #include <pugixml.hpp>
 
 #include "engine/data/binary_file.h"
+#include "engine/data/math.h"
 #include "engine/io/repository.h"
 #include "engine/media/renderer.h"
 #include "engine/shell/framework_state.h"
@@ -29,14 +28,6 @@ constexpr Counter kDefaults[] = {
     {"player_strike_counter", 0},   {"player_strike_counter_max", 0}, {"player_undo_amount", 0},
     {"player_undo_counter", 0},     {"player_undo_bought", 0},
 };
-
-// Counters change by amounts that come from the save file and the shop: the
-// sum is taken in 64 bits and held in the i32 range.
-int saturated (int64_t value)
-{
-    return static_cast<int> (std::clamp<int64_t> (value, std::numeric_limits<int32_t>::min (),
-                                                  std::numeric_limits<int32_t>::max ()));
-}
 }
 
 gPlayer_Solitaire::gPlayer_Solitaire ()
@@ -63,14 +54,15 @@ int gPlayer_Solitaire::getProperty (const char* key) const
 void gPlayer_Solitaire::addProperty (const char* key, int delta)
 {
     if (std::strcmp (key, "player_money") == 0)
-        properties.setInt ("player_money_counter", saturated (int64_t (getProperty ("player_money_counter")) + delta));
-    properties.setInt (key, saturated (int64_t (getProperty (key)) + delta));
+        properties.setInt ("player_money_counter",
+                           ZEK::clampToI32 (int64_t (getProperty ("player_money_counter")) + delta));
+    properties.setInt (key, ZEK::clampToI32 (int64_t (getProperty (key)) + delta));
 }
 
 void gPlayer_Solitaire::subtractProperty (const char* key, int amount)
 {
     const int value = getProperty (key);
-    properties.setInt (key, amount <= value ? saturated (int64_t (value) - amount) : 0);
+    properties.setInt (key, amount <= value ? ZEK::clampToI32 (int64_t (value) - amount) : 0);
 }
 
 void gPlayer_Solitaire::setProperty (const char* key, int value)

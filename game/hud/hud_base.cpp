@@ -1,10 +1,10 @@
 #include "game/hud/hud_base.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include <pugixml.hpp>
 
+#include "engine/data/math.h"
 #include "engine/data/strings.h"
 #include "engine/services/store_items.h"
 #include "engine/ui/label.h"
@@ -125,12 +125,7 @@ int gcHUD_Base::readInt (const ZEK::gAny* value)
     if (const int* i = held<int> (value))
         return *i;
     if (const float* f = held<float> (value))
-    {
-        if (std::isnan (*f))
-            return 0;
-        const double t = std::trunc (double (*f));
-        return t >= double (INT32_MAX) ? INT32_MAX : t <= double (INT32_MIN) ? INT32_MIN : int (t);
-    }
+        return ZEK::truncToInt (double (*f));
     if (const bool* b = held<bool> (value))
         return *b ? 1 : 0;
     return 0;
