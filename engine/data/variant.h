@@ -82,6 +82,13 @@ T& gAnyCast (gAny& value)
     return const_cast<T&> (gAnyCast<T> (static_cast<const gAny&> (value)));
 }
 
+// The held value as kind T, or null for another kind, nothing or a null value.
+template <class T>
+const T* gAnyPointer (const gAny* value)
+{
+    return value ? boost::any_cast<T> (static_cast<const boost::any*> (value)) : nullptr;
+}
+
 // The to-text functions. The numeric ones write with a text stream's default
 // formatting in the classic locale: six significant digits in the shorter of
 // fixed and exponent notation, as printf "%g". Each throws gBadCast when the

@@ -66,16 +66,10 @@ const char kEarsFile[] = "data/share/main/other ears.xml";
 const char kCardFacesFile[] = "data/share/main/other cards_faces.xml";
 const char kSavedSettings[] = "game.plist";
 
-template <class T>
-const T* held (const ZEK::gAny* value)
-{
-    return value ? boost::any_cast<T> (static_cast<const boost::any*> (value)) : nullptr;
-}
-
 // A text value; empty when absent or of another kind.
 std::string textOf (const ZEK::gPlist& list, const char* key)
 {
-    const std::string* text = held<std::string> (list.get (key));
+    const std::string* text = ZEK::gAnyPointer<std::string> (list.get (key));
     return text ? *text : std::string ();
 }
 
@@ -279,7 +273,7 @@ bool gcServices::loadSettings (const char* file)
         // A root without a readable dictionary is a missing file.
         return false;
     }
-    const bool* fullscreen = held<bool> (saved.get ("fullscreen"));
+    const bool* fullscreen = ZEK::gAnyPointer<bool> (saved.get ("fullscreen"));
     settings.setBool ("fullscreen", fullscreen && *fullscreen);
     settings.setString ("player_hash", textOf (saved, "player_hash").c_str ());
     return true;
@@ -316,7 +310,7 @@ bool gcServices::saveSettings ()
 
 bool gcServices::isFullscreen ()
 {
-    const bool* value = held<bool> (settings.get ("fullscreen"));
+    const bool* value = ZEK::gAnyPointer<bool> (settings.get ("fullscreen"));
     return value && *value;
 }
 
@@ -478,7 +472,7 @@ void gcServices::setChainVariant (int variant)
 
 bool gcServices::editionFlag (const char* key)
 {
-    const bool* value = held<bool> (editions.section.get (key));
+    const bool* value = ZEK::gAnyPointer<bool> (editions.section.get (key));
     return value && *value;
 }
 

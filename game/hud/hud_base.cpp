@@ -15,12 +15,6 @@
 
 namespace
 {
-template <class T>
-const T* held (const ZEK::gAny* value)
-{
-    return value ? boost::any_cast<T> (static_cast<const boost::any*> (value)) : nullptr;
-}
-
 // Splits at '|', empty pieces kept (a trailing separator gives no empty last piece).
 std::vector<std::string> pieces (const std::string& text)
 {
@@ -122,11 +116,11 @@ void gcHUD_Base::applyStoreLinks ()
 
 int gcHUD_Base::readInt (const ZEK::gAny* value)
 {
-    if (const int* i = held<int> (value))
+    if (const int* i = ZEK::gAnyPointer<int> (value))
         return *i;
-    if (const float* f = held<float> (value))
+    if (const float* f = ZEK::gAnyPointer<float> (value))
         return ZEK::truncToInt (double (*f));
-    if (const bool* b = held<bool> (value))
+    if (const bool* b = ZEK::gAnyPointer<bool> (value))
         return *b ? 1 : 0;
     return 0;
 }
