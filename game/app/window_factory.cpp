@@ -4,8 +4,16 @@
 
 #include "engine/ui/editbox_window.h"
 #include "engine/ui/simple_window.h"
+#include "game/screens/confirm_ex_window.h"
+#include "game/screens/credits_window.h"
 #include "game/screens/finish_panel.h"
+#include "game/screens/game_mode_window.h"
+#include "game/screens/help_window.h"
+#include "game/screens/level_window.h"
+#include "game/screens/pack_window.h"
 #include "game/screens/pause_window.h"
+#include "game/screens/players_window.h"
+#include "game/screens/title_window.h"
 
 namespace
 {
@@ -14,7 +22,7 @@ namespace
 // the services links their registrations too, whatever else it names.
 struct Registrar
 {
-    Registrar () {}
+    Registrar () { gcWindow_Pack::registerType ("KT_WINDOW_PACK"); }
 };
 const Registrar registrar;
 
@@ -31,9 +39,17 @@ struct Row
 };
 
 const Row kRows[] = {
+    {"KT_WINDOW_TITLE_TOP", &make<KT_WINDOW_TITLE_TOP>},
+    {"KT_WINDOW_TITLE", &make<KT_WINDOW_TITLE>},
+    {"KT_WINDOW_HELP", &make<KT_WINDOW_HELP>},
+    {"KT_WINDOW_PLAYERS", &make<KT_WINDOW_PLAYERS>},
     {"G_WINDOW_EDITBOX", &make<ZCWindow_Editbox>},
+    {"KT_WINDOW_LEVEL", &make<KT_WINDOW_LEVEL>},
     {"G_WINDOW_SIMPLE", &make<ZCWindow_Simple>},
+    {"KT_WINDOW_CONFIRM_EX", &make<KT_WINDOW_CONFIRM_EX>},
+    {"KT_WINDOW_GAME_MODE", &make<KT_WINDOW_GAME_MODE>},
     {"KT_WINDOW_PAUSE", &make<KT_WINDOW_PAUSE>},
+    {"KT_WINDOW_CREDITS", &make<KT_WINDOW_CREDITS>},
     {"KT_FINISH_PANEL", &make<KT_FINISH_PANEL>},
     {"KT_WINDOW_LEVEL_SCORE", &make<KT_WINDOW_LEVEL_SCORE>},
 };

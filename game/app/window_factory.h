@@ -6,8 +6,8 @@
 
 class ZCWindow;
 
-// "G_WINDOW_EDITBOX", "G_WINDOW_SIMPLE", "KT_WINDOW_PAUSE", "KT_FINISH_PANEL"
-// and "KT_WINDOW_LEVEL_SCORE" (whole texts, case-sensitive), loaded with the
+// The game's screens, the engine's edit box and simple window, the in-level
+// windows (whole texts, case-sensitive; see kRows), loaded with the
 // document's root; null for a root without "_type" or "_name", and for any
 // other type.
 ZCWindow* gameCreateWindow (pugi::xml_document* description);

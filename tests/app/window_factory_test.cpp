@@ -10,6 +10,7 @@
 #include "engine/ui/confirm_window.h"
 #include "engine/ui/editbox_window.h"
 #include "engine/ui/simple_window.h"
+#include "game/screens/pack_window.h"
 #include "tests/app/level_windows_fixture.h"
 
 using namespace levelwindows;
@@ -53,9 +54,17 @@ TEST_F (WindowFactory, EachRowMakesItsClassLoadedAndNothingElseMakesAWindow)
         const char* made; // the class; null: no window
     };
     const Case cases[] = {
+        {"KT_WINDOW_TITLE_TOP", "w", "KT_WINDOW_TITLE_TOP"},
+        {"KT_WINDOW_TITLE", "w", "KT_WINDOW_TITLE"},
+        {"KT_WINDOW_HELP", "w", "KT_WINDOW_HELP"},
+        {"KT_WINDOW_PLAYERS", "w", "KT_WINDOW_PLAYERS"},
         {"G_WINDOW_EDITBOX", "w", "ZCWindow_Editbox"},
+        {"KT_WINDOW_LEVEL", "w", "KT_WINDOW_LEVEL"},
         {"G_WINDOW_SIMPLE", "w", "ZCWindow_Simple"},
+        {"KT_WINDOW_CONFIRM_EX", "w", "KT_WINDOW_CONFIRM_EX"},
+        {"KT_WINDOW_GAME_MODE", "w", "KT_WINDOW_GAME_MODE"},
         {"KT_WINDOW_PAUSE", "w", "KT_WINDOW_PAUSE"},
+        {"KT_WINDOW_CREDITS", "w", "KT_WINDOW_CREDITS"},
         {"KT_FINISH_PANEL", "w", "KT_FINISH_PANEL"},
         {"KT_WINDOW_LEVEL_SCORE", "w", "KT_WINDOW_LEVEL_SCORE"},
         {"KT_WINDOW_PAUSEX", "w", nullptr},
@@ -65,7 +74,8 @@ TEST_F (WindowFactory, EachRowMakesItsClassLoadedAndNothingElseMakesAWindow)
         {nullptr, "w", nullptr},
         {"KT_WINDOW_PAUSE", nullptr, nullptr},
         // The screens of later work and the registry's own types.
-        {"KT_WINDOW_TITLE", "w", nullptr},
+        {"KT_WINDOW_TITLE_TO", "w", nullptr},
+        {"KT_WINDOW_SHOP", "w", nullptr},
         {"KT_WINDOW_PACK", "w", nullptr},
         {"G_WINDOW_CONFIRM", "w", nullptr},
     };
@@ -95,8 +105,10 @@ TEST_F (WindowFactory, TheMainManagerMakesTheGamesWindowsAndTheRegistrysConfirm)
     EXPECT_NE (load<KT_FINISH_PANEL> (desk, "finish.xml", finishXml ()), nullptr);
     EXPECT_NE (load<KT_WINDOW_LEVEL_SCORE> (desk, "score.xml", scoreXml ()), nullptr);
     EXPECT_NE (load<ZCWindow_Confirm> (desk, "confirm.xml", confirmXml ("gameplay_restart_confirm")), nullptr);
-    EXPECT_EQ (load (desk, "title.xml", window ("KT_WINDOW_TITLE", "title", "")), nullptr) << "no class yet";
-    EXPECT_EQ (desk.windows.getWindows ().size (), 4u) << "the list goes on after a type without class";
+    EXPECT_NE (load<gcWindow_Pack> (desk, "packs.xml", window ("KT_WINDOW_PACK", "packs", "")), nullptr)
+        << "from the registry";
+    EXPECT_EQ (load (desk, "shop.xml", window ("KT_WINDOW_SHOP", "shop", "")), nullptr) << "no class yet";
+    EXPECT_EQ (desk.windows.getWindows ().size (), 5u) << "the list goes on after a type without class";
     // The manager localised the labels: the finish panel's formats are the texts.
     EXPECT_EQ (labelText (desk.windows.findWindow ("gameplay_finish"), 5), "Level %d");
 }

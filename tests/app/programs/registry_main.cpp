@@ -7,9 +7,12 @@
 
 int main ()
 {
-    const bool confirm = ZCWindowCreatorRegistry::find ("G_WINDOW_CONFIRM") != nullptr;
+    const bool confirm = ZCWindowCreatorRegistry::find ("G_WINDOW_CONFIRM") != nullptr &&
+                         ZCWindowCreatorRegistry::find ("KT_WINDOW_PACK") != nullptr;
     bool shadowed = false;
-    for (const char* type : {"G_WINDOW_EDITBOX", "G_WINDOW_SIMPLE", "KT_WINDOW_PAUSE", "KT_FINISH_PANEL",
+    for (const char* type : {"KT_WINDOW_TITLE_TOP", "KT_WINDOW_TITLE", "KT_WINDOW_HELP", "KT_WINDOW_PLAYERS",
+                             "G_WINDOW_EDITBOX", "KT_WINDOW_LEVEL", "G_WINDOW_SIMPLE", "KT_WINDOW_CONFIRM_EX",
+                             "KT_WINDOW_GAME_MODE", "KT_WINDOW_PAUSE", "KT_WINDOW_CREDITS", "KT_FINISH_PANEL",
                              "KT_WINDOW_LEVEL_SCORE"})
         shadowed = shadowed || ZCWindowCreatorRegistry::find (type) != nullptr;
     // The services' init is what brings the game's windows into a program.

@@ -1,0 +1,11 @@
+// The credits: one button closes.
+#pragma once
+
+#include "engine/ui/window.h"
+
+class KT_WINDOW_CREDITS : public ZCWindow
+{
+public:
+    ~KT_WINDOW_CREDITS () override;
+    void onButton (int controlId) override;
+};
