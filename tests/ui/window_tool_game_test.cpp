@@ -1,7 +1,8 @@
 // window_tool game on a copy of the built data set whose player has passed
 // the tutorial, each test with an application-data folder of its own: a
 // level played to its end, the finish panel's and the pause window's
-// commands, a level played from its file, and the tool's refusals.
+// commands, a level played from its file, the window waits, tree, player,
+// sync and exit-now lines, and the tool's refusals.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -177,6 +178,35 @@ TEST_F (WindowToolGame, ALevelFromItsFileCanOnlyBeRestarted)
     EXPECT_EQ (count (r.lines, "action level_close_levels"), 0);
 }
 
+// The pause opened at rest (its fade done), its tree, closed by resume, a
+// wait that runs out; then the player, and an exit that ends the script.
+TEST_F (WindowToolGame, WindowWaitsTreePlayerAndExitNow)
+{
+    const windowtool::Run r = play ("start 0 pack_01\nidle\npress HUD_buttons 1\nuntil-open gameplay_pause\n"
+                                    "element gameplay_pause 10\ntree gameplay_pause\npress gameplay_pause 1\n"
+                                    "until-closed gameplay_pause\nuntil-open gameplay_pause 3\ntree nowhere\n"
+                                    "press gameplay_pause 1 0.0\nplayer\nsync one  two\nexit-now\nlevel\n");
+    ASSERT_EQ (r.status, 0);
+    EXPECT_TRUE (inOrder (r.lines, {"opened gameplay_pause", "element 10 9 1 1.00 480 280", "action level_resume",
+                                    "closed gameplay_pause", "timeout gameplay_pause", "none nowhere",
+                                    "none gameplay_pause 1 0.0", "sync one  two"}));
+    // The tree's button 1 where press clicks it, its label's text below it.
+    const std::string pressed = last (r.lines, "press gameplay_pause 1 ");
+    ASSERT_FALSE (pressed.empty ());
+    const std::string at = pressed.substr (std::string ("press gameplay_pause 1 ").size ());
+    EXPECT_TRUE (inOrder (r.lines, {"node gameplay_pause - 10 IMAGE 512 384 1 - data/share/image/gui dialog_panel.png",
+                                    "node gameplay_pause - 1 BUTTON5 " + at + " 1 0",
+                                    "node gameplay_pause - 11 WLABEL " + at + " 1 - \"Resume\""}));
+    EXPECT_EQ (last (r.lines, "item "), "");
+    EXPECT_EQ (last (r.lines, "player "),
+               "player player sound=0.800 music=0.800 cursor=1 tutorial=1 difficulty=0 player_back_id=0 "
+               "player_faces_id=0 player_joker_amount=3 player_joker_counter=0 player_money=100 "
+               "player_money_counter=0 player_shuffle_amount=3 player_shuffle_counter=0 player_slots_amount=2 "
+               "player_strike_counter=0 player_strike_counter_max=0 player_undo_amount=5 player_undo_bought=0 "
+               "player_undo_counter=0");
+    EXPECT_EQ (r.lines.back (), "sync one  two") << "nothing runs after exit-now";
+}
+
 TEST_F (WindowToolGame, RefusalsAndFailedStartsEndWithTheirStatus)
 {
     struct Case
@@ -189,6 +219,10 @@ TEST_F (WindowToolGame, RefusalsAndFailedStartsEndWithTheirStatus)
                           Case {"start 0\n", "", 1}, Case {"idle x\n", "", 1}, Case {"take -1\n", "", 1},
                           Case {"press HUD_buttons\n", "", 1}, Case {"level 1\n", "", 1},
                           Case {"element nowhere 1\n", "", 1}, Case {"level\n", "--level Pack01/none.xml", 1},
+                          Case {"until-open\n", "", 1}, Case {"until-closed title_exit -1\n", "", 1},
+                          Case {"tree\n", "", 1}, Case {"press title_exit 3 1\n", "", 1},
+                          Case {"press title_exit 3 1.x\n", "", 1}, Case {"player 1\n", "", 1},
+                          Case {"sync\n", "", 1}, Case {"exit-now 1\n", "", 1},
                           Case {"press nowhere 3\nstart 0 no_pack\nlevel\n", "", 0}})
     {
         SCOPED_TRACE (std::string (c.script) + " " + c.options);

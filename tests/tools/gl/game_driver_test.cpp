@@ -1,6 +1,7 @@
 // game_driver end to end in the build's run folder: the loading screen with
 // its splashes, the switch, the main menu or a level from the command line,
-// pictures of both read back, and the exit statuses.
+// pictures of both read back, the window waits and exit-now, and the exit
+// statuses.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -117,6 +118,26 @@ TEST_F (GameDriverTest, SkippedSplashesAndALevelFromTheCommandLine)
     const std::vector<std::string> level = words (lineOf (r, "level "));
     ASSERT_GE (level.size (), 2u);
     EXPECT_EQ (level[1], "1") << "the level is loaded";
+}
+
+// A window line before ready waits for the switch; a dialog opened, pressed
+// and closed; exit-now ends the run at once with 0.
+TEST_F (GameDriverTest, WindowWaitsFromTheStartAndExitNow)
+{
+    const DriverRun r = run ("until-closed title_exit\nstate\nconfirm title_exit\nuntil-open title_exit\n"
+                             "tree title_exit\npress title_exit 4\nuntil-closed title_exit\nsync done\nexit-now\n"
+                             "state\n",
+                             "--skip-splashes -");
+    ASSERT_EQ (r.status, 0);
+    const std::vector<std::string> want = {"closed title_exit", "state 1", "opened title_exit", "choice title_exit no",
+                                           "closed title_exit", "sync done"};
+    std::vector<std::string> got;
+    for (const std::string& line : r.lines)
+        if (line.rfind ("node ", 0) != 0 && line.rfind ("press ", 0) != 0 && line.rfind ("script ", 0) != 0 &&
+            line.rfind ("action ", 0) != 0)
+            got.push_back (line);
+    EXPECT_EQ (got, want);
+    EXPECT_NE (lineOf (r, "node title_exit - 4 BUTTON5 "), "");
 }
 
 TEST_F (GameDriverTest, BadLinesAndUsage)

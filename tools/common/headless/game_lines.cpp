@@ -1,20 +1,33 @@
 #include "tools/common/headless/game_lines.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "engine/data/math.h"
 #include "engine/media/sound_manager.h"
 #include "engine/os/keys.h"
+#include "engine/ui/button.h"
+#include "engine/ui/checkbox.h"
+#include "engine/ui/gui_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/page_number.h"
+#include "engine/ui/pages.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/window_manager.h"
 #include "game/app/game.h"
 #include "game/app/gameplay.h"
+#include "game/app/level_pages.h"
 #include "game/app/services.h"
 #include "game/app/tutorial_object.h"
 #include "game/cards/board.h"
 #include "game/cards/pack_catalogue.h"
+#include "game/cards/player_solitaire.h"
 #include "game/hud/hud_manager.h"
 
 namespace
@@ -44,6 +57,159 @@ bool wholeNumber (const std::string& word, int& value)
     return in >> value && !(in >> rest);
 }
 
+// "G.I": a grid's and an item's index, both 0 or more.
+bool itemAddress (const std::string& word, int& grid, int& index)
+{
+    const size_t dot = word.find ('.');
+    return dot != std::string::npos && wholeNumber (word.substr (0, dot), grid) &&
+           wholeNumber (word.substr (dot + 1), index) && grid >= 0 && index >= 0 &&
+           word.find_first_not_of ("0123456789.") == std::string::npos;
+}
+
+ZS_VECTOR3f worldPosition (const ZS_TRANSFORM& transform)
+{
+    ZS_TRANSFORM world;
+    return transform.compose (world).position;
+}
+
+// The cell's centre: its GUI root's world position, where its click test is centred.
+ZS_VECTOR3f itemCentre (const ZCPagesItem& item)
+{
+    return item.gui && item.gui->root && item.gui->root->transform ? worldPosition (*item.gui->root->transform)
+                                                                    : worldPosition (item.transform);
+}
+
+template <class T> bool isA (const ZCPagesItem* item)
+{
+    return dynamic_cast<const T*> (item) != nullptr;
+}
+
+// The cell classes by kind, tried in order: a class derived from another
+// row's class comes before it.
+const struct
+{
+    const char* kind;
+    bool (*is) (const ZCPagesItem*);
+} kItemKinds[] = {
+    {"level", &isA<gLevel_Item>},
+};
+
+// The description's tag of an element's class.
+const char* elementTag (const ZEK::ZC_GUI_OBJECT* element)
+{
+    static const struct
+    {
+        int type;
+        const char* tag;
+    } kTags[] = {
+        {ZEK::GUI_TYPE_BUTTON5, "BUTTON5"},   {ZEK::GUI_TYPE_CHECKBOX, "CHECKBOX"},
+        {ZEK::GUI_TYPE_LINEBOX, "LINEBOX"},   {ZEK::GUI_TYPE_PROGRESS_BAR, "PROGRESS_BAR"},
+        {ZEK::GUI_TYPE_PANEL, "PANEL"},       {ZEK::GUI_TYPE_IMAGE, "IMAGE"},
+        {ZEK::GUI_TYPE_SLIDER13, "SLIDER13"}, {ZEK::GUI_TYPE_WLABEL, "WLABEL"},
+        {ZEK::GUI_TYPE_LISTBOX, "LISTBOX"},   {ZEK::GUI_TYPE_PANEL9, "PANEL9"},
+        {ZEK::GUI_TYPE_CHECKBOX_IOS, "CHECKBOX_IOS"},
+    };
+    for (const auto& row : kTags)
+        if (row.type == element->type)
+            return row.tag;
+    // The classes that keep the plain object's type code.
+    if (dynamic_cast<const ZCGUI_PageNumber*> (element))
+        return "PAGE_NUMBER";
+    if (dynamic_cast<const ZEK::ZC_GUI_SIMPLE_SLIDER*> (element))
+        return "SIMPLESLIDER";
+    return "OBJECT";
+}
+
+// "node NAME ITEM ID TAG X Y VISIBLE STATE [TEXT]" for every element below root, pre-order.
+void printNodes (const std::string& name, const std::string& item, const ZEK::ZC_GUI_OBJECT* root)
+{
+    for (const ZEK::ZC_GUI_OBJECT* element : root->children)
+    {
+        const ZS_VECTOR3f at = element->transform ? worldPosition (*element->transform) : ZS_VECTOR3f ();
+        char number[32];
+        std::string state = "-";
+        if (const auto* button = dynamic_cast<const ZEK::ZC_GUI_BUTTON5*> (element))
+            state = std::to_string (button->getState ());
+        else if (const auto* box = dynamic_cast<const ZEK::ZC_GUI_CHECKBOX_INTERFACE*> (element))
+            state = box->isChecked () ? "1" : "0";
+        else if (const auto* simple = dynamic_cast<const ZEK::ZC_GUI_SIMPLE_SLIDER*> (element))
+            state = (std::snprintf (number, sizeof number, "%.3f", double (simple->getValue ())), number);
+        else if (const auto* slider = dynamic_cast<const ZEK::ZC_BASESLIDER*> (element))
+            state = (std::snprintf (number, sizeof number, "%.3f", double (slider->getValue ())), number);
+        std::string text;
+        if (const auto* label = dynamic_cast<const ZEK::ZC_GUI_WLABEL*> (element))
+            text = " \"" + pugi::as_utf8 (label->getText ()) + "\"";
+        else if (const auto* image = dynamic_cast<const ZEK::ZC_GUI_IMAGE*> (element))
+            if (const char* texture = image->getTextureName (); texture && *texture)
+                text = std::string (" ") + texture;
+        std::printf ("node %s %s %d %s %.0f %.0f %d %s%s\n", name.c_str (), item.c_str (), element->getId (),
+                     elementTag (element), double (at.x), double (at.y), element->visible ? 1 : 0, state.c_str (),
+                     text.c_str ());
+        printNodes (name, item, element);
+    }
+}
+
+}
+
+std::vector<ZCPages*> windowGrids (const ZCWindow& window)
+{
+    std::vector<ZCPages*> grids;
+    for (size_t i = 0; i < window.childObjects.size (); ++i)
+        if (auto* grid = dynamic_cast<ZCPages*> (window.childObjects.at (i)))
+            grids.push_back (grid);
+    return grids;
+}
+
+const char* gridItemKind (const ZCPagesItem* item)
+{
+    for (const auto& row : kItemKinds)
+        if (row.is (item))
+            return row.kind;
+    return "item";
+}
+
+void printWindowTree (const ZCWindow& window)
+{
+    const std::string& name = window.getName ();
+    if (window.getGui () && window.getGui ()->root)
+        printNodes (name, "-", window.getGui ()->root);
+    const std::vector<ZCPages*> grids = windowGrids (window);
+    for (size_t g = 0; g < grids.size (); ++g)
+    {
+        const std::deque<ZCPagesItem*>& items = grids[g]->getItems ();
+        for (size_t i = 0; i < items.size (); ++i)
+        {
+            const ZCPagesItem* item = items[i];
+            const std::string address = std::to_string (g) + "." + std::to_string (i);
+            const ZEK::ZC_GUI_OBJECT* root = item->gui ? item->gui->root : nullptr;
+            const ZS_VECTOR3f at = itemCentre (*item);
+            std::printf ("item %s %s %s %d %.0f %.0f\n", name.c_str (), address.c_str (), gridItemKind (item),
+                         root && root->enabled ? 1 : 0, double (at.x), double (at.y));
+            if (root)
+                printNodes (name, address, root);
+        }
+    }
+}
+
+bool gridPoint (const ZCWindow& window, int grid, int index, int id, float& x, float& y)
+{
+    const std::vector<ZCPages*> grids = windowGrids (window);
+    if (grid < 0 || size_t (grid) >= grids.size () || index < 0 || size_t (index) >= grids[grid]->getItems ().size ())
+        return false;
+    const ZCPagesItem* item = grids[grid]->getItems ()[size_t (index)];
+    ZS_VECTOR3f at;
+    if (id == 0)
+        at = itemCentre (*item);
+    else
+    {
+        const ZEK::ZC_GUI_OBJECT* element = item->gui ? item->gui->findById (id) : nullptr;
+        if (!element || !element->transform)
+            return false;
+        at = worldPosition (*element->transform);
+    }
+    x = at.x;
+    y = at.y;
+    return true;
 }
 
 ZCGameLines::ZCGameLines (gcGame& game, ZIScriptHost& host)
@@ -149,11 +315,57 @@ bool ZCGameLines::ownLine (const std::string& verb, std::istringstream& in, cons
     }
     if (verb == "press")
     {
-        int id = 0;
-        if (words.size () != 2 || !wholeNumber (words[1], id))
-            return refuse ("a window name and an element id");
-        press (words[0], id);
+        int id = 0, grid = 0, index = 0;
+        if (words.size () < 2 || words.size () > 3 || !wholeNumber (words[1], id))
+            return refuse ("a window name, an element id and an item G.I or nothing");
+        if (words.size () == 2)
+            press (words[0], id);
+        else if (!itemAddress (words[2], grid, index))
+            return refuse ("an item as G.I");
+        else
+            press (words[0], id, grid, index, words[2]);
         return true;
+    }
+    if (verb == "until-open" || verb == "until-closed")
+    {
+        int most = kIdleFrames;
+        if (words.empty () || words.size () > 2 || (words.size () == 2 && (!wholeNumber (words[1], most) || most < 0)))
+            return refuse ("a window name and a frame count or nothing");
+        untilWindow (words[0], verb == "until-open", most);
+        return true;
+    }
+    if (verb == "tree")
+    {
+        if (words.size () != 1)
+            return refuse ("a window name");
+        if (const ZCWindow* window = findWindow (words[0]))
+            printWindowTree (*window);
+        else
+            std::printf ("none %s\n", words[0].c_str ());
+        return true;
+    }
+    if (verb == "player")
+    {
+        if (!words.empty ())
+            return refuse ("no arguments");
+        printPlayer ();
+        return true;
+    }
+    if (verb == "sync")
+    {
+        const std::string text = restOfLine (line, verb);
+        if (text.empty ())
+            return refuse ("a text");
+        std::printf ("sync %s\n", text.c_str ());
+        return true;
+    }
+    if (verb == "exit-now")
+    {
+        if (!words.empty ())
+            return refuse ("no arguments");
+        // At once: no shutdown, nothing saved.
+        std::fflush (stdout);
+        std::_Exit (0);
     }
     if (verb == "level")
     {
@@ -199,6 +411,54 @@ int ZCGameLines::idle (int most)
     }
 }
 
+ZCWindow* ZCGameLines::findWindow (const std::string& name) const
+{
+    for (ZCWindowManager* windows : {&manager, static_cast<ZCWindowManager*> (hud ())})
+        if (ZCWindow* window = windows ? windows->findWindow (name) : nullptr)
+            return window;
+    return nullptr;
+}
+
+bool ZCGameLines::isOpen (const std::string& name, bool rest) const
+{
+    for (ZCWindowManager* windows : {&manager, static_cast<ZCWindowManager*> (hud ())})
+        if (const ZCWindow* window = windows ? windows->findOpenWindow (name) : nullptr)
+            return !rest || (window->isShown () && !window->inTransition);
+    return false;
+}
+
+void ZCGameLines::untilWindow (const std::string& name, bool open, int most)
+{
+    for (int frames = 0;; ++frames)
+    {
+        if (open ? isOpen (name, true) : !isOpen (name, false))
+        {
+            std::printf ("%s %s\n", open ? "opened" : "closed", name.c_str ());
+            return;
+        }
+        if (frames == most)
+        {
+            std::printf ("timeout %s\n", name.c_str ());
+            return;
+        }
+        frame ();
+    }
+}
+
+void ZCGameLines::clickAt (int x, int y)
+{
+    // Twice: the first move may only bring the pointer over the window.
+    for (int i = 0; i < 2; ++i)
+    {
+        host.pointerTo (x, y);
+        frame ();
+    }
+    host.keyDown (os::keyLeftButton);
+    frame ();
+    host.keyUp (os::keyLeftButton);
+    frame ();
+}
+
 void ZCGameLines::press (const std::string& name, int id)
 {
     ZEK::ZC_GUI_OBJECT* element = nullptr;
@@ -211,20 +471,24 @@ void ZCGameLines::press (const std::string& name, int id)
         std::printf ("none %s %d\n", name.c_str (), id);
         return;
     }
-    ZS_TRANSFORM world;
-    const ZS_VECTOR3f at = element->transform->compose (world).position;
+    const ZS_VECTOR3f at = worldPosition (*element->transform);
     const int x = static_cast<int> (at.x), y = static_cast<int> (at.y);
-    // Twice: the first move may only bring the pointer over the window.
-    for (int i = 0; i < 2; ++i)
-    {
-        host.pointerTo (x, y);
-        frame ();
-    }
-    host.keyDown (os::keyLeftButton);
-    frame ();
-    host.keyUp (os::keyLeftButton);
-    frame ();
+    clickAt (x, y);
     std::printf ("press %s %d %d %d\n", name.c_str (), id, x, y);
+}
+
+void ZCGameLines::press (const std::string& name, int id, int grid, int index, const std::string& item)
+{
+    const ZCWindow* window = findWindow (name);
+    float fx = 0.0f, fy = 0.0f;
+    if (!window || !gridPoint (*window, grid, index, id, fx, fy))
+    {
+        std::printf ("none %s %d %s\n", name.c_str (), id, item.c_str ());
+        return;
+    }
+    const int x = static_cast<int> (fx), y = static_cast<int> (fy);
+    clickAt (x, y);
+    std::printf ("press %s %d %s %d %d\n", name.c_str (), id, item.c_str (), x, y);
 }
 
 void ZCGameLines::printLevel ()
@@ -236,6 +500,23 @@ void ZCGameLines::printLevel ()
     std::printf ("level %d %d %d %s %zu\n", levelLoaded () ? 1 : 0,
                  gameplay () ? gameplay ()->getPauseCount () : 0, index, pack.empty () ? "-" : pack.c_str (),
                  stock);
+}
+
+void ZCGameLines::printPlayer ()
+{
+    gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
+    if (!player)
+    {
+        std::printf ("player none\n");
+        return;
+    }
+    std::printf ("player %s sound=%.3f music=%.3f cursor=%d tutorial=%d difficulty=%d", player->getNameUtf8 ().c_str (),
+                 double (player->getSoundVolume ()), double (player->getMusicVolume ()), int (player->game_cursor),
+                 int (player->passed_tutorial), player->getDifficulty ());
+    // The counters' map keeps its keys in order.
+    for (const auto& counter : player->properties.dict)
+        std::printf (" %s=%d", counter.first.c_str (), player->getProperty (counter.first.c_str ()));
+    std::printf ("\n");
 }
 
 void printTutorialScript (void* tutorialObject, std::string text)

@@ -1,5 +1,6 @@
 // The script lines of the game object (start, action, idle, take, press,
-// level, element on a HUD window, and the main manager's lines), shared by
+// level, element on a HUD window, until-open, until-closed, tree, player,
+// sync, exit-now, and the main manager's lines), shared by
 // the tools that drive the whole game: a frame is the game's update, the
 // sound manager's, the game's drawing and the side bars; input goes to the
 // game.
@@ -7,6 +8,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tools/common/headless/manager_lines.h"
 #include "tools/common/headless/script.h"
@@ -14,6 +16,9 @@
 class gcGame;
 class gcGameplay;
 class gcHUDManager;
+class ZCPages;
+class ZCPagesItem;
+class ZCWindow;
 
 class ZCGameLines : public ZCManagerLines
 {
@@ -41,9 +46,33 @@ private:
     bool settled ();
     // Frames until settled: their count, -1 when most were not enough.
     int idle (int most);
+    // The window of that name in the main manager, else in the HUD's; null for none.
+    ZCWindow* findWindow (const std::string& name) const;
+    // Open in either manager and, when rest, shown and in no transition.
+    bool isOpen (const std::string& name, bool rest) const;
+    // Frames until the window is open and at rest (open) or closed, at most
+    // most: "opened NAME", "closed NAME" or "timeout NAME".
+    void untilWindow (const std::string& name, bool open, int most);
+    // A click at x, y: two moves, down, up, a frame after each.
+    void clickAt (int x, int y);
     void press (const std::string& name, int id);
+    void press (const std::string& name, int id, int grid, int index, const std::string& item);
     void printLevel ();
+    void printPlayer ();
 };
+
+// The grids of a window: each ZCPages among its childObjects, in that list's
+// order (the order the window added them in, until a depth sort moves them).
+std::vector<ZCPages*> windowGrids (const ZCWindow& window);
+// What the tree line calls a cell of that class: pack, level, score, or item
+// for any other class.
+const char* gridItemKind (const ZCPagesItem* item);
+// tree's lines for window: its GUI's elements ("node NAME - ..."), then per
+// grid and item "item NAME G.I KIND ENABLED X Y" and the item's elements.
+void printWindowTree (const ZCWindow& window);
+// The screen point of element id of the item (id 0: the item's centre);
+// false when the grid, the item or the element is missing.
+bool gridPoint (const ZCWindow& window, int grid, int index, int id, float& x, float& y);
 
 // A window manager's script callback: "script TEXT" printed, then the text
 // to the game's tutorial object (context), as the game's managers send it.
