@@ -7,5 +7,6 @@ class KT_WINDOW_CREDITS : public ZCWindow
 {
 public:
     ~KT_WINDOW_CREDITS () override;
+    // 1 hides the window.
     void onButton (int controlId) override;
 };
