@@ -1,4 +1,4 @@
-#include "game/app/level_pages.h"
+#include "game/screens/level_pages.h"
 
 #include "engine/data/strings.h"
 #include "engine/ui/label.h"
