@@ -74,14 +74,13 @@ KT_WINDOW_LEVEL::~KT_WINDOW_LEVEL ()
 void KT_WINDOW_LEVEL::onLoad (const pugi::xml_node& root)
 {
     const pugi::xml_node description = root.child ("gPagesScore");
-    if (!description || hasScorePages)
+    if (!description)
         return;
     scorePages.setDelegate (this);
     scorePages.loadFromResource (description.attribute ("file").value ());
     scorePages.setDelegate (nullptr);
     scorePages.setParentTransform (&windowTransform->transform);
     addObject (&scorePages);
-    hasScorePages = true;
 }
 
 ZCPagesItem* KT_WINDOW_LEVEL::createItem (const pugi::xml_node& node, int index)

@@ -55,7 +55,6 @@ public:
 
     gPages_Level* levelPages = nullptr;  // borrowed from the current pack
     ZCPages scorePages;
-    bool hasScorePages = false;
 
 private:
     static void backToPacks (void* self);
