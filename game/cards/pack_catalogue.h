@@ -14,7 +14,7 @@
 
 #include "engine/data/math.h"
 #include "engine/ui/gui_object.h"
-#include "game/app/level_pages.h"
+#include "game/screens/level_pages.h"
 
 class gPackProgress;
 class gLevelInfo;

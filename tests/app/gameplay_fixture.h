@@ -28,6 +28,7 @@
 #include "game/app/gameplay.h"
 #include "game/app/services.h"
 #include "game/app/tutorial.h"
+#include "game/app/window_factory.h"
 #include "game/cards/card.h"
 #include "game/cards/pack_catalogue.h"
 #include "game/cards/pack_progress.h"
@@ -77,7 +78,8 @@ inline void loadTexts (ZCTextTable& table, const std::vector<std::pair<std::stri
     table.load (sheet, 0, 0);
 }
 
-// The main windows: simple ones, the level score window and the finish panel.
+// The main windows: simple ones, the level score window and the finish
+// panel; the game's factory makes the rest.
 inline ZCWindow* mainWindowFactory (pugi::xml_document* description)
 {
     const pugi::xml_node root = description->document_element ();
@@ -89,8 +91,9 @@ inline ZCWindow* mainWindowFactory (pugi::xml_document* description)
         window = new KT_WINDOW_LEVEL_SCORE;
     else if (type == "KT_FINISH_PANEL")
         window = new KT_FINISH_PANEL;
-    if (window)
-        window->load (root);
+    if (!window)
+        return gameCreateWindow (description);
+    window->load (root);
     return window;
 }
 
@@ -127,6 +130,7 @@ struct Options
     bool player = true;
     bool tutorialPlayer = false;  // "passed_tutorial" 0
     bool scoreWindow = true;      // the main manager has "gameplay_score"
+    bool simpleLevels = true;     // "levels" a simple window; else the test loads its own
     std::string process = processXml ();
     float flight = 0.01f;         // seconds of every card flight
     ZCTextTable* texts = nullptr; // the services' text table while the gameplay reads its settings
@@ -183,7 +187,10 @@ public:
             tutorial.setPlayer (&player);
         for (const char* file : {"gp_pause.xml", "gp_levels.xml", "gp_title.xml", "gp_background.xml", "gp_shop.xml",
                                  "gp_finish.xml"})
-            EXPECT_NE (windows.loadWindow (file), nullptr) << file;
+            if (o.simpleLevels || std::string (file) != "gp_levels.xml")
+            {
+                EXPECT_NE (windows.loadWindow (file), nullptr) << file;
+            }
         if (o.scoreWindow)
         {
             EXPECT_NE (windows.loadWindow ("gp_score.xml"), nullptr);

@@ -244,10 +244,15 @@ protected:
 
     // The description written into the test's folder and loaded by the desk's manager.
     template <class Window = ZCWindow>
-    static Window* load (levelwindows::Desk& desk, const std::string& file, const std::string& xml)
+    static Window* load (ZCWindowManager& windows, const std::string& file, const std::string& xml)
     {
         addText (std::string (levelwindows::kFolder) + "/" + file, xml);
         g_repository->load (levelwindows::kFolder);
-        return dynamic_cast<Window*> (desk.windows.loadWindow (levelwindows::resource (file)));
+        return dynamic_cast<Window*> (windows.loadWindow (levelwindows::resource (file)));
+    }
+    template <class Window = ZCWindow>
+    static Window* load (levelwindows::Desk& desk, const std::string& file, const std::string& xml)
+    {
+        return load<Window> (desk.windows, file, xml);
     }
 };

@@ -16,7 +16,7 @@
 #include "engine/os/message_box.h"
 #include "engine/shell/framework_state.h"
 #include "engine/ui/label.h"
-#include "game/app/level_pages.h"
+#include "game/screens/level_pages.h"
 #include "game/app/services.h"
 #include "game/cards/pack_catalogue.h"
 #include "game/cards/pack_progress.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/io/repository.h"
-#include "game/app/level_pages.h"
+#include "game/screens/level_pages.h"
 #include "game/app/services.h"
 #include "game/cards/pack_catalogue.h"
 #include "game/cards/player_list.h"
