@@ -93,7 +93,7 @@ TEST_F (GameDriverTest, TheSplashThenTheMenuUnderTheTitle)
     EXPECT_GE (std::stoi (ready[1]), 150);
     EXPECT_NE (lineOf (r, "state 1"), "");
     EXPECT_EQ (lineOf (r, "title C"), "title Card Solitaire");
-    EXPECT_EQ (lineOf (r, "open"), "open window_background");
+    EXPECT_EQ (lineOf (r, "open"), "open title title_logo title_top window_background");
 
     // The first splash (a picture smaller than the screen) over the black
     // backdrop; then the menu, which is not that picture.
