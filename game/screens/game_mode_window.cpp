@@ -1,4 +1,117 @@
 #include "game/screens/game_mode_window.h"
 
+#include "engine/data/strings.h"
+#include "engine/ui/gui_object.h"
+#include "engine/ui/label.h"
+#include "engine/ui/window_manager.h"
+#include "game/app/game.h"
+#include "game/app/services.h"
+#include "game/app/tutorial.h"
+#include "game/cards/player_solitaire.h"
+
+namespace
+{
+KT_WINDOW_GAME_MODE& self (void* context)
+{
+    return *static_cast<KT_WINDOW_GAME_MODE*> (context);
+}
+}
+
+KT_WINDOW_GAME_MODE::KT_WINDOW_GAME_MODE ()
+{
+    listen (EV_TUTORIAL_STEP_STARTED, this, &onStepStarted);
+    listen (EV_TUTORIAL_STEP_COMPLETED, this, &onStepCompleted);
+    listen (EV_TUTORIAL_STEP_ENDED, this, &onStepEnded);
+    if (ZEK::gNotifier* bus = gcServices::getNotifier ())
+        bus->addListener (this);
+}
+
 KT_WINDOW_GAME_MODE::~KT_WINDOW_GAME_MODE () = default;
-void KT_WINDOW_GAME_MODE::onButton (int controlId) { (void) controlId; }
+
+void KT_WINDOW_GAME_MODE::showScore (int labelId, std::wstring& format, int score)
+{
+    auto* label = dynamic_cast<ZEK::ZC_GUI_WLABEL*> (gui->findById (labelId));
+    if (!label)
+        return;
+    if (format.empty ())
+        format = label->getText ();
+    if (!ZEK::formatMatches (format.c_str (), "d"))
+    {
+        label->setText (format);
+        return;
+    }
+    std::wstring text;
+    ZEK::formatWString (text, format.c_str (), score);
+    label->setText (text);
+}
+
+void KT_WINDOW_GAME_MODE::onShowBegin ()
+{
+    gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
+    if (!player)
+        return;
+    showScore (4, easyFormat, player->getTotalScoreEasy ());
+    showScore (5, hardFormat, player->getTotalScoreHard ());
+    if (!player->passed_tutorial)
+        if (ZCTutorialManager* tutorial = gcServices::getTutorialManager ())
+            tutorial->startStep (0);
+}
+
+void KT_WINDOW_GAME_MODE::onHideBegin ()
+{
+    if (backToMenu)
+    {
+        if (gcGame* game = gcServices::getGame ())
+            game->showMainMenu (false);
+    }
+    else if (manager)
+        manager->show ("packs", false);
+}
+
+void KT_WINDOW_GAME_MODE::onButton (int controlId)
+{
+    gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
+    switch (controlId)
+    {
+    case 1:
+        backToMenu = true;
+        ZCWindowManager::hideWindow (*this, false);
+        break;
+    case 2:
+    case 3:
+        if (!player)
+            break;
+        if (controlId == 3 && !player->isHardModeUnlocked ())
+        {
+            if (ZCWindow* notice = manager ? manager->show ("mode_select_pack_lock", false) : nullptr)
+                notice->setEventCallback (ZEK::GUI_EVENT_CLICK, notice, &onNoticeClicked);
+            break;
+        }
+        player->setDifficulty (controlId == 3 ? 1 : 0);
+        backToMenu = false;
+        ZCWindowManager::hideWindow (*this, false);
+        break;
+    default: break;
+    }
+}
+
+void KT_WINDOW_GAME_MODE::onNoticeClicked (void* notice, int)
+{
+    ZCWindowManager::hideWindow (*static_cast<ZCWindow*> (notice), false);
+}
+
+void KT_WINDOW_GAME_MODE::onStepStarted (void* context, ZCTutorialStep* step)
+{
+    if (step)
+        self (context).switches.switchOff (self (context).gui, self (context).name, *step, false);
+}
+
+void KT_WINDOW_GAME_MODE::onStepCompleted (void* context, ZCTutorialStep*)
+{
+    self (context).switches.switchOn ();
+}
+
+void KT_WINDOW_GAME_MODE::onStepEnded (void* context, ZCTutorialStep*)
+{
+    self (context).switches.restore ();
+}

@@ -1,9 +1,236 @@
 #include "game/screens/pack_window.h"
 
+#include "engine/data/strings.h"
+#include "engine/data/text_table.h"
+#include "engine/ui/gui_object.h"
+#include "engine/ui/label.h"
+#include "engine/ui/page_number.h"
+#include "engine/ui/window_manager.h"
 #include "engine/ui/window_registry.h"
+#include "game/app/game.h"
+#include "game/app/services.h"
+#include "game/app/tutorial.h"
+#include "game/cards/pack_catalogue.h"
+#include "game/cards/pack_progress.h"
+#include "game/cards/player_solitaire.h"
 
-gcWindow_Pack::~gcWindow_Pack () = default;
-void gcWindow_Pack::onButton (int controlId) { (void) controlId; }
+namespace
+{
+gcWindow_Pack& self (void* context)
+{
+    return *static_cast<gcWindow_Pack*> (context);
+}
+}
+
+// --- gcPagesItem_Pack ---
+
+gcPagesItem_Pack::gcPagesItem_Pack (gcPack* pack) : pack (pack)
+{
+    id = uint32_t (pack->getIndex ());
+    const ZCTextTable* table = gcServices::getTextTable ();
+    title = table ? table->getWideText (pack->getName ())
+                  : std::wstring (pack->getName ().begin (), pack->getName ().end ());
+    gui = &pack->gui;
+    gui->root->transform->parent = &transform;
+}
+
+gcPagesItem_Pack::~gcPagesItem_Pack ()
+{
+    if (gui && gui->root->transform->parent == &transform)
+        gui->root->transform->parent = nullptr;
+    gui = nullptr;
+}
+
+int gcPagesItem_Pack::message (int code, float x, float y, float z, intptr_t extra)
+{
+    if (code == ZEK::MSG_GET_WIDTH)
+        return int (pack->getSize ().x);
+    if (code == ZEK::MSG_GET_HEIGHT)
+        return int (pack->getSize ().y);
+    return ZCPagesItem::message (code, x, y, z, extra);
+}
+
+void gcPagesItem_Pack::refresh ()
+{
+    gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
+    if (!player)
+        return;
+    const gPackProgress* progress = player->findPackProgress (pack->getName (), player->getDifficulty ());
+    const bool opened = progress != nullptr;
+    const int total = opened ? progress->getTotalScore () : 0;
+    scoreText = std::to_wstring (total) + L"/" + std::to_wstring (pack->getScoreToWin ());
+    if (auto* label = dynamic_cast<ZEK::ZC_GUI_WLABEL*> (gui->findById (3)))
+        label->setText (!opened && gcServices::editionFlag ("chain") ? std::wstring () : scoreText);
+    gui->setEnabled (opened);
+}
+
+// --- gcPages_Pack ---
+
+void gcPages_Pack::load (const pugi::xml_node& layout, const ZCTextTable* table)
+{
+    ZCPages::load (layout, table);
+    addPacks ();
+}
+
+void gcPages_Pack::loadFromResource (const std::string& name)
+{
+    ZCPages::loadFromResource (name);
+    addPacks ();
+}
+
+void gcPages_Pack::addPacks ()
+{
+    if (const gcPackCatalogue* catalogue = gcServices::getPackCatalogue ())
+        for (unsigned i = 0; gcPack* pack = catalogue->getPack (i); ++i)
+            addItem (new gcPagesItem_Pack (pack));
+    rebuildGui ();
+}
+
+// --- gcWindow_Pack ---
+
+gcWindow_Pack::gcWindow_Pack ()
+{
+    listen (EV_TUTORIAL_STEP_STARTED, this, &onStepStarted);
+    listen (EV_TUTORIAL_STEP_COMPLETED, this, &onStepCompleted);
+    listen (EV_TUTORIAL_STEP_ENDED, this, &onStepEnded);
+    listen (EV_TUTORIAL_FINISHED, this, &onTutorialFinished);
+    if (ZEK::gNotifier* bus = gcServices::getNotifier ())
+        bus->addListener (this);
+}
+
+gcWindow_Pack::~gcWindow_Pack ()
+{
+    removeObject (&pages);
+}
+
+void gcWindow_Pack::onLoad (const pugi::xml_node& root)
+{
+    const pugi::xml_node layout = root.child ("gPages");
+    if (!layout)
+        return;
+    pages.setDelegate (this);
+    pages.load (layout, nullptr);
+    pages.setParentTransform (&windowTransform->transform);
+    const pugi::xml_attribute x = layout.attribute ("pos_x"), y = layout.attribute ("pos_y");
+    if (x && y)
+        pages.setPosition (float (ZEK::stringToInt (x.value ())), float (ZEK::stringToInt (y.value ())));
+    pageNumberId = ZEK::stringToInt (layout.attribute ("gui").value ());
+    addObject (&pages);
+}
+
+void gcWindow_Pack::onGuiLoaded (const pugi::xml_node&)
+{
+    if (auto* widget = dynamic_cast<ZCGUI_PageNumber*> (pageNumberId ? gui->findById (pageNumberId) : nullptr))
+        pages.setPageNumber (widget);
+    pages.setSwipeEnabled (gcServices::isMobilePlatform ());
+}
+
+void gcWindow_Pack::onShowBegin ()
+{
+    if (gPlayer_Solitaire* player = gcServices::getCurrentPlayer ())
+    {
+        const bool hard = player->getDifficulty () == 1;
+        if (ZEK::ZC_GUI_OBJECT* normalMark = gui->findById (2))
+            normalMark->setVisible (!hard);
+        if (ZEK::ZC_GUI_OBJECT* hardMark = gui->findById (3))
+            hardMark->setVisible (hard);
+        pages.refreshItems ();
+        pages.setSlideEnabled (player->passed_tutorial != 0);
+    }
+    backToMenu = false;
+}
+
+void gcWindow_Pack::onShown ()
+{
+    pages.setCurrentPageOnly (false);
+}
+
+void gcWindow_Pack::onHideBegin ()
+{
+    pages.setCurrentPageOnly (true);
+}
+
+void gcWindow_Pack::onHidden ()
+{
+    if (backToMenu)
+        if (gcGame* game = gcServices::getGame ())
+            game->showMainMenu (false);
+}
+
+void gcWindow_Pack::onRefresh ()
+{
+    pages.refreshItems ();
+}
+
+void gcWindow_Pack::onButton (int controlId)
+{
+    if (controlId != 1)
+        return;
+    backToMenu = false;
+    if (ZCTutorialManager* tutorial = gcServices::getTutorialManager ())
+        tutorial->restartFromCheckpoint ();
+    ZCWindowManager::hideWindow (*this, false);
+    backToMenu = true;
+}
+
+ZCPagesItem* gcWindow_Pack::createItem (const pugi::xml_node&, int)
+{
+    return nullptr;
+}
+
+void gcWindow_Pack::onItemClicked (ZCPagesItem* item)
+{
+    gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
+    gcPackCatalogue* catalogue = gcServices::getPackCatalogue ();
+    if (!player || !catalogue || !item)
+        return;
+    catalogue->setCurrentPackByIndex (int (item->id));
+    gcGame::playSound ("btnclick");
+    if (catalogue->getCurrentPackProgress ())
+        gcServices::hideThroughBlackScreen ("packs", this, &openLevels);
+    else if (player->passed_tutorial)
+        if (ZCWindowManager* windows = gcServices::getWindowManager ())
+            windows->show ("pack_lock", false);
+}
+
+void gcWindow_Pack::openLevels (void*)
+{
+    if (ZCWindowManager* windows = gcServices::getWindowManager ())
+    {
+        windows->unloadResources ("levels");
+        windows->show ("levels", false);
+        windows->hide ("window_background", false);
+    }
+    if (gcServices::editionFlag ("f2p"))
+        if (gcGame* game = gcServices::getGame ())
+            game->showInterstitial ("PacksScreenToLevelsScreen");
+}
+
+void gcWindow_Pack::onStepStarted (void* context, ZCTutorialStep* step)
+{
+    if (!step)
+        return;
+    gcWindow_Pack& window = self (context);
+    window.switches.switchOff (window.gui, window.name, *step, true);
+    if (step->isOpenTrigger ("open.packs"))
+        window.pages.setPage (0);
+}
+
+void gcWindow_Pack::onStepCompleted (void* context, ZCTutorialStep*)
+{
+    self (context).switches.switchOn ();
+}
+
+void gcWindow_Pack::onStepEnded (void* context, ZCTutorialStep*)
+{
+    self (context).switches.restore ();
+}
+
+void gcWindow_Pack::onTutorialFinished (void* context)
+{
+    self (context).switches.switchOn ();
+    self (context).pages.setSlideEnabled (true);
+}
 
 ZCWindow* gcWindow_Pack::create ()
 {
