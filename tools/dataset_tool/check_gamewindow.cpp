@@ -177,7 +177,8 @@ struct Made
 // The windows of one list, made by the manager; each description is
 // checked once over all lists.
 void checkList (ZCCheckEngine& engine, ZCCheckState& state, References& references, ZCWindowManager& manager,
-                const std::string& listName, std::map<std::string, Made>& described, std::set<std::string>& names)
+                ZCScreenCheck& screens, const std::string& listName, std::map<std::string, Made>& described,
+                std::set<std::string>& names)
 {
     state.report.touch (listName);
     pugi::xml_document* list = engine.acquireXml (state.report, kKind, listName, dataset::kEditions);
@@ -202,6 +203,8 @@ void checkList (ZCCheckEngine& engine, ZCCheckState& state, References& referenc
             continue;
         const pugi::xml_node root = description->document_element ();
         const std::string type = root.attribute ("_type").as_string ();
+        if (!screens.canLoad (engine, name, root))
+            continue;
         ZCWindow* window = manager.loadWindow (name);
         if (!window)
         {
@@ -211,6 +214,7 @@ void checkList (ZCCheckEngine& engine, ZCCheckState& state, References& referenc
         result = {true, window->getName ()};
         names.insert (result.windowName);
         state.report.count (kKind);
+        screens.check (name, root, *window);
         const std::map<std::string, std::string> settings = readSettings (root);
         if (type == "KT_WINDOW_PAUSE")
         {
@@ -276,11 +280,14 @@ void checkGameWindows (ZCCheckEngine& engine, ZCCheckState& state)
     ZCCheckWindowServices services (references.haveTexts ? &references.texts : nullptr, &state.fonts,
                                     references.haveEffects ? &references.effects : nullptr);
     ZCWindowManager manager (&gameCreateWindow, references.haveTexts ? &references.texts : nullptr);
+    ZCScreenCheck screens (state, references.haveTexts ? &references.texts : nullptr);
     std::map<std::string, Made> described;
     std::map<std::string, std::set<std::string>> listWindows;
     for (const ZS_CHECK_EDITION& edition : state.editions)
         if (!edition.scenes.empty () && !listWindows.count (edition.scenes))
-            checkList (engine, state, references, manager, edition.scenes, described, listWindows[edition.scenes]);
+            checkList (engine, state, references, manager, screens, edition.scenes, described,
+                       listWindows[edition.scenes]);
+    screens.finish ();
     std::set<std::pair<std::string, std::string>> pairs; // (HUD list, scenes) looked at
     for (const ZS_CHECK_EDITION& edition : state.editions)
     {

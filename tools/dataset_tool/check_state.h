@@ -17,6 +17,7 @@
 
 class ZCParticleLibrary;
 class ZCTextTable;
+class ZCWindow;
 
 // A pack as the catalogue loaded it.
 struct ZS_CHECK_PACK
@@ -175,5 +176,30 @@ void checkTutorials (ZCCheckEngine& engine, ZCCheckState& state);
 void checkHud (ZCCheckEngine& engine, ZCCheckState& state);
 // The editions' window lists made as the game's main window manager makes
 // them, the rules of the game's own window types, and the windows the HUD
-// opens (check_gamewindow.cpp).
+// opens (check_gamewindow.cpp); the menu screens among them under the kind
+// "screens" (check_screens.cpp).
 void checkGameWindows (ZCCheckEngine& engine, ZCCheckState& state);
+
+// The menu screens' rules, applied to the windows as the gamewindow kind
+// makes them.
+class ZCScreenCheck
+{
+public:
+    // texts: strings.xml's, or null when it does not read.
+    ZCScreenCheck (ZCCheckState& state, const ZCTextTable* texts);
+    // Before the description goes to the manager: the file of its score
+    // sheet ("gPagesScore"), which the window would read on its own and
+    // whose absence would end the run, looked up and checked; false when it
+    // is missing (reported) and the window must not be made.
+    bool canLoad (ZCCheckEngine& engine, const std::string& description, const pugi::xml_node& root);
+    // A made window: nothing unless it is one of the screens (each checked
+    // once).
+    void check (const std::string& description, const pugi::xml_node& root, ZCWindow& window);
+    // Every screen that no list made is reported.
+    void finish ();
+
+private:
+    ZCCheckState& state;
+    const ZCTextTable* texts;
+    std::set<std::string> found;
+};
