@@ -13,7 +13,7 @@
 #include "engine/ui/gui_object.h"
 #include "engine/ui/pages.h"
 #include "engine/ui/window.h"
-#include "game/app/level_pages.h"
+#include "game/screens/level_pages.h"
 #include "tools/common/headless/game_lines.h"
 
 namespace

@@ -22,13 +22,15 @@
 #include "engine/ui/window_manager.h"
 #include "game/app/game.h"
 #include "game/app/gameplay.h"
-#include "game/app/level_pages.h"
 #include "game/app/services.h"
 #include "game/app/tutorial_object.h"
 #include "game/cards/board.h"
 #include "game/cards/pack_catalogue.h"
 #include "game/cards/player_solitaire.h"
 #include "game/hud/hud_manager.h"
+#include "game/screens/level_pages.h"
+#include "game/screens/level_window.h"
+#include "game/screens/pack_window.h"
 
 namespace
 {
@@ -91,7 +93,9 @@ const struct
     const char* kind;
     bool (*is) (const ZCPagesItem*);
 } kItemKinds[] = {
+    {"pack", &isA<gcPagesItem_Pack>},
     {"level", &isA<gLevel_Item>},
+    {"score", &isA<gLevel_Score_Item>},
 };
 
 // The description's tag of an element's class.
