@@ -98,7 +98,11 @@ void KT_WINDOW_LEVEL::onShowBegin ()
     levelPages = pack->getLevelPages ();
     levelPages->setParentTransform (&windowTransform->transform);
     levelPages->activate ();
+    // The level grid goes before the score sheet, which is added at load:
+    // the grids keep one order however often the window opens.
+    removeObject (&scorePages);
     addObject (levelPages);
+    addObject (&scorePages);
 
     gPackProgress* progress = catalogue->getPackProgress (pack->getName (), kCurrentList);
     for (ZCPagesItem* item : scorePages.getItems ())

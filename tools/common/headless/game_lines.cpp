@@ -435,7 +435,10 @@ void ZCGameLines::untilWindow (const std::string& name, bool open, int most)
 {
     for (int frames = 0;; ++frames)
     {
-        if (open ? isOpen (name, true) : !isOpen (name, false))
+        // A window fading out over the one asked for (the black screen
+        // after a switch) still takes the input.
+        const bool atRest = isOpen (name, true) && !inTransition (&manager) && !inTransition (hud ());
+        if (open ? atRest : !isOpen (name, false))
         {
             std::printf ("%s %s\n", open ? "opened" : "closed", name.c_str ());
             return;

@@ -50,8 +50,9 @@ private:
     ZCWindow* findWindow (const std::string& name) const;
     // Open in either manager and, when rest, shown and in no transition.
     bool isOpen (const std::string& name, bool rest) const;
-    // Frames until the window is open and at rest (open) or closed, at most
-    // most: "opened NAME", "closed NAME" or "timeout NAME".
+    // Frames until the window is open and at rest with no window of either
+    // manager in a show or hide, so that input reaches it (open), or until it
+    // is closed, at most most: "opened NAME", "closed NAME" or "timeout NAME".
     void untilWindow (const std::string& name, bool open, int most);
     // A click at x, y: two moves, down, up, a frame after each.
     void clickAt (int x, int y);
