@@ -433,8 +433,14 @@ void gcGame::selectPlayer (gPlayer_Solitaire* player)
     }
     // The services record tells the tutorial manager too.
     gcServices::setCurrentPlayer (player);
+    // No player is a choice too: the save must not bring the old one back.
     if (ZCPlayerList* players = gcServices::getPlayerList ())
-        players->selectPlayer (player);
+    {
+        if (player)
+            players->selectPlayer (player);
+        else
+            players->current = nullptr;
+    }
     if (player)
     {
         player->loadFacesTexture ();

@@ -152,6 +152,7 @@ TEST_F (Game, AStartedLevelGivesATutorialPlayerOneUndoAndAnnouncesTheBoosters)
     ASSERT_EQ (game ()->getCardSheet ()->texture, faces);
     game ()->selectPlayer (nullptr);
     EXPECT_NE (game ()->getCardSheet ()->texture, faces) << "the faces given back are not drawn";
+    EXPECT_EQ (players ()->current, nullptr) << "the list, and so the save, names no player";
     EXPECT_NE (game ()->getCardSheet ()->texture, nullptr);
     log.clear ();
     ASSERT_TRUE (game ()->startLevel (0, "pack_01"));
