@@ -27,6 +27,8 @@ public:
     // the values ("-" without a record), or in a bowling edition the pack
     // score up to this level (0 without rolls).
     void refresh (gPackProgress* progress);
+    // The pages' own refresh (without a progress) does nothing here.
+    using ZCPagesItem::refresh;
 
     int levelNumber = 0;
     std::wstring separator;
