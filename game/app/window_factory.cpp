@@ -10,10 +10,13 @@
 #include "game/screens/game_mode_window.h"
 #include "game/screens/help_window.h"
 #include "game/screens/level_window.h"
+#include "game/screens/options_window.h"
 #include "game/screens/pack_window.h"
 #include "game/screens/pause_window.h"
 #include "game/screens/players_window.h"
+#include "game/screens/shop_window.h"
 #include "game/screens/title_window.h"
+#include "game/screens/trophy_windows.h"
 
 namespace
 {
@@ -22,7 +25,13 @@ namespace
 // the services links their registrations too, whatever else it names.
 struct Registrar
 {
-    Registrar () { gcWindow_Pack::registerType ("KT_WINDOW_PACK"); }
+    Registrar ()
+    {
+        gcWindow_Pack::registerType ("KT_WINDOW_PACK");
+        gcWindow_Offerwall::registerType ("PX_WINDOW_OFFERWALL");
+        gcWindow_Trophy::registerType ("KT_WINDOW_TROPHY");
+        gcWindow_TrophyGet::registerType ("KT_WINDOW_TROPHY_GET");
+    }
 };
 const Registrar registrar;
 
@@ -41,6 +50,7 @@ struct Row
 const Row kRows[] = {
     {"KT_WINDOW_TITLE_TOP", &make<KT_WINDOW_TITLE_TOP>},
     {"KT_WINDOW_TITLE", &make<KT_WINDOW_TITLE>},
+    {"KT_WINDOW_OPTIONS", &make<KT_WINDOW_OPTIONS>},
     {"KT_WINDOW_HELP", &make<KT_WINDOW_HELP>},
     {"KT_WINDOW_PLAYERS", &make<KT_WINDOW_PLAYERS>},
     {"G_WINDOW_EDITBOX", &make<ZCWindow_Editbox>},
@@ -52,6 +62,9 @@ const Row kRows[] = {
     {"KT_WINDOW_CREDITS", &make<KT_WINDOW_CREDITS>},
     {"KT_FINISH_PANEL", &make<KT_FINISH_PANEL>},
     {"KT_WINDOW_LEVEL_SCORE", &make<KT_WINDOW_LEVEL_SCORE>},
+    {"KT_WINDOW_SHOP", &make<KT_WINDOW_SHOP>},
+    {"gcWindow_TrophyGet", &make<gcWindow_TrophyGet>},
+    {"KT_WINDOW_SHOP_FREEZE", &make<KT_WINDOW_SHOP_FREEZE>},
 };
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/editbox_window.h"
 #include "engine/ui/simple_window.h"
 #include "game/screens/pack_window.h"
+#include "game/screens/trophy_windows.h"
 #include "tests/app/level_windows_fixture.h"
 
 using namespace levelwindows;
@@ -56,6 +57,7 @@ TEST_F (WindowFactory, EachRowMakesItsClassLoadedAndNothingElseMakesAWindow)
     const Case cases[] = {
         {"KT_WINDOW_TITLE_TOP", "w", "KT_WINDOW_TITLE_TOP"},
         {"KT_WINDOW_TITLE", "w", "KT_WINDOW_TITLE"},
+        {"KT_WINDOW_OPTIONS", "w", "KT_WINDOW_OPTIONS"},
         {"KT_WINDOW_HELP", "w", "KT_WINDOW_HELP"},
         {"KT_WINDOW_PLAYERS", "w", "KT_WINDOW_PLAYERS"},
         {"G_WINDOW_EDITBOX", "w", "ZCWindow_Editbox"},
@@ -67,6 +69,9 @@ TEST_F (WindowFactory, EachRowMakesItsClassLoadedAndNothingElseMakesAWindow)
         {"KT_WINDOW_CREDITS", "w", "KT_WINDOW_CREDITS"},
         {"KT_FINISH_PANEL", "w", "KT_FINISH_PANEL"},
         {"KT_WINDOW_LEVEL_SCORE", "w", "KT_WINDOW_LEVEL_SCORE"},
+        {"KT_WINDOW_SHOP", "w", "KT_WINDOW_SHOP"},
+        {"gcWindow_TrophyGet", "w", "gcWindow_TrophyGet"},
+        {"KT_WINDOW_SHOP_FREEZE", "w", "KT_WINDOW_SHOP_FREEZE"},
         {"KT_WINDOW_PAUSEX", "w", nullptr},
         {"kt_window_pause", "w", nullptr},
         {"KT_WINDOW_PAUS", "w", nullptr},
@@ -75,7 +80,9 @@ TEST_F (WindowFactory, EachRowMakesItsClassLoadedAndNothingElseMakesAWindow)
         {"KT_WINDOW_PAUSE", nullptr, nullptr},
         // The screens of later work and the registry's own types.
         {"KT_WINDOW_TITLE_TO", "w", nullptr},
-        {"KT_WINDOW_SHOP", "w", nullptr},
+        {"kt_window_shop", "w", nullptr},
+        {"KT_WINDOW_TROPHY", "w", nullptr},
+        {"PX_WINDOW_OFFERWALL", "w", nullptr},
         {"KT_WINDOW_PACK", "w", nullptr},
         {"G_WINDOW_CONFIRM", "w", nullptr},
     };
@@ -107,8 +114,12 @@ TEST_F (WindowFactory, TheMainManagerMakesTheGamesWindowsAndTheRegistrysConfirm)
     EXPECT_NE (load<ZCWindow_Confirm> (desk, "confirm.xml", confirmXml ("gameplay_restart_confirm")), nullptr);
     EXPECT_NE (load<gcWindow_Pack> (desk, "packs.xml", window ("KT_WINDOW_PACK", "packs", "")), nullptr)
         << "from the registry";
-    EXPECT_EQ (load (desk, "shop.xml", window ("KT_WINDOW_SHOP", "shop", "")), nullptr) << "no class yet";
-    EXPECT_EQ (desk.windows.getWindows ().size (), 5u) << "the list goes on after a type without class";
+    for (const char* type : {"PX_WINDOW_OFFERWALL", "KT_WINDOW_TROPHY", "KT_WINDOW_TROPHY_GET"})
+        EXPECT_NE (load (desk, std::string (type) + ".xml", window (type, type, "")), nullptr) << type;
+    EXPECT_NE (dynamic_cast<gcWindow_TrophyGet*> (desk.windows.findWindow ("KT_WINDOW_TROPHY_GET")), nullptr)
+        << "the popup under both its names";
+    EXPECT_EQ (load (desk, "none.xml", window ("KT_WINDOW_NONE", "none", "")), nullptr) << "no such class";
+    EXPECT_EQ (desk.windows.getWindows ().size (), 8u) << "the list goes on after a type without class";
     // The manager localised the labels: the finish panel's formats are the texts.
     EXPECT_EQ (labelText (desk.windows.findWindow ("gameplay_finish"), 5), "Level %d");
 }
