@@ -1,10 +1,12 @@
 // make_cards RECIPE OUTDIR --font-dir DIR
 //
 // Draws the faces sheets (13 x 6 cells: the 52 faces, 13 backs, the face
-// bases, the marks) and the pile pictures its recipe names.
+// bases, the marks), the pile pictures and the previews (one cell of a
+// sheet, scaled down) its recipe names.
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tools/art/recipe.h"
 #include "tools/art/true_type.h"
@@ -126,7 +128,7 @@ void drawFace (const Cell& cell, int value, const TrueTypeFont& rankFont, float 
                        cell.y0 + cell.h - margin - th - box[1], rankScale, ink, true);
 }
 
-void drawSheet (const pugi::xml_node& sheetNode, const pugi::xml_node& backs, int cw, int ch, const Arguments& args)
+Canvas drawSheet (const pugi::xml_node& sheetNode, const pugi::xml_node& backs, int cw, int ch, const Arguments& args)
 {
     std::string out = outputPath (args.outDir, text (sheetNode, "out"));
     TrueTypeFont rankFont (args.fontDir + "/" + text (sheetNode, "rank_font"));
@@ -182,6 +184,7 @@ void drawSheet (const pugi::xml_node& sheetNode, const pugi::xml_node& backs, in
     bonus.fill (roundedRect (w * 0.75f - bar, h * 0.75f - arm, w * 0.75f + bar, h * 0.75f + arm, 1.0f),
                 Rgba {255, 255, 255, 255});
     writePng (out, sheet);
+    return sheet;
 }
 
 void drawPile (const pugi::xml_node& pile, int cw, int ch, const Arguments& args)
@@ -200,6 +203,55 @@ void drawPile (const pugi::xml_node& pile, int cw, int ch, const Arguments& args
     writePng (out, canvas);
 }
 
+// One frame of a drawn sheet (over the frame "base" when given), each pixel
+// the mean of the cell's pixels it covers (weighted by alpha, so that
+// transparent corners do not darken it).
+void drawPreview (const pugi::xml_node& preview, const std::vector<Canvas>& sheets, int cw, int ch,
+                  const Arguments& args)
+{
+    std::string out = outputPath (args.outDir, text (preview, "out"));
+    int index = integer (preview, "sheet", 0, 1000);
+    if (index >= static_cast<int> (sheets.size ()))
+        throw RecipeError ("preview of sheet " + std::to_string (index) + ": the recipe has " +
+                           std::to_string (sheets.size ()) + " sheets");
+    int frame = integer (preview, "frame", 0, kColumns * kRows - 1);
+    int w = integer (preview, "width", 1, cw), h = integer (preview, "height", 1, ch);
+    const Canvas& drawn = sheets[static_cast<size_t> (index)];
+    // The frame alone, or over another one of the sheet ("base").
+    Canvas sheet (cw, ch);
+    for (int f : {integer (preview, "base", -1, kColumns * kRows - 1, -1), frame})
+        if (f >= 0)
+            for (int y = 0; y < ch; ++y)
+                for (int x = 0; x < cw; ++x)
+                {
+                    Rgba c = drawn.at ((f % kColumns) * cw + x, (f / kColumns) * ch + y);
+                    sheet.blend (x, y, c, 1.0f);
+                }
+    const int x0 = 0, y0 = 0;
+    Canvas canvas (w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            int sx0 = x * cw / w, sx1 = (x + 1) * cw / w, sy0 = y * ch / h, sy1 = (y + 1) * ch / h;
+            float sum[4] = {0, 0, 0, 0};
+            int n = 0;
+            for (int sy = sy0; sy < sy1; ++sy)
+                for (int sx = sx0; sx < sx1; ++sx, ++n)
+                {
+                    Rgba c = sheet.at (x0 + sx, y0 + sy);
+                    float a = c.a / 255.0f;
+                    sum[0] += c.r * a, sum[1] += c.g * a, sum[2] += c.b * a, sum[3] += c.a;
+                }
+            if (n == 0 || sum[3] <= 0.0f)
+                continue;
+            float alpha = sum[3] / 255.0f;
+            auto channel = [] (float v) { return static_cast<uint8_t> (std::lround (std::fmin (v, 255.0f))); };
+            canvas.set (x, y, Rgba {channel (sum[0] / alpha), channel (sum[1] / alpha), channel (sum[2] / alpha),
+                                    channel (sum[3] / static_cast<float> (n))});
+        }
+    writePng (out, canvas);
+}
+
 void makeCards (const Arguments& args)
 {
     pugi::xml_document recipe;
@@ -207,10 +259,13 @@ void makeCards (const Arguments& args)
     pugi::xml_node root = recipe.document_element ();
     int cw = integer (root, "cell_width", 16, 256), ch = integer (root, "cell_height", 16, 256);
     pugi::xml_node backs = root.child ("backs");
+    std::vector<Canvas> sheets;
     for (pugi::xml_node sheet : root.children ("sheet"))
-        drawSheet (sheet, backs, cw, ch, args);
+        sheets.push_back (drawSheet (sheet, backs, cw, ch, args));
     for (pugi::xml_node pile : root.children ("pile"))
         drawPile (pile, cw, ch, args);
+    for (pugi::xml_node preview : root.children ("preview"))
+        drawPreview (preview, sheets, cw, ch, args);
 }
 }
 

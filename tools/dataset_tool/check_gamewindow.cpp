@@ -203,7 +203,7 @@ void checkList (ZCCheckEngine& engine, ZCCheckState& state, References& referenc
             continue;
         const pugi::xml_node root = description->document_element ();
         const std::string type = root.attribute ("_type").as_string ();
-        if (!screens.canLoad (engine, name, root))
+        if (!screens.canLoad (engine, name, root) || !canLoadOptions (engine, state, name, root))
             continue;
         ZCWindow* window = manager.loadWindow (name);
         if (!window)
@@ -215,6 +215,7 @@ void checkList (ZCCheckEngine& engine, ZCCheckState& state, References& referenc
         names.insert (result.windowName);
         state.report.count (kKind);
         screens.check (name, root, *window);
+        checkOptions (state, name, *window);
         const std::map<std::string, std::string> settings = readSettings (root);
         if (type == "KT_WINDOW_PAUSE")
         {

@@ -180,6 +180,14 @@ void checkHud (ZCCheckEngine& engine, ZCCheckState& state);
 // "screens" (check_screens.cpp).
 void checkGameWindows (ZCCheckEngine& engine, ZCCheckState& state);
 
+// The options window's rules (check_options.cpp), kind "options": before the
+// description goes to the manager, the files of its lists, which the window
+// would read on its own; false when one is missing (reported) and the
+// window must not be made. Then the made window's lists.
+bool canLoadOptions (ZCCheckEngine& engine, ZCCheckState& state, const std::string& description,
+                     const pugi::xml_node& root);
+void checkOptions (ZCCheckState& state, const std::string& description, ZCWindow& window);
+
 // The menu screens' rules, applied to the windows as the gamewindow kind
 // makes them.
 class ZCScreenCheck

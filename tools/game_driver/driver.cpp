@@ -346,6 +346,16 @@ int snapshotFrame (intptr_t)
 int runStart (intptr_t)
 {
     DriverHost& host = *g_host;
+    if (host.options.desktopWidth > 0 && host.options.desktopHeight > 0)
+    {
+        const ZS_POINTi desktop (host.options.desktopWidth, host.options.desktopHeight);
+        if (g_window)
+        {
+            g_window->desktopWidth = desktop.x;
+            g_window->desktopHeight = desktop.y;
+        }
+        g_app->screenSize = desktop;
+    }
     if (!host.options.realTime)
     {
         // Every pass ticks and draws on the virtual clock: the limiters'

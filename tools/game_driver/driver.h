@@ -11,6 +11,8 @@ struct ZS_GAME_DRIVER_OPTIONS
     bool realTime = false;      // keep the real clock and the GL pacing
     bool skipSplashes = false;  // a key press in each loading frame that shows a splash
     std::string startDir;       // where the driver started: script paths are read from there
+    // The desktop the game is told it runs on; 0 x 0 keeps the measured one.
+    int desktopWidth = 0, desktopHeight = 0;
 };
 
 // Puts the script into g_onRunStart and, unless realTime, replaces the

@@ -1,11 +1,12 @@
 // game_driver: the real game, headless and scripted.
 //
-//   game_driver [--real-time] [--skip-splashes] SCRIPT [-- -KEY VALUE ...]
+//   game_driver [--real-time] [--skip-splashes] [--desktop W H] SCRIPT [-- -KEY VALUE ...]
 //
 // Run from the folder that holds Resources/. SCRIPT is a file or "-" (standard
 // input); the pairs after "--" are the game's command line. The script knows
 // the lines of `window_tool game` and state, ready [MAX], title, snapshot
-// FILE and quit. Exit status: 0 after a normal run, 1 after a bad line, 2 for
+// FILE and quit. --desktop makes the game see a desktop of W x H pixels
+// (both above 0) from its first frame. Exit status: 0 after a normal run, 1 after a bad line, 2 for
 // a usage error, else the game's own.
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +32,18 @@ namespace
 constexpr const char* kTool = "game_driver";
 constexpr int kNormalRun = 100500;
 
-const char kUsage[] = "usage: game_driver [--real-time] [--skip-splashes] SCRIPT [-- -KEY VALUE ...]\n";
+const char kUsage[] = "usage: game_driver [--real-time] [--skip-splashes] [--desktop W H] SCRIPT [-- -KEY VALUE ...]\n";
+
+// A whole decimal number above 0.
+bool readSize (const char* text, int& out)
+{
+    char* end = nullptr;
+    const long value = std::strtol (text, &end, 10);
+    if (end == text || *end != 0 || value <= 0 || value > 100000)
+        return false;
+    out = int (value);
+    return true;
+}
 
 std::string currentDir ()
 {
@@ -57,6 +69,13 @@ int main (int argc, char** argv)
             options.realTime = true;
         else if (std::strcmp (argument, "--skip-splashes") == 0)
             options.skipSplashes = true;
+        else if (std::strcmp (argument, "--desktop") == 0)
+        {
+            if (i + 2 >= argc || !readSize (argv[i + 1], options.desktopWidth) ||
+                !readSize (argv[i + 2], options.desktopHeight))
+                return ZEK::toolUsage (kUsage);
+            i += 2;
+        }
         else if (argument[0] == '-' && argument[1] == '-')
             return ZEK::toolUsage (kUsage);
         else if (scriptPath.empty ())

@@ -140,6 +140,20 @@ TEST_F (GameDriverTest, WindowWaitsFromTheStartAndExitNow)
     EXPECT_NE (lineOf (r, "node title_exit - 4 BUTTON5 "), "");
 }
 
+// The desktop given decides the options' fullscreen box: gone below 1024 x 768.
+TEST_F (GameDriverTest, TheDesktopGivenReachesTheOptions)
+{
+    for (const auto& [size, visible] : {std::pair {"1024 600", "0"}, std::pair {"1280 1024", "1"}})
+    {
+        const DriverRun r = run ("ready\nshow options\nuntil-open options\ntree options\nquit\n",
+                                 std::string ("--skip-splashes --desktop ") + size + " -");
+        ASSERT_EQ (r.status, 0) << size;
+        const std::vector<std::string> box = words (lineOf (r, "node options - 7 "));
+        ASSERT_GE (box.size (), 8u) << size;
+        EXPECT_EQ (box[7], visible) << size;
+    }
+}
+
 TEST_F (GameDriverTest, BadLinesAndUsage)
 {
     const struct
@@ -153,6 +167,8 @@ TEST_F (GameDriverTest, BadLinesAndUsage)
         {"", "", 2},
         {"", "--bogus -", 2},
         {"", "- extra", 2},
+        {"", "--desktop 1024 -", 2},
+        {"", "--desktop 0 768 -", 2},
         {"", "/no/such/script", 2},
     };
     for (const auto& c : kCases)
