@@ -30,6 +30,7 @@
 #include "game/cards/pack_catalogue.h"
 #include "game/cards/player_list.h"
 #include "game/cards/player_solitaire.h"
+#include "tests/app/window_click.h"
 #include "tests/io/temp_folder.h"
 #include "tools/common/headless/game_files.h"
 #include "tools/common/headless/headless_engine.h"
@@ -195,6 +196,9 @@ protected:
             game ()->update ();
         g_frameTime = 0.0f;
     }
+
+    // A left click at (x, y) through the main window manager.
+    void click (int x, int y) { clickThrough (input, *gcServices::getWindowManager (), x, y); }
 
     // Frames until the board is idle.
     static void settle ()

@@ -10,6 +10,7 @@
 #include "game/app/tutorial.h"
 #include "game/app/tutorial_object.h"
 #include "tests/app/level_windows_fixture.h"
+#include "tests/app/window_click.h"
 
 namespace menuwindows
 {
@@ -79,18 +80,7 @@ struct MenuDesk : Desk
     }
 
     // A press and release of the left button at (x, y), through the manager.
-    void click (int x, int y)
-    {
-        input.mousePosition = ZS_POINTi (x, y);
-        windows.dispatchMouseMove ();
-        windows.dispatchMouseMove ();
-        input.keyState[1] = 1;
-        windows.dispatchKeyDown (1);
-        input.ageKeys ();
-        input.keyState[1] = 255;
-        windows.dispatchKeyUp (1);
-        input.ageKeys ();
-    }
+    void click (int x, int y) { clickThrough (input, windows, x, y); }
 };
 }
 
