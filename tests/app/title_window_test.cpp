@@ -48,6 +48,10 @@ protected:
         const fs::path folder = fs::path (ZCFileSystem::instance ()->getResourcesDir ()) / "TitleStubs";
         fs::create_directories (folder);
         std::vector<std::string> stubs;
+        // A missing window of the data set goes by another name.
+        for (const std::string& name : missing)
+            if (ZCWindow* window = windows ()->findWindow (name))
+                window->name = "missing " + name;
         for (const char* name : kTargets)
             if (!missing.count (name) && !windows ()->findWindow (name))
             {
