@@ -111,10 +111,15 @@ protected:
 
 TEST_F (OptionsWindow, EveryChangeAppliesAtOnceAndCancelGivesAllSixBack)
 {
-    ASSERT_NE (open (), nullptr);
+    ASSERT_TRUE (startGame ());
     gPlayer_Solitaire* player = current ();
     ASSERT_NE (player, nullptr);
+    // A volume above the slider's range shows as its end and stays as it is.
+    player->setSoundVolume (50.0f);
+    ASSERT_NE (show (), nullptr);
     ASSERT_NE (window->backsPages, nullptr);
+    EXPECT_EQ (element<ZEK::ZC_GUI_SIMPLE_SLIDER> (9)->getValue (), 1.0f);
+    EXPECT_EQ (player->getSoundVolume (), 50.0f);
     const Values before = valuesOf (*player);
     ASSERT_EQ (refCount (gametest::kFaces1), 0);
     BusLog log;
