@@ -16,6 +16,7 @@
 #include "game/app/game.h"
 #include "game/app/services.h"
 #include "game/cards/player_solitaire.h"
+#include "game/screens/options_window.h"
 #include "game/screens/players_window.h"
 
 namespace
@@ -46,10 +47,19 @@ void onMenuWindowHidden (void* window)
     showMainMenu ();
 }
 
-// The window shown with the main menu as what follows its closing.
+void onMenuWindowClosed (void*)
+{
+    showMainMenu ();
+}
+
+// The window shown with the main menu as what follows its closing: the
+// options' close callback; for another window a one-shot hidden callback.
 void showWithMenuAfter (ZCWindowManager* windows, const std::string& name)
 {
-    if (ZCWindow* window = windows->show (name, false))
+    ZCWindow* window = windows->show (name, false);
+    if (auto* options = dynamic_cast<KT_WINDOW_OPTIONS*> (window))
+        options->addCloseCallback (nullptr, &onMenuWindowClosed);
+    else if (window)
         window->setLifecycleCallback (ZCWindow::LC_HIDDEN, window, &onMenuWindowHidden);
 }
 }
