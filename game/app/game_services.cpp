@@ -1,4 +1,4 @@
-// The game object's shop, trophies, leaderboards and ads.
+// The game object's shop, trophies (with the services' trophy update), leaderboards and ads.
 #include <cstdint>
 #include <deque>
 #include <utility>
