@@ -20,6 +20,7 @@ public:
     static ZCGameCenter& instance ();
     // Public so that tests can build their own.
     ZCGameCenter () = default;
+    virtual ~ZCGameCenter () = default;
     ZCGameCenter (const ZCGameCenter&) = delete;
     ZCGameCenter& operator= (const ZCGameCenter&) = delete;
 
@@ -27,7 +28,8 @@ public:
     bool authenticate ();
     void setDelegate (ZCGameCenter_Delegate*) {}
     void setState (bool value) { state = value; }
-    void submitScore (const char*, int64_t) {}
+    // A test's service may record what reaches it.
+    virtual void submitScore (const char* /*leaderboardId*/, int64_t /*value*/) {}
 
     bool isAuthenticated () const { return authenticated; }
     bool getState () const { return state; }

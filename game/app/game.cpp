@@ -76,7 +76,12 @@ gcGame::gcGame ()
         bus->addListener (this);
 }
 
-gcGame::~gcGame () = default;
+gcGame::~gcGame ()
+{
+    // The ad manager outlives the game: it must not report to it afterwards.
+    if (ads ().getDelegate () == this)
+        ads ().setDelegate (nullptr);
+}
 
 bool gcGame::init ()
 {

@@ -24,6 +24,10 @@ class gcTutorialObject;
 class ZCFontLibrary;
 class ZCTextTable;
 class ZCWindowManager;
+namespace ZEK
+{
+struct G_TROPHY;
+}
 
 class gcGame : public gOptionsListener, public ZIAdDelegate, public ZCGameCenter_Delegate
 {
@@ -143,13 +147,40 @@ public:
     void onCardFacesChanged () override;
     void onCardBackChanged () override;
 
-    // A purchase with in-game money ("buy " and the item's type).
+    // A purchase with in-game money: "VERB ITEM", words split at single
+    // blanks. With enough money the item's counter rises by one and the price
+    // is paid ("buy_thanks" also queues "purchase_success"), then the players
+    // are saved; without, "buy_force" shows "shop_money" and "buy_fail"
+    // "money_not_enough". Nothing without a player or an item on sale.
     void buy (const std::string& action);
-    // The trophies the current player's counters have earned.
+    // The catalogue's tier of that item the current player is at (a
+    // "player_" item's count is the player's counter); null without a
+    // player or when every tier is used up.
+    ZCStoreItem* findStoreItem (const std::string& name);
+    // "store.ITEM.PROPERTY": the catalogue's property of the item's first
+    // tier; null for another first word, a short link or one it lacks.
+    ZCPropertyValue* getStoreProperty (const std::string& link);
+    // The current player's trophies judged afresh from the counters (no
+    // popup, bonus or save), then the ones already paid marked got again.
     void checkTrophies ();
-    // The ad policy's placements and the leaderboards.
-    void showInterstitial (const std::string& placement);
+    // The popup "trophy_get" queued with the trophy, after the leaderboards
+    // are sent; nothing for null or without the popup.
+    static void showTrophyGet (ZEK::G_TROPHY* trophy);
+    // The current player's money earned and total score.
     void submitLeaderboards ();
+
+    // The ad policy: a full-screen ad at a placement, the banners, the video.
+    // Networks are used from the back of a shuffled list, refilled once used up.
+    void showInterstitial (const std::string& placement);
+    void startBanners ();
+    void hideBanners ();
+    void requestVideo ();
+    // In [0, n), drawn after reseeding from the frame timer; 0 for n <= 0.
+    static int randomBelow (int n);
+    // The services the game talks to; null: the program's own. The game
+    // listens to that ad manager from now on and leaves it when destroyed.
+    void setAdManager (ZCAdManager* manager);
+    void setGameCenter (ZCGameCenter* center) { gameCenter = center; }
 
     // Turns the game's events and the windows' scripts into tutorial triggers.
     gcTutorialObject* getTutorialObject () const { return tutorialObject.get (); }
@@ -165,10 +196,14 @@ public:
     uint8_t gameCenterDone = 0;
 
 private:
-    // The ad networks of the shop description, and this object as the ad
-    // manager's receiver.
+    // A mobile edition's ad networks (its "ad" description), and this object
+    // as the ad manager's receiver.
     void loadAds ();
     void listenToAds ();
+    ZCAdManager& ads () const { return adManager ? *adManager : ZCAdManager::instance (); }
+    ZCGameCenter& center () const { return gameCenter ? *gameCenter : ZCGameCenter::instance (); }
+    // Networks are taken from the back until one accepts the request.
+    bool requestFromBack (std::vector<int>& networks, int adType, const std::string& placement);
     // A counter change of the current player, sent on the bus at once.
     static void broadcastProperty (void* context, const char* key, const ZEK::gPlist* list);
 
@@ -183,6 +218,8 @@ private:
     ZCTextTable* textTable = nullptr;
     std::vector<int> interstitialNetworks;
     std::vector<int> bannerNetworks;
+    ZCAdManager* adManager = nullptr;
+    ZCGameCenter* gameCenter = nullptr;
 
     // The main menu has not been shown with an ad yet.
     static uint8_t firstMainMenu;

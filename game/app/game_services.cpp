@@ -1,36 +1,355 @@
-// The game object's shop, trophies, leaderboards and ads: nothing is bought,
-// earned, submitted or shown yet, and the ad networks' reports are ignored.
-#include "game/app/game.h"
+// The game object's shop, trophies (with the services' trophy update), leaderboards and ads.
+#include <cstdint>
+#include <deque>
+#include <utility>
 
-void gcGame::buy (const std::string&)
+#include <pugixml.hpp>
+
+#include "engine/data/random.h"
+#include "engine/data/strings.h"
+#include "engine/io/repository.h"
+#include "engine/services/leaderboards.h"
+#include "engine/services/trophies.h"
+#include "engine/shell/frame_timer.h"
+#include "engine/shell/framework_state.h"
+#include "engine/ui/window_manager.h"
+#include "game/app/game.h"
+#include "game/app/gameplay.h"
+#include "game/app/services.h"
+#include "game/cards/pack_catalogue.h"
+#include "game/screens/shop_window.h"
+#include "game/screens/trophy_windows.h"
+
+namespace
 {
+// Ad types and the networks the policy asks.
+constexpr int kBanner = 0;
+constexpr int kFullScreen = 2;
+constexpr int kBannerNetwork = 2;
+constexpr int kFullScreenNetworks[] = {3, 8};
+constexpr int kVideoNetwork = 5;
+constexpr int kOtherBannerNetwork = 0;
+
+// Packs of a list count towards the packs trophies from this total on.
+constexpr int kPackScore = 300;
+
+// The player's figure for a row of trophies: an int, or a flag for the
+// "all levels" rows.
+struct TrophyRow
+{
+    const char* trophies[3];
+    bool flag;
+    int (*figure) (gPlayer_Solitaire& player);
+};
+
+int counter (gPlayer_Solitaire& player, const char* key)
+{
+    return player.getProperty (key);
+}
+
+bool allPacksWon (int difficulty)
+{
+    const gcPackCatalogue* catalogue = gcServices::getPackCatalogue ();
+    return catalogue && catalogue->areAllPacksWon (difficulty);
+}
+
+const TrophyRow kTrophyRows[] = {
+    {{"trophy_reshuffle_01", "trophy_reshuffle_02", "trophy_reshuffle_03"}, false,
+     [] (gPlayer_Solitaire& p) { return counter (p, "player_shuffle_counter"); }},
+    {{"trophy_joker_01", "trophy_joker_02", "trophy_joker_03"}, false,
+     [] (gPlayer_Solitaire& p) { return counter (p, "player_joker_counter"); }},
+    {{"trophy_slots"}, false, [] (gPlayer_Solitaire& p) { return counter (p, "player_slots_amount"); }},
+    {{"trophy_mulligan"}, false, [] (gPlayer_Solitaire& p) { return counter (p, "player_undo_bought"); }},
+    {{"trophy_scores_max_01", "trophy_scores_max_02", "trophy_scores_max_03"}, false,
+     [] (gPlayer_Solitaire& p) { return counter (p, "player_strike_counter_max"); }},
+    {{"trophy_scores_01", "trophy_scores_02", "trophy_scores_03"}, false,
+     [] (gPlayer_Solitaire& p) { return counter (p, "player_money"); }},
+    {{"trophy_levels_all_normalmode"}, true, [] (gPlayer_Solitaire&) { return allPacksWon (0) ? 1 : 0; }},
+    {{"trophy_levels_all_hardmode"}, true, [] (gPlayer_Solitaire&) { return allPacksWon (1) ? 1 : 0; }},
+    {{"trophy_packs_normalmode_01", "trophy_packs_normalmode_02", "trophy_packs_normalmode_03"}, false,
+     [] (gPlayer_Solitaire& p) { return p.countPacksWithScore (kPackScore, 0); }},
+    {{"trophy_packs_hardmode_01", "trophy_packs_hardmode_02", "trophy_packs_hardmode_03"}, false,
+     [] (gPlayer_Solitaire& p) { return p.countPacksWithScore (kPackScore, 1); }},
+    {{"trophy_packs_max_normalmode_01", "trophy_packs_max_normalmode_02", "trophy_packs_max_normalmode_03"}, false,
+     [] (gPlayer_Solitaire& p) { return p.countPerfectPacks (0); }},
+    {{"trophy_packs_max_hardmode_01", "trophy_packs_max_hardmode_02", "trophy_packs_max_hardmode_03"}, false,
+     [] (gPlayer_Solitaire& p) { return p.countPerfectPacks (1); }},
+};
+
+// Fisher–Yates over the game's own draws.
+void shuffle (std::vector<int>& networks)
+{
+    for (size_t i = networks.size (); i > 1; --i)
+        std::swap (networks[i - 1], networks[size_t (gcGame::randomBelow (int (i)))]);
+}
+
+// The player's item that records a trophy's bonus as paid.
+std::string trophyRecordKey (const std::string& trophyName)
+{
+    return "trophy." + trophyName;
+}
+}
+
+ZCStoreItem* gcGame::findStoreItem (const std::string& name)
+{
+    gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
+    if (!player)
+        return nullptr;
+    const int count = name.rfind ("player_", 0) == 0 ? player->getProperty (name.c_str ()) : 0;
+    return storeItems.find (name, count);
+}
+
+ZCPropertyValue* gcGame::getStoreProperty (const std::string& link)
+{
+    std::deque<std::string> path = ZEK::splitString (link, '.', true);
+    if (path.empty () || path.front () != "store")
+        return nullptr;
+    path.pop_front ();
+    return storeItems.getProperty (path);
+}
+
+void gcGame::buy (const std::string& action)
+{
+    const std::deque<std::string> words = ZEK::splitString (action, ' ', true);
+    gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
+    if (words.size () < 2 || !player)
+        return;
+    const ZCStoreItem* item = findStoreItem (words[1]);
+    if (!item)
+        return;
+    const std::string& verb = words[0];
+    const int price = item->getPrice ();
+    if (player->getProperty ("player_money") >= price)
+    {
+        const std::string& name = item->getName ();
+        if (name == "player_undo_amount")
+            player->addProperty ("player_undo_bought", 1);
+        player->addProperty (name.c_str (), 1);
+        player->subtractProperty ("player_money", price);
+        if (verb == "buy_thanks" && windowManager)
+            windowManager->enqueue ("purchase_success", false);
+        savePlayers ();
+    }
+    else if (verb == "buy_force" && windowManager)
+        windowManager->show ("shop_money", false);
+    else if (verb == "buy_fail" && windowManager)
+        windowManager->show ("money_not_enough", false);
 }
 
 void gcGame::checkTrophies ()
 {
+    gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
+    ZCTrophyList* list = gcServices::getTrophyList ();
+    if (!player || !list)
+        return;
+    list->resetAll ();
+    // A flag row sets only the flag: the int keeps the row before's figure.
+    ZEK::G_TROPHY_CONDITION event;
+    for (const TrophyRow& row : kTrophyRows)
+    {
+        const int figure = row.figure (*player);
+        event.valueType = row.flag ? ZEK::TVT_BOOL : ZEK::TVT_INT;
+        if (row.flag)
+            event.boolValue = figure != 0;
+        else
+            event.intValue = figure;
+        for (const char* trophy : row.trophies)
+            if (trophy)
+                list->update (trophy, event);
+    }
+    // A trophy once paid stays got, though the figure may have fallen since
+    // (money spent): judging it again would pay its bonus again.
+    for (ZEK::G_TROPHY* trophy : list->trophies)
+    {
+        const auto record = player->items.find (trophyRecordKey (trophy->name));
+        if (record != player->items.end () && record->second != 0)
+            trophy->got = true;
+    }
 }
 
-void gcGame::showInterstitial (const std::string&)
+void gcGame::showTrophyGet (ZEK::G_TROPHY* trophy)
 {
+    if (!trophy)
+        return;
+    if (gcGame* game = gcServices::getGame ())
+        game->submitLeaderboards ();
+    ZCWindowManager* manager = gcServices::getWindowManager ();
+    auto* popup = manager ? dynamic_cast<gcWindow_TrophyGet*> (manager->findWindow ("trophy_get")) : nullptr;
+    if (!popup)
+        return;
+    popup->queueTrophy (trophy);
+    manager->enqueue ("trophy_get", false);
+}
+
+void gcServices::updateTrophy (const std::string& trophyName, const ZEK::G_TROPHY_CONDITION& event)
+{
+    if (!trophyList || !trophyList->update (trophyName, event))
+        return;
+    ZEK::G_TROPHY* trophy = trophyList->find (trophyName);
+    gcGame::showTrophyGet (trophy);
+    if (gPlayer_Solitaire* player = currentPlayer)
+    {
+        // Recorded before the bonus: the bonus's own money change judges
+        // trophies again, and the save below must hold the record.
+        player->items[trophyRecordKey (trophyName)] = 1;
+        player->addProperty ("player_money", trophy->bonus);
+        gcGame::savePlayers ();
+    }
 }
 
 void gcGame::submitLeaderboards ()
 {
+    const gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
+    const ZCLeaderboards* boards = gcServices::getLeaderboards ();
+    if (!player || !boards)
+        return;
+    center ().submitScore (boards->getId ("money").c_str (), int64_t (player->getProperty ("player_money_counter")));
+    center ().submitScore (boards->getId ("score").c_str (),
+                           int64_t (player->getTotalScoreEasy ()) + int64_t (player->getTotalScoreHard ()));
+}
+
+int gcGame::randomBelow (int n)
+{
+    if (n <= 0)
+        return 0;
+    // Its own generator: the shared one drives the cards.
+    static ZCRandom random;
+    const double seconds = g_frameTimer ? g_frameTimer->getLastTickTime () : 0.0;
+    random.setSeed (uint32_t (uint64_t (seconds * 1000.0)));
+    return int (random.next () % uint32_t (n));
+}
+
+bool gcGame::requestFromBack (std::vector<int>& networks, int adType, const std::string& placement)
+{
+    while (!networks.empty ())
+    {
+        const int network = networks.back ();
+        networks.pop_back ();
+        if (ads ().requestAd (network, adType, placement))
+            return true;
+    }
+    return false;
+}
+
+void gcGame::showInterstitial (const std::string& placement)
+{
+    if (interstitialNetworks.empty ())
+    {
+        for (int network : kFullScreenNetworks)
+            if (ads ().hasNetwork (network))
+                interstitialNetworks.push_back (network);
+        shuffle (interstitialNetworks);
+    }
+    requestFromBack (interstitialNetworks, kFullScreen, placement);
+}
+
+void gcGame::startBanners ()
+{
+    hideBanners ();
+    if (bannerNetworks.empty ())
+    {
+        if (ads ().hasNetwork (kBannerNetwork))
+            bannerNetworks.push_back (kBannerNetwork);
+        shuffle (bannerNetworks);
+    }
+    requestFromBack (bannerNetworks, kBanner, "");
+}
+
+void gcGame::hideBanners ()
+{
+    ads ().hideAd (kBannerNetwork, kBanner, "");
+    ads ().hideAd (kOtherBannerNetwork, kBanner, "");
+}
+
+void gcGame::requestVideo ()
+{
+    ads ().requestVideo (kVideoNetwork, "");
+}
+
+void gcGame::setAdManager (ZCAdManager* manager)
+{
+    if (ads ().getDelegate () == this)
+        ads ().setDelegate (nullptr);
+    adManager = manager;
+    listenToAds ();
 }
 
 void gcGame::loadAds ()
 {
+    const std::string description = gcServices::editionText ("ad");
+    if (!gcServices::isMobilePlatform () || description.empty () || !g_repository)
+        return;
+    listenToAds ();
+    pugi::xml_document* document = g_repository->acquireXml (description.c_str ());
+    ZEK::checkXmlLoaded (document, description.c_str ());
+    ads ().load (document->first_child ());
+    g_repository->release (document);
+    startBanners ();
+    requestVideo ();
 }
 
 void gcGame::listenToAds ()
 {
+    ads ().setDelegate (this);
 }
 
-void gcGame::onRewardEarned (int, int) {}
-void gcGame::onAdWillShow (int) {}
-void gcGame::onAdShown (int) {}
-void gcGame::onAdClosed (int) {}
-void gcGame::onAdLoaded (int, int, const std::string&) {}
-void gcGame::onAdFailed (int, int, const std::string&) {}
-void gcGame::onOfferReceived (ZS_AD_OFFER*, int) {}
+void gcGame::onRewardEarned (int amount, int)
+{
+    if (gPlayer_Solitaire* player = gcServices::getCurrentPlayer ())
+    {
+        player->addProperty ("player_money", amount);
+        savePlayers ();
+    }
+}
+
+void gcGame::onAdWillShow (int)
+{
+    hideBanners ();
+}
+
+void gcGame::onAdShown (int)
+{
+    hideBanners ();
+}
+
+void gcGame::onAdClosed (int network)
+{
+    if (gameplay)
+        gameplay->resume ();
+    ads ().requestRewards (network);
+    startBanners ();
+    requestVideo ();
+}
+
+void gcGame::onAdLoaded (int network, int adType, const std::string& placement)
+{
+    // A full-screen ad never covers a level in play.
+    if (adType == kBanner || (adType == kFullScreen && !(gameplay && gameplay->levelLoaded)))
+        ads ().showAd (network, adType, placement);
+}
+
+void gcGame::onAdFailed (int, int adType, const std::string& placement)
+{
+    if (adType == kBanner)
+    {
+        if (bannerNetworks.empty ())
+            startBanners ();
+        else
+        {
+            const int next = bannerNetworks.back ();
+            bannerNetworks.pop_back ();
+            ads ().requestAd (next, kBanner, "");
+        }
+    }
+    else if (adType == kFullScreen && !interstitialNetworks.empty ())
+        showInterstitial (placement);
+}
+
+void gcGame::onOfferReceived (ZS_AD_OFFER*, int network)
+{
+    ZCWindow* window = windowManager ? windowManager->findWindow ("offerwall") : nullptr;
+    if (auto* offerwall = dynamic_cast<gcWindow_Offerwall*> (window))
+        offerwall->addOffer (network);
+}
+
 void gcGame::onNetworkEvent (int, int) {}

@@ -458,12 +458,6 @@ void gcServices::hideThroughBlackScreen (const char* windowName, void* context, 
         windowManager->hide (windowName, false);
 }
 
-void gcServices::updateTrophy (const std::string& trophyName, const ZEK::G_TROPHY_CONDITION& event)
-{
-    if (trophyList)
-        trophyList->update (trophyName, event);
-}
-
 void gcServices::setChainVariant (int variant)
 {
     chainVariant = variant;

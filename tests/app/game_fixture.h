@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,6 +209,25 @@ protected:
             game ()->update ();
         g_frameTime = 0.0f;
         EXPECT_FALSE (game ()->getGameplay ()->getBoard ()->isBusy ());
+    }
+
+    // The players' save file: a test removes it to see whether a save follows.
+    static std::string saveFile () { return gcServices::getUserDataFolder () + "players.save"; }
+
+    // The main manager's window of that name; one without content of that
+    // type, written into the resources, when the data set has none.
+    static ZCWindow* ensureWindow (const std::string& type, const std::string& name)
+    {
+        ZCWindowManager* windows = gcServices::getWindowManager ();
+        if (ZCWindow* window = windows->findWindow (name))
+            return window;
+        const std::filesystem::path folder = std::filesystem::path (ZCFileSystem::instance ()->getResourcesDir ()) / "GameWin";
+        std::filesystem::create_directories (folder);
+        std::ofstream (folder / (name + ".xml"))
+            << "<window _type=\"" << type << "\" _name=\"" << name
+            << "\" _typeOpen=\"SH_NONE\" _typeClose=\"SH_NONE\"><GUI/></window>";
+        g_repository->load ("GameWin");
+        return windows->loadWindow ("GameWin " + name + ".xml");
     }
 
     // A profile file in the user-data folder with these players, the one

@@ -185,7 +185,7 @@ TEST_F (WindowToolGame, WindowWaitsTreePlayerAndExitNow)
     const windowtool::Run r = play ("start 0 pack_01\nidle\npress HUD_buttons 1\nuntil-open gameplay_pause\n"
                                     "element gameplay_pause 10\ntree gameplay_pause\npress gameplay_pause 1\n"
                                     "until-closed gameplay_pause\nuntil-open gameplay_pause 3\ntree nowhere\n"
-                                    "press gameplay_pause 1 0.0\nplayer\nsync one  two\nexit-now\nlevel\n");
+                                    "press gameplay_pause 1 0.0\nplayer\ntrophies\nsync one  two\nexit-now\nlevel\n");
     ASSERT_EQ (r.status, 0);
     EXPECT_TRUE (inOrder (r.lines, {"opened gameplay_pause", "element 10 9 1 1.00 480 280", "action level_resume",
                                     "closed gameplay_pause", "timeout gameplay_pause", "none nowhere",
@@ -204,6 +204,8 @@ TEST_F (WindowToolGame, WindowWaitsTreePlayerAndExitNow)
                "player_money_counter=0 player_shuffle_amount=3 player_shuffle_counter=0 player_slots_amount=2 "
                "player_strike_counter=0 player_strike_counter_max=0 player_undo_amount=5 player_undo_bought=0 "
                "player_undo_counter=0");
+    EXPECT_TRUE (inOrder (r.lines, {"trophy trophy_reshuffle_01 0", "trophy trophy_slots 0",
+                                    "trophy trophy_packs_max_hardmode_03 0", "sync one  two"}));
     EXPECT_EQ (r.lines.back (), "sync one  two") << "nothing runs after exit-now";
 }
 
@@ -221,7 +223,7 @@ TEST_F (WindowToolGame, RefusalsAndFailedStartsEndWithTheirStatus)
                           Case {"element nowhere 1\n", "", 1}, Case {"level\n", "--level Pack01/none.xml", 1},
                           Case {"until-open\n", "", 1}, Case {"until-closed title_exit -1\n", "", 1},
                           Case {"tree\n", "", 1}, Case {"press title_exit 3 1\n", "", 1},
-                          Case {"press title_exit 3 1.x\n", "", 1}, Case {"player 1\n", "", 1},
+                          Case {"press title_exit 3 1.x\n", "", 1}, Case {"player 1\n", "", 1}, Case {"trophies 1\n", "", 1},
                           Case {"sync\n", "", 1}, Case {"exit-now 1\n", "", 1},
                           Case {"press nowhere 3\nstart 0 no_pack\nlevel\n", "", 0}})
     {

@@ -11,6 +11,7 @@
 #include "engine/data/math.h"
 #include "engine/media/sound_manager.h"
 #include "engine/os/keys.h"
+#include "engine/services/trophies.h"
 #include "engine/ui/button.h"
 #include "engine/ui/checkbox.h"
 #include "engine/ui/gui_object.h"
@@ -355,6 +356,13 @@ bool ZCGameLines::ownLine (const std::string& verb, std::istringstream& in, cons
         printPlayer ();
         return true;
     }
+    if (verb == "trophies")
+    {
+        if (!words.empty ())
+            return refuse ("no arguments");
+        printTrophies ();
+        return true;
+    }
     if (verb == "sync")
     {
         const std::string text = restOfLine (line, verb);
@@ -524,6 +532,13 @@ void ZCGameLines::printPlayer ()
     for (const auto& counter : player->properties.dict)
         std::printf (" %s=%d", counter.first.c_str (), player->getProperty (counter.first.c_str ()));
     std::printf ("\n");
+}
+
+void ZCGameLines::printTrophies ()
+{
+    if (const ZCTrophyList* list = gcServices::getTrophyList ())
+        for (const ZEK::G_TROPHY* trophy : list->trophies)
+            std::printf ("trophy %s %d\n", trophy->name.c_str (), trophy->got ? 1 : 0);
 }
 
 void printTutorialScript (void* tutorialObject, std::string text)

@@ -1,6 +1,6 @@
 // The script lines of the game object (start, action, idle, take, press,
 // level, element on a HUD window, until-open, until-closed, tree, player,
-// sync, exit-now, and the main manager's lines), shared by
+// trophies, sync, exit-now, and the main manager's lines), shared by
 // the tools that drive the whole game: a frame is the game's update, the
 // sound manager's, the game's drawing and the side bars; input goes to the
 // game.
@@ -60,6 +60,8 @@ private:
     void press (const std::string& name, int id, int grid, int index, const std::string& item);
     void printLevel ();
     void printPlayer ();
+    // "trophy NAME 0|1" per trophy of the list, in its order.
+    void printTrophies ();
 };
 
 // The grids of a window: each ZCPages among its childObjects, in that list's
