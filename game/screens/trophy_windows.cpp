@@ -124,9 +124,12 @@ void gcWindow_Trophy::draw ()
 void gcWindow_Trophy::onLoad (const pugi::xml_node& root)
 {
     const pugi::xml_node layout = root.child ("gPages");
-    if (!layout)
+    const std::string file = layout.attribute ("file").as_string ();
+    // A grid that names no layout has none to read: reading "" would end
+    // the program as a broken resource does.
+    if (file.empty ())
         return;
-    pages.loadFromResource (layout.attribute ("file").value ());
+    pages.loadFromResource (file);
     pages.setParentTransform (&windowTransform->transform);
     const pugi::xml_attribute x = layout.attribute ("pos_x"), y = layout.attribute ("pos_y");
     if (x && y)

@@ -56,7 +56,8 @@ public:
 
     void draw () override;
     // "gPages": the grid from the layout its "file" names, under the
-    // window's transform, at "pos_x" "pos_y" when both are given.
+    // window's transform, at "pos_x" "pos_y" when both are given; no grid
+    // without a "file".
     void onLoad (const pugi::xml_node& root) override;
     // Arrows 1 and 2 shown unless the platform swipes.
     void onGuiLoaded (const pugi::xml_node& guiNode) override;
