@@ -80,28 +80,11 @@ std::vector<float> uv (ZEK::G_SPRITE& sprite)
     return {out[0], out[1], out[2], out[3]};
 }
 
-// The level commands the windows send, in order.
-struct Heard
-{
-    std::vector<std::string> texts;
-    Heard () { gcGame::setActionObserver (this, &hear); }
-    ~Heard () { gcGame::setActionObserver (nullptr, nullptr); }
-    Heard (const Heard&) = delete;
-    Heard& operator= (const Heard&) = delete;
-    static void hear (void* self, const char* text) { static_cast<Heard*> (self)->texts.push_back (text); }
-    std::vector<std::string> take ()
-    {
-        std::vector<std::string> out;
-        out.swap (texts);
-        return out;
-    }
-};
-
 // The menu desk with a trophy list of a and b and their texts.
 struct TrophyDesk : MenuDesk
 {
     ZCTrophyList trophies;
-    Heard heard;
+    Commands heard {true}; // the game object takes the level commands
 
     TrophyDesk ()
     {
