@@ -1,9 +1,243 @@
 #include "game/screens/trophy_windows.h"
 
+#include "engine/data/strings.h"
+#include "engine/data/text_table.h"
+#include "engine/media/animation.h"
+#include "engine/services/trophies.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/page_number.h"
+#include "engine/ui/window_manager.h"
 #include "engine/ui/window_registry.h"
+#include "game/app/game.h"
+#include "game/app/services.h"
 
-gcWindow_Trophy::~gcWindow_Trophy () = default;
-void gcWindow_Trophy::onButton (int controlId) { (void) controlId; }
+namespace
+{
+// The popup's bonus line holds at most this many characters.
+constexpr size_t kPopupLineLength = 255;
+
+std::wstring localised (const std::string& key)
+{
+    const ZCTextTable* texts = gcServices::getTextTable ();
+    return texts ? texts->getWideText (key) : pugi::as_wide (key);
+}
+
+template <class Control> Control* control (ZEK::ZC_GUI_CONTAINER* gui, int id)
+{
+    return gui ? dynamic_cast<Control*> (gui->findById (id)) : nullptr;
+}
+
+// The bonus through the format when it takes exactly one integer; a text of
+// any other shape comes from data that cannot be trusted as a format and is
+// shown as it stands.
+std::wstring bonusText (const std::wstring& format, int bonus)
+{
+    if (!ZEK::formatMatches (format.c_str (), "d"))
+        return format;
+    std::wstring out;
+    ZEK::formatWString (out, format.c_str (), bonus);
+    return out;
+}
+
+// The picture's texture and, on the image's own animation, its region of it.
+void showPicture (ZEK::ZC_GUI_IMAGE& image, ZEK::G_ANIMATION& picture)
+{
+    image.setTextureName (picture.textureName);
+    if (ZEK::G_ANIMATION* animation = image.getAnimation ())
+    {
+        float uv[4];
+        animation->setUvRect (picture.getUvRect (uv));
+    }
+}
+
+void setText (ZEK::ZC_GUI_WLABEL* label, const std::wstring& text)
+{
+    if (label)
+        label->setText (text);
+}
+}
+
+// --- gcPagesItem_Trophy
+
+gcPagesItem_Trophy::gcPagesItem_Trophy (const pugi::xml_node& node, int index)
+    : ZCPagesItem (node, gcServices::getTextTable ())
+{
+    id = static_cast<uint32_t> (index);
+    const pugi::xml_attribute name = node.attribute ("name_tr");
+    if (!name)
+        return;
+    trophyName = name.value ();
+    image = control<ZEK::ZC_GUI_IMAGE> (gui, 2);
+    nameLabel = control<ZEK::ZC_GUI_WLABEL> (gui, 3);
+    descLabel = control<ZEK::ZC_GUI_WLABEL> (gui, 4);
+    bonusLabel = control<ZEK::ZC_GUI_WLABEL> (gui, 5);
+    if (bonusLabel)
+        bonusFormat = bonusLabel->getText ();
+    refresh ();
+}
+
+gcPagesItem_Trophy::~gcPagesItem_Trophy ()
+{
+    if (gui)
+        gui->releaseResources ();
+}
+
+void gcPagesItem_Trophy::refresh ()
+{
+    ZCTrophyList* trophies = gcServices::getTrophyList ();
+    update (trophies && !trophyName.empty () ? trophies->find (trophyName) : nullptr);
+}
+
+void gcPagesItem_Trophy::update (ZEK::G_TROPHY* trophy)
+{
+    if (!gui || !trophy)
+        return;
+    if (image)
+        showPicture (*image, trophy->isGot () ? *trophy->getOpenImage () : *trophy->getClosedImage ());
+    setText (nameLabel, localised (trophy->name));
+    setText (descLabel, localised (trophy->desc));
+    setText (bonusLabel, bonusText (bonusFormat, trophy->bonus));
+}
+
+// --- gcWindow_Trophy
+
+gcWindow_Trophy::gcWindow_Trophy ()
+{
+    pages.setDelegate (this);
+}
+
+gcWindow_Trophy::~gcWindow_Trophy ()
+{
+    removeObject (&pages);
+    delete dots;
+}
+
+void gcWindow_Trophy::draw ()
+{
+    ZCWindow::draw ();
+    if (dots)
+        dots->draw ();
+}
+
+void gcWindow_Trophy::onLoad (const pugi::xml_node& root)
+{
+    const pugi::xml_node layout = root.child ("gPages");
+    const std::string file = layout.attribute ("file").as_string ();
+    // A grid that names no layout has none to read: reading "" would end
+    // the program as a broken resource does.
+    if (file.empty ())
+        return;
+    pages.loadFromResource (file);
+    pages.setParentTransform (&windowTransform->transform);
+    const pugi::xml_attribute x = layout.attribute ("pos_x"), y = layout.attribute ("pos_y");
+    if (x && y)
+        pages.setPosition (float (ZEK::stringToInt (x.value ())), float (ZEK::stringToInt (y.value ())));
+    addObject (&pages);
+}
+
+void gcWindow_Trophy::onGuiLoaded (const pugi::xml_node&)
+{
+    const bool touch = gcServices::isMobilePlatform ();
+    pages.setSwipeEnabled (touch);
+    for (int id : {2, 1})
+        if (touch)
+            ZEK::hideGuiButton (gui, id);
+        else
+            ZEK::showGuiButton (gui, id);
+}
+
+void gcWindow_Trophy::onSettings (const pugi::xml_node& settings)
+{
+    const pugi::xml_attribute texture = settings.attribute ("page_number");
+    if (!texture)
+        return;
+    delete dots;
+    dots = new ZCPageDots (texture.value ());
+    if (const pugi::xml_attribute pos = settings.attribute ("pos"))
+    {
+        const ZS_VECTOR2f at (std::string (pos.value ()));
+        dots->setPosition (at.x, at.y);
+    }
+    dots->setParentTransform (&windowTransform->transform);
+    dots->setPageCount (pages.getPageCount ());
+}
+
+void gcWindow_Trophy::onShowBegin ()
+{
+    updateArrows ();
+    pages.refreshItems ();
+}
+
+void gcWindow_Trophy::onHidden ()
+{
+    if (gcGame* game = gcServices::getGame ())
+        game->showMainMenu (false);
+}
+
+void gcWindow_Trophy::onRefresh ()
+{
+    pages.refreshItems ();
+}
+
+void gcWindow_Trophy::onResourcesLoaded ()
+{
+    pages.activate ();
+    if (dots)
+        dots->restoreResources ();
+}
+
+void gcWindow_Trophy::onResourcesUnloaded ()
+{
+    pages.deactivate ();
+    if (dots)
+        dots->releaseResources ();
+}
+
+void gcWindow_Trophy::onButton (int controlId)
+{
+    if (controlId == 1)
+        pages.slidePrevious ();
+    else if (controlId == 2)
+        pages.slideNext ();
+    else if (controlId == 3)
+        if (ZCWindowManager* windows = gcServices::getWindowManager ())
+            windows->hide (name, false);
+}
+
+ZCPagesItem* gcWindow_Trophy::createItem (const pugi::xml_node& node, int index)
+{
+    return new gcPagesItem_Trophy (node, index);
+}
+
+void gcWindow_Trophy::onPageChanged (int page)
+{
+    updateArrows ();
+    if (dots)
+        dots->setCurrentPage (page);
+}
+
+void gcWindow_Trophy::updateArrows ()
+{
+    if (pages.isSwipeEnabled ())
+        return;
+    const struct
+    {
+        int id;
+        bool on;
+    } arrows[] = {{2, pages.hasNextPage ()}, {1, pages.hasPreviousPage ()}};
+    for (const auto& arrow : arrows)
+        if (auto* button = control<ZEK::ZC_GUI_BUTTON5> (gui, arrow.id))
+        {
+            if (arrow.on)
+                button->enable ();
+            else
+                button->disable ();
+            // An arrow enabled under the pointer takes its hover look at once.
+            button->dispatchMouseMove ();
+        }
+}
 
 ZCWindow* gcWindow_Trophy::create ()
 {
@@ -15,9 +249,76 @@ void gcWindow_Trophy::registerType (const std::string& typeName)
     ZCWindowCreatorRegistry::map ()[typeName] = &gcWindow_Trophy::create;
 }
 
-gcWindow_TrophyGet::~gcWindow_TrophyGet () = default;
-void gcWindow_TrophyGet::onButton (int controlId) { (void) controlId; }
-void gcWindow_TrophyGet::queueTrophy (ZEK::G_TROPHY* trophy) { (void) trophy; }
+// --- gcWindow_TrophyGet
+
+void gcWindow_TrophyGet::onGuiLoaded (const pugi::xml_node&)
+{
+    image = control<ZEK::ZC_GUI_IMAGE> (gui, 1);
+    nameLabel = control<ZEK::ZC_GUI_WLABEL> (gui, 3);
+    descLabel = control<ZEK::ZC_GUI_WLABEL> (gui, 4);
+    bonusLabel = control<ZEK::ZC_GUI_WLABEL> (gui, 5);
+}
+
+void gcWindow_TrophyGet::show (ZEK::G_TROPHY& trophy)
+{
+    setText (nameLabel, localised (trophy.name));
+    setText (descLabel, localised (trophy.desc));
+    if (bonusLabel)
+    {
+        // The described text is the format; the label shows the formatted
+        // line from then on, so it is read only once.
+        if (bonusFormat.empty ())
+            bonusFormat = bonusLabel->getText ();
+        bonusLabel->setText (bonusText (bonusFormat, trophy.bonus).substr (0, kPopupLineLength));
+    }
+    if (image)
+        showPicture (*image, *trophy.getOpenImage ());
+}
+
+void gcWindow_TrophyGet::onShowBegin ()
+{
+    if (pending.empty ())
+        return;
+    ZEK::G_TROPHY* trophy = pending.back ();
+    pending.pop_back ();
+    show (*trophy);
+    paused = true;
+    gcGame::doAction ("level_pause");
+}
+
+void gcWindow_TrophyGet::onHidden ()
+{
+    // A resume without this show's pause would undo someone else's (the
+    // pause menu's).
+    if (!paused)
+        return;
+    paused = false;
+    gcGame::doAction ("level_resume");
+}
+
+void gcWindow_TrophyGet::onMessage (const std::string& message, const std::string& argument)
+{
+    if (message != "set_trophy")
+        return;
+    ZCTrophyList* trophies = gcServices::getTrophyList ();
+    if (ZEK::G_TROPHY* trophy = trophies ? trophies->find (argument) : nullptr)
+        show (*trophy);
+}
+
+void gcWindow_TrophyGet::onButton (int controlId)
+{
+    if (controlId != 2)
+        return;
+    if (ZCWindowManager* windows = gcServices::getWindowManager ())
+        windows->hide (name, false);
+    gcGame::savePlayers ();
+}
+
+void gcWindow_TrophyGet::queueTrophy (ZEK::G_TROPHY* trophy)
+{
+    if (trophy)
+        pending.push_back (trophy);
+}
 
 ZCWindow* gcWindow_TrophyGet::create ()
 {

@@ -115,13 +115,27 @@ inline const char kEffects[] =
     "<fx><e name=\"level_score\"><system type=\"sprite\" emission_time=\"1\"/><emitter/><texture/></e></fx>";
 
 // Every command text given to gcGame::doAction, in order, with the marks
-// the tests add. Without a game object the texts reach the action handler.
+// the tests add. Without a game object the texts reach the action handler;
+// with one an observer hears them, before the game takes them.
 struct Commands
 {
     std::vector<std::string> texts;
+    const bool observer;
 
-    Commands () { gcGame::setActionHandler (this, &hear); }
-    ~Commands () { gcGame::setActionHandler (nullptr, nullptr); }
+    explicit Commands (bool observe = false) : observer (observe)
+    {
+        if (observer)
+            gcGame::setActionObserver (this, &note);
+        else
+            gcGame::setActionHandler (this, &hear);
+    }
+    ~Commands ()
+    {
+        if (observer)
+            gcGame::setActionObserver (nullptr, nullptr);
+        else
+            gcGame::setActionHandler (nullptr, nullptr);
+    }
     Commands (const Commands&) = delete;
     Commands& operator= (const Commands&) = delete;
 
@@ -130,6 +144,7 @@ struct Commands
         static_cast<Commands*> (self)->texts.push_back (text);
         return true;
     }
+    static void note (void* self, const char* text) { hear (self, text); }
     std::vector<std::string> take ()
     {
         std::vector<std::string> out;

@@ -77,7 +77,7 @@ TEST (DatasetCheck, PassesOnTheBuiltResources)
     const char* const kinds[] = {"settings", "edition", "group", "string", "font",  "sprite", "loading", "faces", "sound",
                                  "effect",   "gameplay", "player", "pack",  "level", "gui",    "window", "dialog",
                                  "trophy",   "store",    "leaderboard", "tutorial", "hud",
-                                 "gamewindow", "screens", "options"};
+                                 "gamewindow", "screens", "options", "trophygrid"};
     ASSERT_EQ (out.size (), std::size (kinds) + 1) << run.out;
     for (size_t i = 0; i < std::size (kinds); ++i)
     {
@@ -106,6 +106,7 @@ TEST (DatasetCheck, PassesOnTheBuiltResources)
     EXPECT_EQ (out[22], "ok gamewindow 25");
     EXPECT_EQ (out[23], "ok screens 12");
     EXPECT_EQ (out[24], "ok options 1");
+    EXPECT_EQ (out[25], "ok trophygrid 1");
     int resources = 0, problems = -1;
     EXPECT_TRUE (readSummary (out.back (), resources, problems)) << out.back ();
     EXPECT_GT (resources, 0);

@@ -183,6 +183,11 @@ ZCScreenCheck::ZCScreenCheck (ZCCheckState& state, const ZCTextTable* texts) : s
 
 bool ZCScreenCheck::canLoad (ZCCheckEngine& engine, const std::string& description, const pugi::xml_node& root)
 {
+    // A grid the window reads from a layout file of its own: without that
+    // file the read would end the run. The grid's own kind reports it.
+    if (const pugi::xml_attribute layout = root.child ("gPages").attribute ("file"))
+        if (!engine.holdXml (layout.value ()))
+            return false;
     const pugi::xml_node grid = root.child ("gPagesScore");
     if (!grid)
         return true;

@@ -179,6 +179,9 @@ void checkHud (ZCCheckEngine& engine, ZCCheckState& state);
 // opens (check_gamewindow.cpp); the menu screens among them under the kind
 // "screens" (check_screens.cpp).
 void checkGameWindows (ZCCheckEngine& engine, ZCCheckState& state);
+// The trophy lists of the editions' window lists: each grid's cells against
+// the edition's trophies (check_trophygrid.cpp).
+void checkTrophyGrids (ZCCheckEngine& engine, ZCCheckState& state);
 
 // The options window's rules (check_options.cpp), kind "options": before the
 // description goes to the manager, the files of its lists, which the window
@@ -198,7 +201,8 @@ public:
     // Before the description goes to the manager: the file of its score
     // sheet ("gPagesScore"), which the window would read on its own and
     // whose absence would end the run, looked up and checked; false when it
-    // is missing (reported) and the window must not be made.
+    // is missing (reported) and the window must not be made. Likewise false,
+    // unreported here, when the layout file of its "gPages" cannot be had.
     bool canLoad (ZCCheckEngine& engine, const std::string& description, const pugi::xml_node& root);
     // A made window: nothing unless it is one of the screens (each checked
     // once).

@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "engine/data/math.h"
+#include "engine/media/quad.h"
 #include "engine/media/sound_manager.h"
 #include "engine/os/keys.h"
 #include "engine/services/trophies.h"
@@ -125,12 +126,25 @@ const char* elementTag (const ZEK::ZC_GUI_OBJECT* element)
     return "OBJECT";
 }
 
+// The element's point on the screen: a simple slider's thumb centre once it
+// has one (where a drag starts), else the element's own position.
+ZS_VECTOR3f elementPoint (const ZEK::ZC_GUI_OBJECT& element)
+{
+    ZS_VECTOR3f at = element.transform ? worldPosition (*element.transform) : ZS_VECTOR3f ();
+    if (const auto* slider = dynamic_cast<const ZEK::ZC_GUI_SIMPLE_SLIDER*> (&element); slider && slider->thumb)
+    {
+        at.x = slider->getThumbWorldX ();
+        at.y = worldPosition (*slider->thumb->transform).y;
+    }
+    return at;
+}
+
 // "node NAME ITEM ID TAG X Y VISIBLE STATE [TEXT]" for every element below root, pre-order.
 void printNodes (const std::string& name, const std::string& item, const ZEK::ZC_GUI_OBJECT* root)
 {
     for (const ZEK::ZC_GUI_OBJECT* element : root->children)
     {
-        const ZS_VECTOR3f at = element->transform ? worldPosition (*element->transform) : ZS_VECTOR3f ();
+        const ZS_VECTOR3f at = elementPoint (*element);
         char number[32];
         std::string state = "-";
         if (const auto* button = dynamic_cast<const ZEK::ZC_GUI_BUTTON5*> (element))
