@@ -145,6 +145,9 @@ public:
 
     // A purchase with in-game money ("buy " and the item's type).
     void buy (const std::string& action);
+    // The catalogue's tier of that item for the current player's count (a
+    // "player_" counter, else 0); null without a player or a tier left.
+    ZCStoreItem* findStoreItem (const std::string& name);
     // The trophies the current player's counters have earned.
     void checkTrophies ();
     // The ad policy's placements and the leaderboards.

@@ -2,8 +2,19 @@
 // earned, submitted or shown yet, and the ad networks' reports are ignored.
 #include "game/app/game.h"
 
+#include "game/app/services.h"
+
 void gcGame::buy (const std::string&)
 {
+}
+
+ZCStoreItem* gcGame::findStoreItem (const std::string& name)
+{
+    const gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
+    if (!player)
+        return nullptr;
+    const int count = name.rfind ("player_", 0) == 0 ? player->getProperty (name.c_str ()) : 0;
+    return storeItems.find (name, count);
 }
 
 void gcGame::checkTrophies ()
