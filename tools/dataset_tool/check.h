@@ -17,11 +17,12 @@
 //                               sprite, faces, sound, effect, gameplay,
 //                               player, pack, level, gui, window, dialog,
 //                               trophy, store, leaderboard, tutorial, hud,
-//                               gamewindow, screens; N the items checked
+//                               gamewindow, screens, shop; N the items checked
 //                               (for tutorial, the steps; for hud, the
 //                               distinct windows; for gamewindow, the
 //                               distinct descriptions made; for screens,
-//                               the menu screens found).
+//                               the menu screens found; for shop, the
+//                               shops made).
 //                               A kind with a problem has no ok line.
 //   missing NAME                a resource the data set names but lacks
 //   bad NAME: REASON            a resource that breaks a rule
