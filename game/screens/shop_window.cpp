@@ -1,14 +1,443 @@
 #include "game/screens/shop_window.h"
 
+#include "engine/data/strings.h"
+#include "engine/data/text_table.h"
+#include "engine/media/animation.h"
+#include "engine/services/ad_manager.h"
+#include "engine/services/store_items.h"
+#include "engine/ui/gui_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/page_number.h"
+#include "engine/ui/window_manager.h"
 #include "engine/ui/window_registry.h"
+#include "game/app/game.h"
+#include "game/app/gameplay.h"
+#include "game/app/services.h"
+#include "game/cards/player_solitaire.h"
 
-KT_WINDOW_SHOP::~KT_WINDOW_SHOP () = default;
-void KT_WINDOW_SHOP::onButton (int controlId) { (void) controlId; }
+namespace
+{
+KT_WINDOW_SHOP& self (void* context)
+{
+    return *static_cast<KT_WINDOW_SHOP*> (context);
+}
+
+bool levelLoaded ()
+{
+    const gcGame* game = gcServices::getGame ();
+    return game && game->getGameplay () && game->getGameplay ()->levelLoaded;
+}
+
+std::wstring wide (const std::string& key)
+{
+    const ZCTextTable* table = gcServices::getTextTable ();
+    return table ? table->getWideText (key) : std::wstring (key.begin (), key.end ());
+}
+
+template <class Widget>
+Widget* find (ZEK::ZC_GUI_CONTAINER* gui, int id)
+{
+    return gui ? dynamic_cast<Widget*> (gui->findById (id)) : nullptr;
+}
+}
+
+// --- gPages_Shop_Item ---
+
+gPages_Shop_Item::gPages_Shop_Item (const pugi::xml_node& node, int index)
+    : ZCPagesItem (node, gcServices::getTextTable ())
+{
+    id = uint32_t (index);
+    type = node.attribute ("type").value ();
+    gameplayOnly = node.attribute ("gameplayonly").as_bool ();
+    if (auto* label = find<ZEK::ZC_GUI_WLABEL> (gui, 3))
+        defaultAnnotation = label->getText ();
+    if (auto* picture = find<ZEK::ZC_GUI_IMAGE> (gui, 5))
+        defaultImage = picture->getTextureName ();
+    refreshData ();
+}
+
+gPages_Shop_Item::~gPages_Shop_Item ()
+{
+    if (active)
+        deactivate ();
+}
+
+void gPages_Shop_Item::activate ()
+{
+    if (active)
+        return;
+    active = true;
+    ZCPagesItem::activate ();
+    updateLabels ();
+}
+
+void gPages_Shop_Item::deactivate ()
+{
+    if (!active)
+        return;
+    active = false;
+    ZCPagesItem::deactivate ();
+}
+
+int gPages_Shop_Item::onKeyUp (int)
+{
+    const ZEK::ZS_GUI_EVENT_RECORD* record = gui ? gui->onKeyUp () : nullptr;
+    return record && record->id == 1 ? ZEK::MSG_RESULT_STOP : 0;
+}
+
+int gPages_Shop_Item::onKeyDown (int)
+{
+    return gui && gui->onKeyDown () ? ZEK::MSG_RESULT_STOP : 0;
+}
+
+void gPages_Shop_Item::refresh ()
+{
+    refreshData ();
+    if (active)
+    {
+        deactivate ();
+        activate ();
+    }
+}
+
+void gPages_Shop_Item::refreshData ()
+{
+    if (ZEK::ZC_GUI_OBJECT* mark = gui ? gui->findById (6) : nullptr)
+        mark->setVisible (false);
+    gcGame* game = gcServices::getGame ();
+    item = game ? game->findStoreItem (type) : nullptr;
+    if (!item)
+    {
+        annotation = defaultAnnotation;
+        price = 0;
+        priceText.clear ();
+        image = defaultImage;
+        ZEK::disableGuiButton (gui, 1);
+        if (ZEK::ZC_GUI_OBJECT* mark = gui ? gui->findById (6) : nullptr)
+            mark->setVisible (true);
+    }
+    else
+    {
+        annotation = wide (item->getAnnotation ());
+        price = item->getPrice ();
+        priceText = std::to_string (price);
+        image = item->getImage ();
+        updateBuyButton ();
+    }
+    updateLabels ();
+}
+
+void gPages_Shop_Item::updateBuyButton ()
+{
+    const gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
+    if (player && price <= player->getProperty ("player_money"))
+        ZEK::enableGuiButton (gui, 1);
+    else
+        ZEK::disableGuiButton (gui, 1);
+}
+
+void gPages_Shop_Item::updateLabels ()
+{
+    if (auto* name = find<ZEK::ZC_GUI_WLABEL> (gui, 2); name && !type.empty ())
+        name->setText (wide (type));
+    if (auto* label = find<ZEK::ZC_GUI_WLABEL> (gui, 3); label && !annotation.empty ())
+        label->setText (annotation);
+    if (auto* label = find<ZEK::ZC_GUI_WLABEL> (gui, 4))
+        label->setText (priceText);
+    if (auto* picture = find<ZEK::ZC_GUI_IMAGE> (gui, 5); picture && !image.empty ())
+        picture->setTextureName (image);
+}
+
+// --- KT_WINDOW_SHOP ---
+
+KT_WINDOW_SHOP::KT_WINDOW_SHOP ()
+{
+    listen (EV_PROPERTY_CHANGED, this, &onPropertyChanged);
+    listen (EV_SHOP_CLOSE, this, &onShopClose);
+    if (ZEK::gNotifier* bus = gcServices::getNotifier ())
+        bus->addListener (this);
+}
+
+KT_WINDOW_SHOP::~KT_WINDOW_SHOP ()
+{
+    removeObject (&pages);
+    delete dots;
+}
+
+void KT_WINDOW_SHOP::draw ()
+{
+    ZCWindow::draw ();
+    if (dots)
+        dots->draw ();
+}
+
+void KT_WINDOW_SHOP::onLoad (const pugi::xml_node& root)
+{
+    const pugi::xml_node layout = root.child ("gPages");
+    if (!layout)
+        return;
+    pages.setDelegate (this);
+    pages.load (layout, nullptr);
+    pages.setParentTransform (&windowTransform->transform);
+    const pugi::xml_attribute x = layout.attribute ("pos_x"), y = layout.attribute ("pos_y");
+    if (x && y)
+        pages.setPosition (float (ZEK::stringToInt (x.value ())), float (ZEK::stringToInt (y.value ())));
+    addObject (&pages);
+}
+
+void KT_WINDOW_SHOP::onGuiLoaded (const pugi::xml_node&)
+{
+    const bool touch = gcServices::isMobilePlatform ();
+    pages.setSwipeEnabled (touch);
+    for (int id : {6, 7})
+        if (ZEK::ZC_GUI_OBJECT* arrow = gui->findById (id))
+            arrow->setVisible (!touch);
+}
+
+void KT_WINDOW_SHOP::onSettings (const pugi::xml_node& settings)
+{
+    const pugi::xml_attribute texture = settings.attribute ("page_number");
+    if (!texture)
+        return;
+    delete dots;
+    dots = new ZCPageDots (texture.value ());
+    if (const pugi::xml_attribute pos = settings.attribute ("pos"))
+    {
+        ZS_VECTOR2f at;
+        at.parse (pos.value ());
+        dots->setPosition (at.x, at.y);
+    }
+    dots->setParentTransform (&windowTransform->transform);
+    dots->setPageCount (pages.getPageCount ());
+}
+
+void KT_WINDOW_SHOP::onShowBegin ()
+{
+    returnWindow.clear ();
+    pausedLevel = levelLoaded ();
+    if (pausedLevel)
+        gcGame::doAction ("level_pause");
+    refreshItems ();
+    updateMoneyLabel ();
+    updateArrows ();
+}
+
+void KT_WINDOW_SHOP::onHidden ()
+{
+    if (!hideCallbacks.empty ())
+    {
+        const HideCallback callback = hideCallbacks.back ();
+        hideCallbacks.pop_back ();
+        if (callback.fn)
+            callback.fn (callback.context);
+    }
+    // Only our own pause is undone: another window's (the pause menu's)
+    // stays in force.
+    if (pausedLevel)
+    {
+        pausedLevel = false;
+        gcGame::doAction ("level_resume");
+    }
+    if (ZCWindowManager* windows = gcServices::getWindowManager ())
+        windows->unloadResources (name);
+    ZCAdManager::instance ().requestRewards (8);
+}
+
+void KT_WINDOW_SHOP::onRefresh ()
+{
+    pages.refreshItems ();
+}
+
+void KT_WINDOW_SHOP::onResourcesLoaded ()
+{
+    if (dots)
+        dots->restoreResources ();
+}
+
+void KT_WINDOW_SHOP::onResourcesUnloaded ()
+{
+    if (dots)
+        dots->releaseResources ();
+}
+
+void KT_WINDOW_SHOP::onButton (int controlId)
+{
+    ZCWindowManager* windows = gcServices::getWindowManager ();
+    switch (controlId)
+    {
+    case 1:
+        ZCWindowManager::hideWindow (*this, false);
+        break;
+    case 4:
+        if (windows)
+            windows->show ("offerwall", false);
+        break;
+    case 5:
+        ZCWindowManager::hideWindow (*this, false);
+        if (windows)
+            if (auto* money = dynamic_cast<KT_WINDOW_SHOP*> (windows->show ("shop_money", false)))
+                money->setReturnWindow (name.c_str ());
+        break;
+    case 6:
+        pages.slidePrevious ();
+        break;
+    case 7:
+        pages.slideNext ();
+        break;
+    default:
+        break;
+    }
+}
+
+ZCPagesItem* KT_WINDOW_SHOP::createItem (const pugi::xml_node& node, int index)
+{
+    return new gPages_Shop_Item (node, index);
+}
+
+void KT_WINDOW_SHOP::onItemClicked (ZCPagesItem* item)
+{
+    auto* cell = dynamic_cast<gPages_Shop_Item*> (item);
+    if (!cell)
+        return;
+    gcGame::doAction (("buy " + cell->type).c_str ());
+    refreshItems ();
+}
+
+void KT_WINDOW_SHOP::onPageChanged (int page)
+{
+    updateArrows ();
+    if (dots)
+        dots->setCurrentPage (page);
+}
+
+void KT_WINDOW_SHOP::addHideCallback (void* context, HideFunction fn)
+{
+    hideCallbacks.push_back ({context, fn});
+}
+
+void KT_WINDOW_SHOP::setReturnWindow (const char* windowName)
+{
+    returnWindow = windowName ? windowName : "";
+}
+
+void KT_WINDOW_SHOP::updateMoneyLabel ()
+{
+    const gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
+    if (auto* label = find<ZEK::ZC_GUI_WLABEL> (gui, 2); label && player)
+        label->setText (std::to_string (player->getProperty ("player_money")));
+}
+
+void KT_WINDOW_SHOP::updateArrows ()
+{
+    if (pages.isSwipeEnabled ())
+        return;
+    if (pages.hasNextPage ())
+        ZEK::enableGuiButton (gui, 7);
+    else
+        ZEK::disableGuiButton (gui, 7);
+    if (pages.hasPreviousPage ())
+        ZEK::enableGuiButton (gui, 6);
+    else
+        ZEK::disableGuiButton (gui, 6);
+}
+
+void KT_WINDOW_SHOP::refreshItems ()
+{
+    pages.refreshItems ();
+}
+
+void KT_WINDOW_SHOP::onPropertyChanged (void* context, const char* key, const ZEK::gPlist*)
+{
+    if (!key || std::string (key) != "player_money")
+        return;
+    KT_WINDOW_SHOP& shop = self (context);
+    shop.updateMoneyLabel ();
+    if (shop.isShown ())
+        shop.refreshItems ();
+}
+
+void KT_WINDOW_SHOP::onShopClose (void* context)
+{
+    KT_WINDOW_SHOP& shop = self (context);
+    if (shop.returnWindow.empty ())
+        return;
+    const std::string target = shop.returnWindow;
+    ZCWindowManager::hideWindow (shop, false);
+    if (ZCWindowManager* windows = gcServices::getWindowManager ())
+        windows->show (target, false);
+}
+
+// --- KT_WINDOW_SHOP_FREEZE ---
+
+namespace
+{
+ZEK::G_ANIMATION* spinner (ZEK::ZC_GUI_CONTAINER* gui)
+{
+    auto* image = find<ZEK::ZC_GUI_IMAGE> (gui, 0);
+    return image ? image->getAnimation () : nullptr;
+}
+}
+
 KT_WINDOW_SHOP_FREEZE::~KT_WINDOW_SHOP_FREEZE () = default;
-void KT_WINDOW_SHOP_FREEZE::onButton (int controlId) { (void) controlId; }
+
+void KT_WINDOW_SHOP_FREEZE::onShowBegin ()
+{
+    if (ZEK::G_ANIMATION* animation = spinner (gui))
+        animation->play (0.0f);
+    gcGame::doAction ("level_pause");
+}
+
+void KT_WINDOW_SHOP_FREEZE::onHidden ()
+{
+    if (ZEK::G_ANIMATION* animation = spinner (gui))
+        animation->stop ();
+    gcGame::doAction ("level_resume");
+}
+
+void KT_WINDOW_SHOP_FREEZE::onButton (int) {}
+
+// --- gcWindow_Offerwall ---
+
 gcWindow_Offerwall::~gcWindow_Offerwall () = default;
-void gcWindow_Offerwall::onButton (int controlId) { (void) controlId; }
-void gcWindow_Offerwall::addOffer (int network) { (void) network; }
+
+void gcWindow_Offerwall::onShowBegin ()
+{
+    if (pendingNetworks.empty ())
+        ZEK::disableGuiButton (gui, 3);
+    else
+        ZEK::enableGuiButton (gui, 3);
+}
+
+void gcWindow_Offerwall::onButton (int controlId)
+{
+    switch (controlId)
+    {
+    case 1:
+        break;
+    case 2:
+        ZCAdManager::instance ().showOfferwall (8);
+        break;
+    case 3:
+        // With nothing pending there is no network to ask.
+        if (!pendingNetworks.empty ())
+        {
+            const int network = pendingNetworks.back ();
+            pendingNetworks.pop_back ();
+            ZCAdManager::instance ().showOffer (network, "");
+        }
+        break;
+    default:
+        return;
+    }
+    ZCWindowManager::hideWindow (*this, false);
+}
+
+void gcWindow_Offerwall::addOffer (int network)
+{
+    pendingNetworks.push_back (network);
+    ZEK::enableGuiButton (gui, 3);
+}
 
 ZCWindow* gcWindow_Offerwall::create ()
 {

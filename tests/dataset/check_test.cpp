@@ -77,7 +77,7 @@ TEST (DatasetCheck, PassesOnTheBuiltResources)
     const char* const kinds[] = {"settings", "edition", "group", "string", "font",  "sprite", "loading", "faces", "sound",
                                  "effect",   "gameplay", "player", "pack",  "level", "gui",    "window", "dialog",
                                  "trophy",   "store",    "leaderboard", "tutorial", "hud",
-                                 "gamewindow", "screens", "options", "trophygrid"};
+                                 "gamewindow", "screens", "shop", "options", "trophygrid"};
     ASSERT_EQ (out.size (), std::size (kinds) + 1) << run.out;
     for (size_t i = 0; i < std::size (kinds); ++i)
     {
@@ -96,17 +96,18 @@ TEST (DatasetCheck, PassesOnTheBuiltResources)
     EXPECT_EQ (out[12], "ok pack 2");
     EXPECT_EQ (out[13], "ok level 22");
     EXPECT_EQ (out[14], "ok gui 11");
-    EXPECT_EQ (out[15], "ok window 28");
-    EXPECT_EQ (out[16], "ok dialog 12");
+    EXPECT_EQ (out[15], "ok window 31");
+    EXPECT_EQ (out[16], "ok dialog 14");
     EXPECT_EQ (out[17], "ok trophy 28");
     EXPECT_EQ (out[18], "ok store 7");
     EXPECT_EQ (out[19], "ok leaderboard 2");
     EXPECT_EQ (out[20], "ok tutorial 6");
     EXPECT_EQ (out[21], "ok hud 6");
-    EXPECT_EQ (out[22], "ok gamewindow 25");
+    EXPECT_EQ (out[22], "ok gamewindow 30");
     EXPECT_EQ (out[23], "ok screens 12");
-    EXPECT_EQ (out[24], "ok options 1");
-    EXPECT_EQ (out[25], "ok trophygrid 1");
+    EXPECT_EQ (out[24], "ok shop 2");
+    EXPECT_EQ (out[25], "ok options 1");
+    EXPECT_EQ (out[26], "ok trophygrid 1");
     int resources = 0, problems = -1;
     EXPECT_TRUE (readSummary (out.back (), resources, problems)) << out.back ();
     EXPECT_GT (resources, 0);

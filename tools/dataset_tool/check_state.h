@@ -179,6 +179,10 @@ void checkHud (ZCCheckEngine& engine, ZCCheckState& state);
 // opens (check_gamewindow.cpp); the menu screens among them under the kind
 // "screens" (check_screens.cpp).
 void checkGameWindows (ZCCheckEngine& engine, ZCCheckState& state);
+// The shops of the editions' window lists and the catalogue items their
+// cells sell (check_shop.cpp).
+void checkShops (ZCCheckEngine& engine, ZCCheckState& state);
+
 // The trophy lists of the editions' window lists: each grid's cells against
 // the edition's trophies (check_trophygrid.cpp).
 void checkTrophyGrids (ZCCheckEngine& engine, ZCCheckState& state);
