@@ -18,6 +18,7 @@
 #include "game/cards/player_solitaire.h"
 #include "game/screens/options_window.h"
 #include "game/screens/players_window.h"
+#include "game/screens/shop_window.h"
 
 namespace
 {
@@ -39,28 +40,21 @@ void showMainMenu ()
         game->showMainMenu (false);
 }
 
-// Called once: the callback takes itself off the window, which other
-// screens open too (the pause menu opens the options).
-void onMenuWindowHidden (void* window)
-{
-    static_cast<ZCWindow*> (window)->takeLifecycleCallback (ZCWindow::LC_HIDDEN);
-    showMainMenu ();
-}
-
 void onMenuWindowClosed (void*)
 {
     showMainMenu ();
 }
 
-// The window shown with the main menu as what follows its closing: the
-// options' close callback; for another window a one-shot hidden callback.
+// The options or the shop shown with the main menu as what follows their
+// closing; each takes the callback once (the pause menu opens the options
+// too, and must not lead to the main menu).
 void showWithMenuAfter (ZCWindowManager* windows, const std::string& name)
 {
     ZCWindow* window = windows->show (name, false);
     if (auto* options = dynamic_cast<KT_WINDOW_OPTIONS*> (window))
         options->addCloseCallback (nullptr, &onMenuWindowClosed);
-    else if (window)
-        window->setLifecycleCallback (ZCWindow::LC_HIDDEN, window, &onMenuWindowHidden);
+    else if (auto* shop = dynamic_cast<KT_WINDOW_SHOP*> (window))
+        shop->addHideCallback (nullptr, &onMenuWindowClosed);
 }
 }
 

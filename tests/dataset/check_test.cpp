@@ -96,14 +96,14 @@ TEST (DatasetCheck, PassesOnTheBuiltResources)
     EXPECT_EQ (out[12], "ok pack 2");
     EXPECT_EQ (out[13], "ok level 22");
     EXPECT_EQ (out[14], "ok gui 11");
-    EXPECT_EQ (out[15], "ok window 31");
+    EXPECT_EQ (out[15], "ok window 37");
     EXPECT_EQ (out[16], "ok dialog 14");
     EXPECT_EQ (out[17], "ok trophy 28");
     EXPECT_EQ (out[18], "ok store 7");
     EXPECT_EQ (out[19], "ok leaderboard 2");
     EXPECT_EQ (out[20], "ok tutorial 6");
     EXPECT_EQ (out[21], "ok hud 6");
-    EXPECT_EQ (out[22], "ok gamewindow 30");
+    EXPECT_EQ (out[22], "ok gamewindow 33");
     EXPECT_EQ (out[23], "ok screens 12");
     EXPECT_EQ (out[24], "ok shop 2");
     EXPECT_EQ (out[25], "ok options 1");
