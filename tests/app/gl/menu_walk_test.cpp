@@ -109,3 +109,23 @@ TEST_F (MenuWalk, FromTheTitleThroughModePacksAndLevelsIntoTheFirstLevel)
     const uint32_t felt = shot.at (512, 320);
     EXPECT_GT ((felt >> 8) & 0xFF, (felt >> 16) & 0xFF) << std::hex << felt;
 }
+
+TEST_F (MenuWalk, AJokerBoughtInTheShopFromTheTitleIsSaved)
+{
+    savePlayerPastTheTutorial ();
+    const ZS_COMMAND_RUN run = drive ("ready\nuntil-open title\npress title 7\nuntil-open shop\npress shop 1 0.0\n"
+                                      "frames 30\nplayer\ntrophies\nquit\n");
+    ASSERT_EQ (run.status, 0);
+    EXPECT_TRUE (has (run, "opened shop"));
+    EXPECT_TRUE (has (run, "action buy player_joker_amount"));
+    // The first tier's price of 30 out of the 100 a new player has.
+    const std::string player = lineOf (run, "player ");
+    EXPECT_NE (player.find (" player_joker_amount=4 "), std::string::npos) << player;
+    EXPECT_NE (player.find (" player_money=70 "), std::string::npos) << player;
+    EXPECT_TRUE (has (run, "trophy trophy_joker_01 0")) << "bought, not played";
+    const ZS_COMMAND_RUN dump = shell ("'" ZC_PLAYERS_SAVE "' dump '" + saves.string () + "'");
+    std::string xml;
+    for (const std::string& line : dump.lines)
+        xml += line;
+    EXPECT_NE (xml.find ("<key>player_money</key>\t\t\t\t<integer>70</integer>"), std::string::npos) << xml;
+}
