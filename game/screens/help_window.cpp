@@ -4,6 +4,7 @@
 #include "engine/ui/page_number.h"
 #include "engine/ui/window_manager.h"
 #include "game/app/services.h"
+#include "game/screens/window_grid.h"
 
 KT_WINDOW_HELP::~KT_WINDOW_HELP ()
 {
@@ -18,10 +19,7 @@ void KT_WINDOW_HELP::onLoad (const pugi::xml_node& root)
         return;
     pages.load (layout, gcServices::getTextTable ());
     pages.setDelegate (this);
-    pages.setParentTransform (&windowTransform->transform);
-    const pugi::xml_attribute x = layout.attribute ("pos_x"), y = layout.attribute ("pos_y");
-    if (x && y)
-        pages.setPosition (float (x.as_int ()), float (y.as_int ()));
+    placeGrid (pages, layout, &windowTransform->transform);
     pageNumberId = layout.attribute ("gui").as_int (-1);
     addObject (&pages);
     hasPages = true;

@@ -13,6 +13,7 @@
 #include "game/app/game.h"
 #include "game/app/services.h"
 #include "game/cards/player_solitaire.h"
+#include "game/screens/window_grid.h"
 
 namespace
 {
@@ -30,10 +31,7 @@ std::unique_ptr<gOptionsPages> loadList (const pugi::xml_node& node, ZS_TRANSFOR
         return nullptr;
     auto pages = std::make_unique<gOptionsPages> ();
     pages->loadFromResource (file.value ());
-    pages->setParentTransform (parent);
-    const pugi::xml_attribute x = node.attribute ("pos_x"), y = node.attribute ("pos_y");
-    if (x && y)
-        pages->setPosition (float (x.as_int ()), float (y.as_int ()));
+    placeGrid (*pages, node, parent);
     pages->select (0);
     return pages;
 }

@@ -13,6 +13,7 @@
 #include "game/cards/pack_catalogue.h"
 #include "game/cards/pack_progress.h"
 #include "game/cards/player_solitaire.h"
+#include "game/screens/window_grid.h"
 
 namespace
 {
@@ -110,10 +111,7 @@ void gcWindow_Pack::onLoad (const pugi::xml_node& root)
         return;
     pages.setDelegate (this);
     pages.load (layout, nullptr);
-    pages.setParentTransform (&windowTransform->transform);
-    const pugi::xml_attribute x = layout.attribute ("pos_x"), y = layout.attribute ("pos_y");
-    if (x && y)
-        pages.setPosition (float (ZEK::stringToInt (x.value ())), float (ZEK::stringToInt (y.value ())));
+    placeGrid (pages, layout, &windowTransform->transform);
     pageNumberId = ZEK::stringToInt (layout.attribute ("gui").value ());
     addObject (&pages);
 }

@@ -15,6 +15,7 @@
 #include "game/app/gameplay.h"
 #include "game/app/services.h"
 #include "game/cards/player_solitaire.h"
+#include "game/screens/window_grid.h"
 
 namespace
 {
@@ -179,10 +180,7 @@ void KT_WINDOW_SHOP::onLoad (const pugi::xml_node& root)
         return;
     pages.setDelegate (this);
     pages.load (layout, nullptr);
-    pages.setParentTransform (&windowTransform->transform);
-    const pugi::xml_attribute x = layout.attribute ("pos_x"), y = layout.attribute ("pos_y");
-    if (x && y)
-        pages.setPosition (float (ZEK::stringToInt (x.value ())), float (ZEK::stringToInt (y.value ())));
+    placeGrid (pages, layout, &windowTransform->transform);
     addObject (&pages);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/window_registry.h"
 #include "game/app/game.h"
 #include "game/app/services.h"
+#include "game/screens/window_grid.h"
 
 namespace
 {
@@ -130,10 +131,7 @@ void gcWindow_Trophy::onLoad (const pugi::xml_node& root)
     if (file.empty ())
         return;
     pages.loadFromResource (file);
-    pages.setParentTransform (&windowTransform->transform);
-    const pugi::xml_attribute x = layout.attribute ("pos_x"), y = layout.attribute ("pos_y");
-    if (x && y)
-        pages.setPosition (float (ZEK::stringToInt (x.value ())), float (ZEK::stringToInt (y.value ())));
+    placeGrid (pages, layout, &windowTransform->transform);
     addObject (&pages);
 }
 
