@@ -195,19 +195,11 @@ void KT_WINDOW_SHOP::onGuiLoaded (const pugi::xml_node&)
 
 void KT_WINDOW_SHOP::onSettings (const pugi::xml_node& settings)
 {
-    const pugi::xml_attribute texture = settings.attribute ("page_number");
-    if (!texture)
-        return;
-    delete dots;
-    dots = new ZCPageDots (texture.value ());
-    if (const pugi::xml_attribute pos = settings.attribute ("pos"))
+    if (ZCPageDots* made = makePageDots (settings, &windowTransform->transform, pages.getPageCount ()))
     {
-        ZS_VECTOR2f at;
-        at.parse (pos.value ());
-        dots->setPosition (at.x, at.y);
+        delete dots;
+        dots = made;
     }
-    dots->setParentTransform (&windowTransform->transform);
-    dots->setPageCount (pages.getPageCount ());
 }
 
 void KT_WINDOW_SHOP::onShowBegin ()

@@ -148,18 +148,11 @@ void gcWindow_Trophy::onGuiLoaded (const pugi::xml_node&)
 
 void gcWindow_Trophy::onSettings (const pugi::xml_node& settings)
 {
-    const pugi::xml_attribute texture = settings.attribute ("page_number");
-    if (!texture)
-        return;
-    delete dots;
-    dots = new ZCPageDots (texture.value ());
-    if (const pugi::xml_attribute pos = settings.attribute ("pos"))
+    if (ZCPageDots* made = makePageDots (settings, &windowTransform->transform, pages.getPageCount ()))
     {
-        const ZS_VECTOR2f at (std::string (pos.value ()));
-        dots->setPosition (at.x, at.y);
+        delete dots;
+        dots = made;
     }
-    dots->setParentTransform (&windowTransform->transform);
-    dots->setPageCount (pages.getPageCount ());
 }
 
 void gcWindow_Trophy::onShowBegin ()

@@ -1,6 +1,7 @@
 #include "game/screens/window_grid.h"
 
 #include "engine/data/strings.h"
+#include "engine/ui/page_number.h"
 #include "engine/ui/pages.h"
 
 void placeGrid (ZCPages& pages, const pugi::xml_node& layout, ZS_TRANSFORM* parent)
@@ -9,4 +10,20 @@ void placeGrid (ZCPages& pages, const pugi::xml_node& layout, ZS_TRANSFORM* pare
     const pugi::xml_attribute x = layout.attribute ("pos_x"), y = layout.attribute ("pos_y");
     if (x && y)
         pages.setPosition (float (ZEK::stringToInt (x.value ())), float (ZEK::stringToInt (y.value ())));
+}
+
+ZCPageDots* makePageDots (const pugi::xml_node& settings, ZS_TRANSFORM* parent, int pageCount)
+{
+    const pugi::xml_attribute texture = settings.attribute ("page_number");
+    if (!texture)
+        return nullptr;
+    auto* dots = new ZCPageDots (texture.value ());
+    if (const pugi::xml_attribute pos = settings.attribute ("pos"))
+    {
+        const ZS_VECTOR2f at (std::string (pos.value ()));
+        dots->setPosition (at.x, at.y);
+    }
+    dots->setParentTransform (parent);
+    dots->setPageCount (pageCount);
+    return dots;
 }

@@ -7,6 +7,11 @@
 
 #include "engine/data/math.h"
 
+class ZCPageDots;
 class ZCPages;
 
 void placeGrid (ZCPages& pages, const pugi::xml_node& layout, ZS_TRANSFORM* parent);
+
+// The page dots a window's settings name: "page_number" their texture, "pos"
+// (x y) their place under parent, one dot a page; null without a texture.
+ZCPageDots* makePageDots (const pugi::xml_node& settings, ZS_TRANSFORM* parent, int pageCount);
