@@ -38,6 +38,8 @@ public:
     // Nothing without a GUI or a trophy: the open picture once got, else the
     // closed one; the localised name and description; the bonus line.
     void update (ZEK::G_TROPHY* trophy);
+    // The pages' per-frame update (without a trophy) does nothing here.
+    using ZCPagesItem::update;
 
     std::string trophyName;
     std::wstring bonusFormat;
