@@ -6,16 +6,6 @@
 
 #include "tests/dataset/dataset_fixture.h"
 
-namespace
-{
-const std::string kWindows = "data/share/windows/";
-
-std::string bad (const std::string& file)
-{
-    return "bad data/share/windows " + file + ": ";
-}
-}
-
 TEST (DatasetCheck, ShopDamageIsReportedByResource)
 {
     struct Case
@@ -26,18 +16,18 @@ TEST (DatasetCheck, ShopDamageIsReportedByResource)
     };
     const Case cases[] = {
         {"a cell selling what the catalogue lacks",
-         replacing (kWindows + "shop.xml", "type=\"player_slots_amount\"", "type=\"player_gold_amount\""),
-         bad ("shop.xml") + "cell 4 sells \"player_gold_amount\", which the catalogue lacks"},
-        {"a cell without its type", replacing (kWindows + "shop.xml", " type=\"player_joker_amount\"", ""),
-         bad ("shop.xml") + "cell 1 has no \"type\""},
+         replacing (kWindowFolder + "shop.xml", "type=\"player_slots_amount\"", "type=\"player_gold_amount\""),
+         badWindow ("shop.xml") + "cell 4 sells \"player_gold_amount\", which the catalogue lacks"},
+        {"a cell without its type", replacing (kWindowFolder + "shop.xml", " type=\"player_joker_amount\"", ""),
+         badWindow ("shop.xml") + "cell 1 has no \"type\""},
         {"the money shop selling a booster",
-         replacing (kWindows + "shop_money.xml", "type=\"money_pack_01\"", "type=\"player_joker_amount\""),
-         bad ("shop_money.xml") + "cell 1 sells \"player_joker_amount\", which needs real money"},
+         replacing (kWindowFolder + "shop_money.xml", "type=\"money_pack_01\"", "type=\"player_joker_amount\""),
+         badWindow ("shop_money.xml") + "cell 1 sells \"player_joker_amount\", which needs real money"},
         {"the shop made of another class",
-         replacing (kWindows + "shop.xml", "_type=\"KT_WINDOW_SHOP\"", "_type=\"G_WINDOW_SIMPLE\""),
+         replacing (kWindowFolder + "shop.xml", "_type=\"KT_WINDOW_SHOP\"", "_type=\"G_WINDOW_SIMPLE\""),
          "bad shop: no window list makes the shop \"shop\""},
         {"the money shop gone from the scenes",
-         replacing (kWindows + "scenes.xml", "<window file=\"data/share/windows shop_money.xml\"/>", ""),
+         replacing (kWindowFolder + "scenes.xml", "<window file=\"data/share/windows shop_money.xml\"/>", ""),
          "bad shop_money: no window list makes the shop \"shop_money\""},
     };
     for (const Case& c : cases)

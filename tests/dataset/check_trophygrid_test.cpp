@@ -8,8 +8,8 @@
 
 namespace
 {
-const std::string kGrid = "data/share/windows/trophy_grid.xml";
-const std::string kBadGrid = "bad data/share/windows trophy_grid.xml: ";
+const std::string kGrid = kWindowFolder + "trophy_grid.xml";
+const std::string kBadGrid = badWindow ("trophy_grid.xml");
 }
 
 TEST (DatasetCheck, TrophyGridDamageIsReportedByResource)

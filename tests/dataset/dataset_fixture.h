@@ -62,6 +62,14 @@ bool replaceFirst (const DatasetCopy& copy, const std::string& file, const std::
 std::function<bool (const DatasetCopy&)> replacing (const std::string& file, const std::string& from,
                                                     const std::string& to);
 
+// The window descriptions' folder as a copy's path, and the start of a
+// `check` problem line about one of its files.
+inline const std::string kWindowFolder = "data/share/windows/";
+inline std::string badWindow (const std::string& file)
+{
+    return "bad data/share/windows " + file + ": ";
+}
+
 // The lines of a tool's output, without their line ends.
 std::vector<std::string> lines (const std::string& text);
 
