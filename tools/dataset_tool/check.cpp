@@ -327,7 +327,6 @@ int runCheck (int argc, char** argv)
         checkTutorials (engine, state);
         checkHud (engine, state);
         checkGameWindows (engine, state);
-        checkShops (engine, state);
         checkTrophyGrids (engine, state);
         state.fonts.releaseTextures ();
     }

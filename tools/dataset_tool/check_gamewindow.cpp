@@ -177,7 +177,7 @@ struct Made
 // The windows of one list, made by the manager; each description is
 // checked once over all lists.
 void checkList (ZCCheckEngine& engine, ZCCheckState& state, References& references, ZCWindowManager& manager,
-                ZCScreenCheck& screens, const std::string& listName, std::map<std::string, Made>& described,
+                ZCScreenCheck& screens, ZCShopCheck& shops, const std::string& listName, std::map<std::string, Made>& described,
                 std::set<std::string>& names)
 {
     state.report.touch (listName);
@@ -215,6 +215,7 @@ void checkList (ZCCheckEngine& engine, ZCCheckState& state, References& referenc
         names.insert (result.windowName);
         state.report.count (kKind);
         screens.check (name, root, *window);
+        shops.check (name, *window);
         checkOptions (state, name, *window);
         const std::map<std::string, std::string> settings = readSettings (root);
         if (type == "KT_WINDOW_PAUSE")
@@ -282,13 +283,15 @@ void checkGameWindows (ZCCheckEngine& engine, ZCCheckState& state)
                                     references.haveEffects ? &references.effects : nullptr);
     ZCWindowManager manager (&gameCreateWindow, references.haveTexts ? &references.texts : nullptr);
     ZCScreenCheck screens (state, references.haveTexts ? &references.texts : nullptr);
+    ZCShopCheck shops (engine, state);
     std::map<std::string, Made> described;
     std::map<std::string, std::set<std::string>> listWindows;
     for (const ZS_CHECK_EDITION& edition : state.editions)
         if (!edition.scenes.empty () && !listWindows.count (edition.scenes))
-            checkList (engine, state, references, manager, screens, edition.scenes, described,
+            checkList (engine, state, references, manager, screens, shops, edition.scenes, described,
                        listWindows[edition.scenes]);
     screens.finish ();
+    shops.finish ();
     std::set<std::pair<std::string, std::string>> pairs; // (HUD list, scenes) looked at
     for (const ZS_CHECK_EDITION& edition : state.editions)
     {

@@ -3,6 +3,7 @@
 // fonts.
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "tools/dataset_tool/check_report.h"
 
 class ZCParticleLibrary;
+class ZCStoreItemList;
 class ZCTextTable;
 class ZCWindow;
 
@@ -176,12 +178,31 @@ void checkTutorials (ZCCheckEngine& engine, ZCCheckState& state);
 void checkHud (ZCCheckEngine& engine, ZCCheckState& state);
 // The editions' window lists made as the game's main window manager makes
 // them, the rules of the game's own window types, and the windows the HUD
-// opens (check_gamewindow.cpp); the menu screens among them under the kind
-// "screens" (check_screens.cpp).
+// opens (check_gamewindow.cpp); the menu screens, the shops and the options
+// among them under their own kinds (check_screens.cpp, check_shop.cpp,
+// check_options.cpp).
 void checkGameWindows (ZCCheckEngine& engine, ZCCheckState& state);
-// The shops of the editions' window lists and the catalogue items their
-// cells sell (check_shop.cpp).
-void checkShops (ZCCheckEngine& engine, ZCCheckState& state);
+// The shops among the windows the gamewindow kind makes, and the catalogue
+// items their cells sell (check_shop.cpp), kind "shop".
+class ZCShopCheck
+{
+public:
+    // The store catalogue read for the cells; without it only the cells'
+    // types are checked (the store kind reports the catalogue).
+    ZCShopCheck (ZCCheckEngine& engine, ZCCheckState& state);
+    ~ZCShopCheck ();
+    ZCShopCheck (const ZCShopCheck&) = delete;
+    ZCShopCheck& operator= (const ZCShopCheck&) = delete;
+    // A made window: nothing unless it is a shop.
+    void check (const std::string& description, ZCWindow& window);
+    // Every shop the game opens that no list made is reported.
+    void finish ();
+
+private:
+    ZCCheckState& state;
+    std::unique_ptr<ZCStoreItemList> catalogue;
+    std::set<std::string> found;
+};
 
 // The trophy lists of the editions' window lists: each grid's cells against
 // the edition's trophies (check_trophygrid.cpp).
