@@ -350,6 +350,11 @@ bool gcBoard::isBusy ()
     return !queue.pollIdle ();
 }
 
+bool gcBoard::anyCardFlying () const
+{
+    return std::any_of (deck.cards.begin (), deck.cards.end (), [] (const gcCard* card) { return card->hasFlights (); });
+}
+
 int gcBoard::sumRemovedPerPass () const
 {
     return std::accumulate (removedPerPass.begin (), removedPerPass.end (), 0);

@@ -87,6 +87,9 @@ public:
     void setRunning (bool run);
     // Cards fly (may run a stored step: see gcActionQueue::pollIdle).
     bool isBusy ();
+    // A card of the deck has a flight queued or running: the board's own,
+    // or one to, from or between the deck area's piles.
+    bool anyCardFlying () const;
 
     gcDeck* getDeck () { return &deck; }
     gcDeckArea* getDeckArea () { return &deckArea; }

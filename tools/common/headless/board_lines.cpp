@@ -404,12 +404,15 @@ bool ZCGameLines::autoplay (int levels)
                 std::printf ("stuck %s %d\n", pack.c_str (), index);
                 return false;
             }
-            if (idle (kIdleFrames) < 0)
+            // The finish panel takes its click at rest, with windows still
+            // queued behind it (a trophy's popup).
+            const bool finish = isOpen ("gameplay_finish", true);
+            if (!finish && idle (kIdleFrames) < 0)
                 continue;
             const ZCWindow* levelsWindow = isOpen ("levels", true) ? findWindow ("levels") : nullptr;
             const ZCWindow* packsWindow = isOpen ("packs", true) ? findWindow ("packs") : nullptr;
             bool clicked = false;
-            if (isOpen ("gameplay_finish", true))
+            if (finish)
                 clicked = finishPanelStep ();
             else if (levelsWindow)
             {

@@ -431,8 +431,15 @@ void ZCGameLines::frame ()
 
 bool ZCGameLines::settled ()
 {
-    if (gameplay () && gameplay ()->getBoard ()->isBusy ())
-        return false;
+    if (gcGameplay* play = gameplay ())
+    {
+        gcBoard& board = *play->getBoard ();
+        if (board.isBusy ())
+            return false;
+        // Flights move only while the level updates.
+        if (board.running && play->getPauseCount () <= 0 && board.anyCardFlying ())
+            return false;
+    }
     return !inTransition (&manager) && !inTransition (hud ()) && manager.queue.empty ();
 }
 
