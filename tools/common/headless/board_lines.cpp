@@ -58,11 +58,11 @@ void currentLevel (std::string& pack, int& index)
     index = catalogue ? catalogue->getCurrentLevelIndex () : -1;
 }
 
-// An element of the window that a click would reach: shown and enabled.
-const ZEK::ZC_GUI_OBJECT* clickable (const ZCWindow* window, int id)
+// An element of the window that a click would reach: shown, and enabled when asked.
+const ZEK::ZC_GUI_OBJECT* clickable (const ZCWindow* window, int id, bool enabled)
 {
     const ZEK::ZC_GUI_OBJECT* element = window && window->getGui () ? window->getGui ()->findById (id) : nullptr;
-    return element && element->transform && element->visible && element->enabled ? element : nullptr;
+    return element && element->transform && element->visible && (element->enabled || !enabled) ? element : nullptr;
 }
 
 // Where the stock's click test is centred: its back sprite, the top card on it.
@@ -324,9 +324,9 @@ bool ZCGameLines::expect (const std::vector<std::string>& words, const std::stri
     return false;
 }
 
-bool ZCGameLines::clickElement (const std::string& name, int id)
+bool ZCGameLines::clickElement (const std::string& name, int id, bool enabled)
 {
-    const ZEK::ZC_GUI_OBJECT* element = clickable (findWindow (name), id);
+    const ZEK::ZC_GUI_OBJECT* element = clickable (findWindow (name), id, enabled);
     if (!element)
         return false;
     const ZS_VECTOR3f at = worldPosition (*element->transform);
@@ -374,8 +374,12 @@ bool ZCGameLines::playMove ()
 
 bool ZCGameLines::finishPanelStep ()
 {
-    // Next when the panel enables it, else back to the levels.
-    if (!clickElement ("gameplay_finish", 1) && !clickElement ("gameplay_finish", 3))
+    // Next unless the panel shows what the pack still lacks (the next
+    // button is then disabled), else back to the levels. The panel's
+    // buttons read as disabled while it blocks the level's input.
+    const ZCWindow* panel = findWindow ("gameplay_finish");
+    const ZEK::ZC_GUI_OBJECT* missing = panel && panel->getGui () ? panel->getGui ()->findById (8) : nullptr;
+    if (!clickElement ("gameplay_finish", missing && missing->visible ? 3 : 1, false))
         return false;
     // Until the panel has gone and the level it asked for has begun.
     for (int frames = 0; frames < kIdleFrames; ++frames)
@@ -479,12 +483,15 @@ bool ZCGameLines::autoplay (int levels)
                 std::printf ("stuck %s %d\n", pack.c_str (), index);
                 return false;
             }
-            if (!levelLoaded () || !settled () || !gameplay ()->takesInput ())
+            // A won board stays until the next level replaces it.
+            if (!levelLoaded () || gameplay ()->getBoard ()->finished || !settled () || !gameplay ()->takesInput ())
             {
                 frame ();
                 continue;
             }
             // The deal has ended: from here on the longest frame counts.
+            if (!watchingFrames)
+                currentLevel (pack, index);
             watchingFrames = true;
             if (playMove ())
                 idle (kIdleFrames);

@@ -134,8 +134,8 @@ private:
     // The finish panel's next (else back to the levels), then frames until
     // it has gone and what it asked for began; false when neither is there.
     bool finishPanelStep ();
-    // A click on the element when shown and enabled, on the grid's item.
-    bool clickElement (const std::string& name, int id);
+    // A click on the element when shown (and enabled, unless told), on the grid's item.
+    bool clickElement (const std::string& name, int id, bool enabled = true);
     bool clickGridItem (const ZCWindow& window, int grid, int index);
     bool expect (const std::vector<std::string>& words, const std::string& line, bool& ok, std::string& error);
 };
