@@ -87,10 +87,12 @@ TEST_F (GameDriverTest, TheSplashThenTheMenuUnderTheTitle)
     EXPECT_EQ (r.lines.at (1), "title ");
 
     const std::vector<std::string> ready = words (lineOf (r, "ready "));
-    ASSERT_EQ (ready.size (), 3u) << "no ready line";
+    ASSERT_EQ (ready.size (), 4u) << "no ready line";
     // Two splashes of 2 s each hold the switch for about 240 frames (30 of
     // them before the line); well over half of that shows they did.
     EXPECT_GE (std::stoi (ready[1]), 150);
+    // The longest loading frame lies within the whole wait.
+    EXPECT_LE (std::stoi (ready[3]), std::stoi (ready[2]));
     EXPECT_NE (lineOf (r, "state 1"), "");
     EXPECT_EQ (lineOf (r, "title C"), "title Card Solitaire");
     EXPECT_EQ (lineOf (r, "open"), "open title title_logo title_top window_background");

@@ -1,0 +1,206 @@
+// game_driver's level and checking lines on a copy of the run folder's data
+// set with two small levels of its own: expectations that fail end the
+// script naming their line, a move found or not, a level played to its end,
+// and saves that reach the disk.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/common/command_run.h"
+#include "tests/tools/gl/png_picture.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// Two cards side by side, nothing over them, no stock: values a and b.
+std::string twoCardLevel (int a, int b)
+{
+    std::ostringstream out;
+    out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "<level levelNumber=\"1\" numberOfBonusCards=\"0\" numberOfCardsInStockPile=\"0\" "
+           "numberOfReservePiles=\"1\">\n"
+        << "  <card id=\"1\" zLayer=\"0\" x=\"300\" y=\"300\" angle=\"0\" assignedValue=\"" << a
+        << "\" isSpecial=\"true\"/>\n"
+        << "  <card id=\"2\" zLayer=\"0\" x=\"600\" y=\"300\" angle=\"0\" assignedValue=\"" << b
+        << "\" isSpecial=\"true\"/>\n"
+        << "</level>\n";
+    return out.str ();
+}
+
+class DriverLinesTest : public ::testing::Test
+{
+protected:
+    static fs::path root;
+
+    // One copy of the data set for every case: the levels are written into it.
+    static void SetUpTestSuite ()
+    {
+        std::string pattern = (fs::temp_directory_path () / "zc_driver_lines_XXXXXX").string ();
+        ASSERT_NE (mkdtemp (pattern.data ()), nullptr);
+        root = pattern;
+        fs::create_directories (root / "run");
+        fs::copy (fs::path (ZC_RUN_DIR) / "Resources", root / "run" / "Resources", fs::copy_options::recursive);
+        // The twos of spades and clubs match; the two and the three of spades do not.
+        std::ofstream (root / "run" / "Resources" / "Pack01" / "one_pair.xml") << twoCardLevel (0, 13);
+        std::ofstream (root / "run" / "Resources" / "Pack01" / "no_pair.xml") << twoCardLevel (0, 1);
+    }
+    static void TearDownTestSuite () { fs::remove_all (root); }
+
+    void SetUp () override
+    {
+        home = root / ("home_" + std::to_string (++runs));
+        fs::create_directories (home);
+    }
+
+    fs::path home;
+    static int runs;
+
+    ZS_COMMAND_RUN shell (const std::string& command)
+    {
+        return runCommand ("cd '" + (root / "run").string () + "' && XDG_DATA_HOME='" + home.string () + "' " +
+                           command);
+    }
+    ZS_COMMAND_RUN drive (const std::string& script, const std::string& args)
+    {
+        const fs::path file = home / "script.txt";
+        std::ofstream (file) << script;
+        return shell ("'" ZC_GAME_DRIVER "' --skip-splashes - " + args + " < '" + file.string () + "'");
+    }
+
+    static std::string lineOf (const ZS_COMMAND_RUN& run, const std::string& head)
+    {
+        for (const std::string& line : run.lines)
+            if (line.rfind (head, 0) == 0)
+                return line;
+        return std::string ();
+    }
+    static std::string joined (const ZS_COMMAND_RUN& run)
+    {
+        std::string all;
+        for (const std::string& line : run.lines)
+            all += line + "\n";
+        return all;
+    }
+};
+
+fs::path DriverLinesTest::root;
+int DriverLinesTest::runs = 0;
+}
+
+TEST_F (DriverLinesTest, ScriptsAndWhatTheyPrint)
+{
+    const std::string noPair = "-- -level Pack01/no_pair.xml";
+    const struct
+    {
+        std::string script, args;
+        int status;
+        std::vector<std::string> lines; // each the head of a line that must be printed
+        std::string never;              // the head of a line that must not be
+    } kCases[] = {
+        // Passing checks go on; the first failing one ends the script.
+        {"ready\nexpect open title\nexpect player player_no_such_counter 0\nexpect open nothing\nsync after\n",
+         "",
+         1,
+         {"failed expect open nothing: got title "},
+         "sync after"},
+        {"ready\nexpect player player_no_such_counter 7\n", "", 1,
+         {"failed expect player player_no_such_counter 7: got 0"}, ""},
+        {"ready\nuntil-open title_top\nexpect label title_top 1 not the greeting\n", "", 1,
+         {"failed expect label title_top 1 not the greeting: got \""}, ""},
+        {"ready\nexpect label no_such_window 1 x\n", "", 1, {"failed expect label no_such_window 1 x: got no window"},
+         ""},
+        {"ready\nexpect pixel 1 1 000000 0\n", "", 1, {"failed expect pixel 1 1 000000 0: got no snapshot"}, ""},
+        {"expect pixel 1 1 00000g 0\n", "", 1, {}, "failed"},
+        // Two free cards that do not match: no move, nothing clicked.
+        {"ready\nidle\npair\nstock\nprops\n", noPair, 0, {"pair none", "stock ", "props paused=0 busy=0 "}, "pair 1"},
+    };
+    for (const auto& c : kCases)
+    {
+        const ZS_COMMAND_RUN run = drive (c.script, c.args);
+        EXPECT_EQ (run.status, c.status) << c.script << joined (run);
+        for (const std::string& head : c.lines)
+            EXPECT_NE (lineOf (run, head), "") << head << "\n" << c.script << joined (run);
+        if (!c.never.empty ())
+        {
+            EXPECT_EQ (lineOf (run, c.never), "") << c.script << joined (run);
+        }
+    }
+}
+
+// Both cards of the no-pair level lie face up and free where the board put them.
+TEST_F (DriverLinesTest, CardsAtTheirPlacesAndFree)
+{
+    const ZS_COMMAND_RUN run = drive ("ready\nidle\ncards\n", "-- -level Pack01/no_pair.xml");
+    ASSERT_EQ (run.status, 0) << joined (run);
+    std::vector<std::string> cards;
+    for (const std::string& line : run.lines)
+        if (line.rfind ("card ", 0) == 0)
+            cards.push_back (line.substr (line.find (' ', line.find (' ', 5) + 1) + 1));
+    ASSERT_EQ (cards.size (), 2u) << joined (run);
+    // X Y UP FREE PLACE JOKER after the id and the value.
+    for (const std::string& rest : cards)
+        EXPECT_NE (rest.find (" 1 1 board 0"), std::string::npos) << rest;
+    EXPECT_NE (cards[0], cards[1]) << "two places";
+}
+
+// A one-pair level played by clicks: won with both cards removed.
+TEST_F (DriverLinesTest, AutoplayWinsTheOnePairLevel)
+{
+    const ZS_COMMAND_RUN run = drive ("ready\nautoplay 1\n", "-- -level Pack01/one_pair.xml");
+    ASSERT_EQ (run.status, 0) << joined (run);
+    const std::string played = lineOf (run, "played ");
+    EXPECT_NE (played.find (" result=won removed=2 frames="), std::string::npos) << played;
+}
+
+// The failing pixel check answers the snapshot's own colour there.
+TEST_F (DriverLinesTest, APixelOfTheLastSnapshot)
+{
+    const fs::path picture = home / "menu.png";
+    const ZS_COMMAND_RUN run =
+        drive ("ready\nuntil-open title\nsnapshot " + picture.string () + "\nexpect pixel 512 700 000001 0\n", "");
+    ASSERT_EQ (run.status, 1) << joined (run);
+    const pngtest::Picture shot = pngtest::load (picture);
+    ASSERT_GT (shot.width, 512);
+    char want[64];
+    std::snprintf (want, sizeof want, "failed expect pixel 512 700 000001 0: got %06X", unsigned (shot.at (512, 700)));
+    EXPECT_EQ (lineOf (run, "failed "), want);
+    // The same colour within the tolerance passes.
+    const unsigned near = shot.at (512, 700) ^ 0x010101u;
+    std::snprintf (want, sizeof want, "%06X", near);
+    EXPECT_EQ (drive ("ready\nuntil-open title\nsnapshot " + picture.string () + "\nexpect pixel 512 700 " + want +
+                          " 1\n",
+                      "")
+                   .status,
+               0);
+}
+
+// Each save of the storm reaches players.save.
+TEST_F (DriverLinesTest, SavestormRaisesTheCounterOnDisk)
+{
+    auto counter = [this] {
+        const ZS_COMMAND_RUN dump =
+            shell ("'" ZC_PLAYERS_SAVE "' dump '" + (home / "Tamsel" / "CardSolitaire").string () + "'");
+        const std::string xml = joined (dump);
+        const std::string key = "<key>player_undo_counter</key>";
+        const size_t at = xml.find (key);
+        if (at == std::string::npos)
+            return 0;
+        const size_t value = xml.find ("<integer>", at);
+        return value == std::string::npos ? -1 : std::atoi (xml.c_str () + value + 9);
+    };
+    ASSERT_EQ (drive ("ready\nquit\n", "").status, 0);
+    const int before = counter ();
+    ASSERT_GE (before, 0);
+    // exit-now: nothing saved on the way out, so the disk holds the storm's saves alone.
+    const ZS_COMMAND_RUN run = drive ("ready\nsavestorm 3\nexit-now\n", "");
+    ASSERT_EQ (run.status, 0) << joined (run);
+    EXPECT_NE (lineOf (run, "storm"), "");
+    EXPECT_NE (lineOf (run, "stormed 3"), "");
+    EXPECT_EQ (counter (), before + 3);
+}
