@@ -20,6 +20,7 @@
 #include "engine/shell/framework_state.h"
 #include "engine/shell/input.h"
 #include "engine/shell/native_window.h"
+#include "game/app/game.h"
 #include "game/app/game_callbacks.h"
 #include "game/app/loading_screen.h"
 #include "game/app/services.h"
@@ -282,6 +283,26 @@ public:
             if (host.untilSwitch (kReadySeconds) < 0)
                 return host.stopped ? refuse ("the run ended before the game started")
                                     : refuse ("the game did not start within 60 s");
+        }
+        if (verb == "savestorm")
+        {
+            int count = 0;
+            std::string word, rest;
+            if (!(in >> word) || !wholeNumber (word, count) || count < 0 || in >> rest)
+                return refuse ("a number of saves");
+            gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
+            if (!player)
+                return refuse ("no player");
+            // Out before the first save: a caller times a kill from this line.
+            std::printf ("storm\n");
+            std::fflush (stdout);
+            for (int i = 0; i < count; ++i)
+            {
+                player->addProperty ("player_undo_counter", 1);
+                gcGame::savePlayers ();
+            }
+            std::printf ("stormed %d\n", count);
+            return true;
         }
         watch ();
         return game.ownLine (verb, in, line, ok, error);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -36,8 +37,9 @@ protected:
     }
     void TearDown () override { fs::remove_all (dir); }
 
-    // The driver in the run folder with script on its standard input.
-    DriverRun run (const std::string& script, const std::string& args = "-")
+    // The driver in the run folder with script on its standard input; env
+    // ("NAME=VALUE ") goes before it.
+    DriverRun run (const std::string& script, const std::string& args = "-", const std::string& env = "")
     {
         const fs::path scriptFile = dir / "script.txt";
         {
@@ -47,7 +49,8 @@ protected:
             std::fputs (script.c_str (), out);
             std::fclose (out);
         }
-        return runCommand ("cd '" ZC_RUN_DIR "' && '" ZC_GAME_DRIVER "' " + args + " < '" + scriptFile.string () + "'");
+        return runCommand ("cd '" ZC_RUN_DIR "' && " + env + "'" ZC_GAME_DRIVER "' " + args + " < '" +
+                           scriptFile.string () + "'");
     }
 
     static std::vector<std::string> words (const std::string& line)
@@ -154,6 +157,28 @@ TEST_F (GameDriverTest, TheDesktopGivenReachesTheOptions)
     }
 }
 
+// Every save of a storm reaches the disk: the next start reads the counter
+// raised by as many.
+TEST_F (GameDriverTest, SaveStormRaisesTheSavedCounter)
+{
+    const std::string home = "XDG_DATA_HOME='" + dir.string () + "' ";
+    auto counter = [] (const DriverRun& r) {
+        for (const std::string& line : r.lines)
+            for (const std::string& word : words (line))
+                if (line.rfind ("player ", 0) == 0 && word.rfind ("player_undo_counter=", 0) == 0)
+                    return std::atoi (word.c_str () + std::strlen ("player_undo_counter="));
+        return -1;
+    };
+    const DriverRun storm = run ("ready\nplayer\nsavestorm 3\nexit-now\n", "--skip-splashes -", home);
+    ASSERT_EQ (storm.status, 0);
+    EXPECT_NE (lineOf (storm, "storm"), "");
+    EXPECT_EQ (lineOf (storm, "stormed "), "stormed 3");
+    const DriverRun next = run ("ready\nplayer\nexit-now\n", "--skip-splashes -", home);
+    ASSERT_EQ (next.status, 0);
+    ASSERT_GE (counter (storm), 0);
+    EXPECT_EQ (counter (next), counter (storm) + 3);
+}
+
 TEST_F (GameDriverTest, BadLinesAndUsage)
 {
     const struct
@@ -164,6 +189,8 @@ TEST_F (GameDriverTest, BadLinesAndUsage)
         {"frames x\n", "-", 1},
         {"nonsense\n", "--skip-splashes -", 1},
         {"ready 1 2\n", "-", 1},
+        {"savestorm x\n", "--skip-splashes -", 1},
+        {"savestorm 1 2\n", "--skip-splashes -", 1},
         {"", "", 2},
         {"", "--bogus -", 2},
         {"", "- extra", 2},
