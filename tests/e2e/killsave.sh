@@ -16,8 +16,6 @@ case "$rounds" in
   '' | *[!0-9]*) echo "usage: killsave.sh [N] [BUILD]" >&2; exit 2 ;;
 esac
 e2e_tools "$build" || exit 1
-plist_conv="$e2e_build/tools/plist_conv/plist_conv"
-[ -x "$plist_conv" ] || { echo "e2e: $plist_conv is not built" >&2; exit 1; }
 
 storm=1000000
 mkdir -p "$e2e_build/e2e"
@@ -74,11 +72,11 @@ round () {
     echo "counter $saved outside $start..$((start + storm))"
     return 1
   fi
+  # The services' own reader: a start is a first one only without a
+  # readable game.plist.
   if [ -e "$saves/game.plist" ]; then
-    "$plist_conv" check "$saves/game.plist" >/dev/null 2>"$work/plist.err" ||
-      { echo "game.plist does not load: $(cat "$work/plist.err")"; return 1; }
     (cd "$copy" && XDG_DATA_HOME="$copy/home" "$e2e_dataset_tool" settings . 2>/dev/null) | grep -q 'first_run=0' ||
-      { echo "the game does not read game.plist"; return 1; }
+      { echo "game.plist does not load"; return 1; }
   fi
 
   printf 'ready\nplayer\nquit\n' | e2e_drive "$copy" 120 --skip-splashes >"$log" 2>&1 ||
