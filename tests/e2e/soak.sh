@@ -10,12 +10,8 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-levels="${1:-200}"
-build="${2:-$e2e_root/build-asan}"
-case "$levels" in
-  '' | *[!0-9]*) echo "usage: soak.sh [LEVELS] [BUILD]" >&2; exit 2 ;;
-esac
-e2e_tools "$build" || exit 1
+e2e_count_and_tools soak.sh "${1:-200}" "${2:-$e2e_root/build-asan}" || exit
+levels="$e2e_count"
 
 # Rounded shares; bowling takes what is left.
 declare -A share
