@@ -314,26 +314,6 @@ public:
                 return host.stopped ? refuse ("the run ended before the game started")
                                     : refuse ("the game did not start within 60 s");
         }
-        if (verb == "savestorm")
-        {
-            int count = 0;
-            std::string word, rest;
-            if (!(in >> word) || !wholeNumber (word, count) || count < 0 || in >> rest)
-                return refuse ("a number of saves");
-            gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
-            if (!player)
-                return refuse ("no player");
-            // Out before the first save: a caller times a kill from this line.
-            std::printf ("storm\n");
-            std::fflush (stdout);
-            for (int i = 0; i < count; ++i)
-            {
-                player->addProperty ("player_undo_counter", 1);
-                gcGame::savePlayers ();
-            }
-            std::printf ("stormed %d\n", count);
-            return true;
-        }
         watch ();
         if (verb == "savestorm")
         {

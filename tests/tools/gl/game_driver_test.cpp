@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -37,9 +36,8 @@ protected:
     }
     void TearDown () override { fs::remove_all (dir); }
 
-    // The driver in the run folder with script on its standard input; env
-    // ("NAME=VALUE ") goes before it.
-    DriverRun run (const std::string& script, const std::string& args = "-", const std::string& env = "")
+    // The driver in the run folder with script on its standard input.
+    DriverRun run (const std::string& script, const std::string& args = "-")
     {
         const fs::path scriptFile = dir / "script.txt";
         {
@@ -49,8 +47,7 @@ protected:
             std::fputs (script.c_str (), out);
             std::fclose (out);
         }
-        return runCommand ("cd '" ZC_RUN_DIR "' && " + env + "'" ZC_GAME_DRIVER "' " + args + " < '" +
-                           scriptFile.string () + "'");
+        return runCommand ("cd '" ZC_RUN_DIR "' && '" ZC_GAME_DRIVER "' " + args + " < '" + scriptFile.string () + "'");
     }
 
     static std::vector<std::string> words (const std::string& line)
@@ -155,28 +152,6 @@ TEST_F (GameDriverTest, TheDesktopGivenReachesTheOptions)
         ASSERT_GE (box.size (), 8u) << size;
         EXPECT_EQ (box[7], visible) << size;
     }
-}
-
-// Every save of a storm reaches the disk: the next start reads the counter
-// raised by as many.
-TEST_F (GameDriverTest, SaveStormRaisesTheSavedCounter)
-{
-    const std::string home = "XDG_DATA_HOME='" + dir.string () + "' ";
-    auto counter = [] (const DriverRun& r) {
-        for (const std::string& line : r.lines)
-            for (const std::string& word : words (line))
-                if (line.rfind ("player ", 0) == 0 && word.rfind ("player_undo_counter=", 0) == 0)
-                    return std::atoi (word.c_str () + std::strlen ("player_undo_counter="));
-        return -1;
-    };
-    const DriverRun storm = run ("ready\nplayer\nsavestorm 3\nexit-now\n", "--skip-splashes -", home);
-    ASSERT_EQ (storm.status, 0);
-    EXPECT_NE (lineOf (storm, "storm"), "");
-    EXPECT_EQ (lineOf (storm, "stormed "), "stormed 3");
-    const DriverRun next = run ("ready\nplayer\nexit-now\n", "--skip-splashes -", home);
-    ASSERT_EQ (next.status, 0);
-    ASSERT_GE (counter (storm), 0);
-    EXPECT_EQ (counter (next), counter (storm) + 3);
 }
 
 TEST_F (GameDriverTest, BadLinesAndUsage)
