@@ -10,12 +10,8 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-rounds="${1:-100}"
-build="${2:-$e2e_root/build}"
-case "$rounds" in
-  '' | *[!0-9]*) echo "usage: killsave.sh [N] [BUILD]" >&2; exit 2 ;;
-esac
-e2e_tools "$build" || exit 1
+e2e_count_and_tools killsave.sh "${1:-100}" "${2:-$e2e_root/build}" || exit
+rounds="$e2e_count"
 
 storm=1000000
 mkdir -p "$e2e_build/e2e"
