@@ -75,7 +75,9 @@ round () {
       { echo "game.plist does not load"; return 1; }
   fi
 
-  printf 'ready\nplayer\nquit\n' | e2e_drive "$copy" 120 --skip-splashes >"$log" 2>&1 ||
+  # The limit only catches a hang: on a busy machine a start alone has
+  # taken two minutes.
+  printf 'ready\nplayer\nquit\n' | e2e_drive "$copy" 300 --skip-splashes >"$log" 2>&1 ||
     { echo "the next start failed: $(tail -n 3 "$log" | tr '\n' ' ')"; return 1; }
   grep -q "^player $name " "$log" || { echo "the next start selects $(grep '^player' "$log" | head -n 1)"; return 1; }
   [ "$(counter "$log")" = "$saved" ] || { echo "the next start reads counter $(counter "$log"), saved $saved"; return 1; }
