@@ -28,6 +28,18 @@ e2e_tools () {
   [ -d "$e2e_build/run/Resources" ] || { echo "e2e: $e2e_build/run has no Resources" >&2; return 1; }
 }
 
+# e2e_count_and_tools SCRIPT COUNT BUILD: for the scripts called
+# "SCRIPT [COUNT] [BUILD]": COUNT checked as a whole number (e2e_count), then
+# BUILD's tools (e2e_tools). The caller passes its defaults in place of the
+# arguments left out.
+e2e_count_and_tools () {
+  case "$2" in
+    '' | *[!0-9]*) echo "usage: $1 [COUNT] [BUILD]" >&2; return 2 ;;
+  esac
+  e2e_count="$2"
+  e2e_tools "$3"
+}
+
 # e2e_copy DEST EDITION: a copy of the build's run folder in DEST whose
 # game.plist names EDITION (classic, chain or bowling), with a fresh, empty
 # user folder beside it (DEST/home, the XDG_DATA_HOME of its runs).

@@ -166,6 +166,8 @@ TEST_F (GameDriverTest, BadLinesAndUsage)
         {"frames x\n", "-", 1},
         {"nonsense\n", "--skip-splashes -", 1},
         {"ready 1 2\n", "-", 1},
+        {"savestorm x\n", "--skip-splashes -", 1},
+        {"savestorm 1 2\n", "--skip-splashes -", 1},
         {"", "", 2},
         {"", "--bogus -", 2},
         {"", "- extra", 2},
