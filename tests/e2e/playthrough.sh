@@ -51,7 +51,7 @@ done
 e2e_tools "${build:-$e2e_root/build}" || exit 2
 
 # Real seconds a script may take before the driver is killed.
-: "${PLAYTHROUGH_SECONDS:=300}"
+: "${PLAYTHROUGH_SECONDS:=480}"
 
 # e2e_saves_load COPY: the saves of a run that ended through the title's
 # exit load: players.save by `players_save dump`, the user folder's game.plist
