@@ -145,6 +145,24 @@ TEST_F (WindowToolGame, PauseRestartDeclinedThenResumeOnlyResumes)
     EXPECT_TRUE (startsWith (last (r.lines, "level "), "level 1 0 0 pack_01 ")) << last (r.lines, "level ");
 }
 
+// The options open over the pause menu and take the clicks, and so do the
+// help and the credits they lead to; each way back ends on the pause menu.
+TEST_F (WindowToolGame, OptionsFromThePauseMenuAndTheirDetoursTakeTheClicks)
+{
+    const windowtool::Run r =
+        play ("start 0 pack_01\nidle\npress HUD_buttons 1\nuntil-open gameplay_pause\npress gameplay_pause 3\n"
+              "until-open options\npress options 5\nuntil-open help\npress help 2\nuntil-open options\n"
+              "press options 6\nuntil-open credits\npress credits 1\nuntil-open options\npress options 4\n"
+              "until-closed options\nidle\nopen\n");
+    ASSERT_EQ (r.status, 0);
+    EXPECT_TRUE (inOrder (r.lines, {"opened options", "opened help", "opened options", "opened credits",
+                                    "opened options", "closed options"}));
+    EXPECT_EQ (count (r.lines, "timeout options") + count (r.lines, "timeout help") +
+                   count (r.lines, "timeout credits"),
+               0);
+    EXPECT_EQ (last (r.lines, "open "), "open gameplay_pause");
+}
+
 // The finish panel's close resumes a level that never paused; the next
 // level's pause still pauses.
 TEST_F (WindowToolGame, AfterAFinishedLevelIsClosedTheNextPauseCounts)

@@ -97,6 +97,15 @@ TEST (WindowToolTutorial, TheOperationsAndThePlayerShowInTheState)
         {"restart", "start 0\nfire click.mode_select.2\nfire open.packs\nfire open.levels\n"
                     "fire open.pack.0.level.0\nrestart\nstate\n",
          {"step started 3", "step ended 3", "step started 1", "tutorial current=1 previous=0 paused=0 passed=0"}},
+        // A pack taken: the packs close before the levels open, and the
+        // levels still complete the packs' step.
+        {"pack taken", "start 0\nfire click.mode_select.2\nfire open.packs\nfire close.packs\nfire open.levels\nstate\n",
+         {"step started 1", "step completed 1", "step started 2", "tutorial current=2 previous=1 paused=0 passed=0"}},
+        // Back from the packs ends their step; the next visit opens it again.
+        {"packs left", "start 0\nfire click.mode_select.2\nfire open.packs\nfire click.packs.1\nfire close.packs\n"
+                       "state\nfire open.packs\nstate\n",
+         {"step started 1", "step ended 1", "tutorial current=-1 previous=0 paused=0 passed=0", "step started 1",
+          "tutorial current=1 previous=0 paused=0 passed=0"}},
         // A cancelled step opens again on its trigger.
         {"cancel", "start 0\ncancel\nstate\nfire open.mode_select\nstate\n",
          {"step ended 0", "tutorial current=-1 previous=-1 paused=0 passed=0", "step started 0",
