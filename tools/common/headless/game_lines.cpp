@@ -32,6 +32,7 @@
 #include "game/hud/hud_manager.h"
 #include "game/screens/level_pages.h"
 #include "game/screens/level_window.h"
+#include "game/screens/options_window.h"
 #include "game/screens/pack_window.h"
 
 namespace
@@ -176,6 +177,12 @@ std::vector<ZCPages*> windowGrids (const ZCWindow& window)
     for (size_t i = 0; i < window.childObjects.size (); ++i)
         if (auto* grid = dynamic_cast<ZCPages*> (window.childObjects.at (i)))
             grids.push_back (grid);
+    // The options window keeps its two lists, faces then backs, to itself.
+    if (const auto* options = dynamic_cast<const KT_WINDOW_OPTIONS*> (&window))
+        for (ZCPages* list : {static_cast<ZCPages*> (options->facesPages.get ()),
+                              static_cast<ZCPages*> (options->backsPages.get ())})
+            if (list)
+                grids.push_back (list);
     return grids;
 }
 

@@ -65,7 +65,8 @@ private:
 };
 
 // The grids of a window: each ZCPages among its childObjects, in that list's
-// order (the order the window added them in, until a depth sort moves them).
+// order (the order the window added them in, until a depth sort moves them),
+// then the lists a window keeps to itself (the options' faces and backs).
 std::vector<ZCPages*> windowGrids (const ZCWindow& window);
 // What the tree line calls a cell of that class: pack, level, score, or item
 // for any other class.
