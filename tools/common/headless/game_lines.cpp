@@ -25,6 +25,7 @@
 #include "game/app/game.h"
 #include "game/app/gameplay.h"
 #include "game/app/services.h"
+#include "game/app/tutorial.h"
 #include "game/app/tutorial_object.h"
 #include "game/cards/board.h"
 #include "game/cards/pack_catalogue.h"
@@ -167,6 +168,17 @@ void printNodes (const std::string& name, const std::string& item, const ZEK::ZC
                      text.c_str ());
         printNodes (name, item, element);
     }
+}
+
+// The tutorial's current step draws its overlay (its pointer, text and skip
+// control) outside every window; tree and press reach it by this name.
+constexpr const char* kTutorialName = "tutorial";
+
+ZEK::ZC_GUI_CONTAINER* tutorialOverlay ()
+{
+    ZCTutorialManager* tutorial = gcServices::getTutorialManager ();
+    ZCTutorialStep* step = tutorial ? tutorial->getCurrentStep () : nullptr;
+    return step && step->gui.root ? &step->gui : nullptr;
 }
 
 }
@@ -366,6 +378,8 @@ bool ZCGameLines::ownLine (const std::string& verb, std::istringstream& in, cons
             return refuse ("a window name");
         if (const ZCWindow* window = findWindow (words[0]))
             printWindowTree (*window);
+        else if (const ZEK::ZC_GUI_CONTAINER* overlay = words[0] == kTutorialName ? tutorialOverlay () : nullptr)
+            printNodes (words[0], "-", overlay->root);
         else
             std::printf ("none %s\n", words[0].c_str ());
         return true;
@@ -502,6 +516,9 @@ void ZCGameLines::press (const std::string& name, int id)
         if (ZCWindow* window = windows ? windows->findWindow (name) : nullptr)
             if ((element = window->getGui ()->findById (id)))
                 break;
+    if (!element && name == kTutorialName)
+        if (ZEK::ZC_GUI_CONTAINER* overlay = tutorialOverlay ())
+            element = overlay->findById (id);
     if (!element || !element->transform)
     {
         std::printf ("none %s %d\n", name.c_str (), id);
