@@ -28,6 +28,7 @@
 #include "game/app/tutorial.h"
 #include "game/app/tutorial_object.h"
 #include "game/cards/board.h"
+#include "game/cards/card.h"
 #include "game/cards/pack_catalogue.h"
 #include "game/cards/player_solitaire.h"
 #include "game/hud/hud_manager.h"
@@ -173,6 +174,8 @@ void printNodes (const std::string& name, const std::string& item, const ZEK::ZC
 // The tutorial's current step draws its overlay (its pointer, text and skip
 // control) outside every window; tree and press reach it by this name.
 constexpr const char* kTutorialName = "tutorial";
+// press's name for a card of the level (the id its live id).
+constexpr const char* kCardName = "card";
 
 ZEK::ZC_GUI_CONTAINER* tutorialOverlay ()
 {
@@ -516,6 +519,17 @@ void ZCGameLines::press (const std::string& name, int id)
         if (ZCWindow* window = windows ? windows->findWindow (name) : nullptr)
             if ((element = window->getGui ()->findById (id)))
                 break;
+    if (!element && name == kCardName && gameplay ())
+        // A card of the level by its live id, clicked where it lies now.
+        for (gcCard* card : gameplay ()->getBoard ()->deck.cards)
+            if (card->live.id == id)
+            {
+                const ZS_VECTOR3f at = worldPosition (*card->getTransform ());
+                const int x = static_cast<int> (at.x), y = static_cast<int> (at.y);
+                clickAt (x, y);
+                std::printf ("press %s %d %d %d\n", name.c_str (), id, x, y);
+                return;
+            }
     if (!element && name == kTutorialName)
         if (ZEK::ZC_GUI_CONTAINER* overlay = tutorialOverlay ())
             element = overlay->findById (id);
