@@ -129,3 +129,18 @@ TEST_F (MenuWalk, AJokerBoughtInTheShopFromTheTitleIsSaved)
         xml += line;
     EXPECT_NE (xml.find ("<key>player_money</key>\t\t\t\t<integer>70</integer>"), std::string::npos) << xml;
 }
+
+TEST_F (MenuWalk, OptionsFromThePauseLieOverItAndTakeANewCardBack)
+{
+    savePlayerPastTheTutorial ();
+    const ZS_COMMAND_RUN run =
+        drive ("ready\nuntil-open title\npress title 1\nuntil-open mode_select\npress mode_select 2\n"
+               "until-open packs\npress packs 0 0.0\nuntil-open levels\npress levels 0 0.0\nidle\n"
+               "press HUD_buttons 1\nuntil-open gameplay_pause\npress gameplay_pause 3\nuntil-open options\n"
+               "tree options\npress options 0 1.1\npress options 3\nuntil-closed options\nplayer\nquit\n");
+    ASSERT_EQ (run.status, 0);
+    // The backs' list is the window's second grid, one cell a back.
+    EXPECT_EQ (lineOf (run, "item options 1.1 ").substr (0, 24), "item options 1.1 item 0 ");
+    const std::string player = lineOf (run, "player ");
+    EXPECT_NE (player.find (" player_back_id=1 "), std::string::npos) << player;
+}

@@ -26,13 +26,16 @@
 #include "game/app/game.h"
 #include "game/app/gameplay.h"
 #include "game/app/services.h"
+#include "game/app/tutorial.h"
 #include "game/app/tutorial_object.h"
 #include "game/cards/board.h"
+#include "game/cards/card.h"
 #include "game/cards/pack_catalogue.h"
 #include "game/cards/player_solitaire.h"
 #include "game/hud/hud_manager.h"
 #include "game/screens/level_pages.h"
 #include "game/screens/level_window.h"
+#include "game/screens/options_window.h"
 #include "game/screens/pack_window.h"
 
 namespace
@@ -156,6 +159,19 @@ void printNodes (const std::string& name, const std::string& item, const ZEK::ZC
     }
 }
 
+// The tutorial's current step draws its overlay (its pointer, text and skip
+// control) outside every window; tree and press reach it by this name.
+constexpr const char* kTutorialName = "tutorial";
+// press's name for a card of the level (the id its live id).
+constexpr const char* kCardName = "card";
+
+ZEK::ZC_GUI_CONTAINER* tutorialOverlay ()
+{
+    ZCTutorialManager* tutorial = gcServices::getTutorialManager ();
+    ZCTutorialStep* step = tutorial ? tutorial->getCurrentStep () : nullptr;
+    return step && step->gui.root ? &step->gui : nullptr;
+}
+
 }
 
 bool wholeNumber (const std::string& word, int& value)
@@ -177,6 +193,12 @@ std::vector<ZCPages*> windowGrids (const ZCWindow& window)
     for (size_t i = 0; i < window.childObjects.size (); ++i)
         if (auto* grid = dynamic_cast<ZCPages*> (window.childObjects.at (i)))
             grids.push_back (grid);
+    // The options window keeps its two lists, faces then backs, to itself.
+    if (const auto* options = dynamic_cast<const KT_WINDOW_OPTIONS*> (&window))
+        for (ZCPages* list : {static_cast<ZCPages*> (options->facesPages.get ()),
+                              static_cast<ZCPages*> (options->backsPages.get ())})
+            if (list)
+                grids.push_back (list);
     return grids;
 }
 
@@ -360,6 +382,8 @@ bool ZCGameLines::ownLine (const std::string& verb, std::istringstream& in, cons
             return refuse ("a window name");
         if (const ZCWindow* window = findWindow (words[0]))
             printWindowTree (*window);
+        else if (const ZEK::ZC_GUI_CONTAINER* overlay = words[0] == kTutorialName ? tutorialOverlay () : nullptr)
+            printNodes (words[0], "-", overlay->root);
         else
             std::printf ("none %s\n", words[0].c_str ());
         return true;
@@ -513,6 +537,20 @@ void ZCGameLines::press (const std::string& name, int id)
         if (ZCWindow* window = windows ? windows->findWindow (name) : nullptr)
             if ((element = window->getGui ()->findById (id)))
                 break;
+    if (!element && name == kCardName && gameplay ())
+        // A card of the level by its live id, clicked where it lies now.
+        for (gcCard* card : gameplay ()->getBoard ()->deck.cards)
+            if (card->live.id == id)
+            {
+                const ZS_VECTOR3f at = worldPosition (*card->getTransform ());
+                const int x = static_cast<int> (at.x), y = static_cast<int> (at.y);
+                clickAt (x, y);
+                std::printf ("press %s %d %d %d\n", name.c_str (), id, x, y);
+                return;
+            }
+    if (!element && name == kTutorialName)
+        if (ZEK::ZC_GUI_CONTAINER* overlay = tutorialOverlay ())
+            element = overlay->findById (id);
     if (!element || !element->transform)
     {
         std::printf ("none %s %d\n", name.c_str (), id);

@@ -153,7 +153,8 @@ bool wholeNumber (const std::string& word, int& value);
 // The transform's position composed along its parents.
 ZS_VECTOR3f worldPosition (const ZS_TRANSFORM& transform);
 // The grids of a window: each ZCPages among its childObjects, in that list's
-// order (the order the window added them in, until a depth sort moves them).
+// order (the order the window added them in, until a depth sort moves them),
+// then the lists a window keeps to itself (the options' faces and backs).
 std::vector<ZCPages*> windowGrids (const ZCWindow& window);
 // What the tree line calls a cell of that class: pack, level, score, or item
 // for any other class.
