@@ -3,7 +3,8 @@
 # (default build-asan), each with one file of Resources removed or cut to
 # half: a description, a level, a picture or a sound, from every folder in
 # turn. The choice is seeded, so the same COUNT damages the same files again;
-# DAMAGE='cut Pack01/level_03.xml' (or 'remove ...') runs that one copy.
+# DAMAGE='cut Pack01/level_03.xml' (or 'remove ...', one a line) runs those
+# copies alone.
 #
 # In each copy the game driver starts the game and waits for the title
 # within 60 s. A copy passes when the title opens and the game quits with 0,
@@ -44,22 +45,37 @@ rng () { # rng N: a number 0..N-1 in rng_value
   rng_state=$(( (rng_state * 1103515245 + 12345) % 2147483648 ))
   rng_value=$(( (rng_state / 65536) % $1 ))
 }
-# The groups in a shuffled order, then each copy takes the next group, one of
-# its files and the kind of damage: every folder and kind is reached in turn.
-for (( i = ${#groups[@]} - 1; i > 0; --i )); do
-  rng $(( i + 1 ))
-  swap="${groups[i]}"
-  groups[i]="${groups[rng_value]}"
-  groups[rng_value]="$swap"
+# shuffle NAME: the array NAME in a seeded order.
+shuffle () {
+  local -n list="$1"
+  local i swap
+  for (( i = ${#list[@]} - 1; i > 0; --i )); do
+    rng $(( i + 1 ))
+    swap="${list[i]}"
+    list[i]="${list[rng_value]}"
+    list[rng_value]="$swap"
+  done
+}
+# The groups in a shuffled order, each group's files too; each copy takes the
+# next group, that group's next file and a kind of damage, so every folder and
+# kind comes in turn and a group's files before any of them again.
+shuffle groups
+declare -A visits=()
+for group in "${groups[@]}"; do
+  read -r -a files <<<"${group_files[$group]}"
+  shuffle files
+  group_files["$group"]="${files[*]}"
+  visits["$group"]=0
 done
 damages=()
 if [ -n "${DAMAGE:-}" ]; then
-  damages=("$DAMAGE")
+  mapfile -t damages <<<"$DAMAGE"
 else
   for (( i = 0; i < count; ++i )); do
-    read -r -a files <<<"${group_files[${groups[i % ${#groups[@]}]}]}"
-    rng "${#files[@]}"
-    file="${files[rng_value]}"
+    group="${groups[i % ${#groups[@]}]}"
+    read -r -a files <<<"${group_files[$group]}"
+    file="${files[visits[$group] % ${#files[@]}]}"
+    visits["$group"]=$(( visits[$group] + 1 ))
     rng 2
     if [ "$rng_value" = 0 ]; then damages+=("remove $file"); else damages+=("cut $file"); fi
   done
