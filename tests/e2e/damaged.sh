@@ -112,9 +112,11 @@ damage_copy () {
   elif [ "$status" = 0 ] && grep -q '^opened title' "$copy/out.log"; then
     verdict="ok (title)"
   elif [ "$status" = 255 ] || [ "$status" = 108 ]; then
-    # The sound library's own farewell is not the game's message.
+    # The sound library's own farewell is not the game's message; the line
+    # naming the damaged file, if one does, is the one to show.
     local message
-    message="$(grep -v -e '^\s*$' -e '^AL lib:' "$copy/err.log" | head -n 1)"
+    message="$(grep -v -e '^\s*$' -e '^AL lib:' "$copy/err.log" | grep -F -m 1 "${file##*/}")" ||
+      message="$(grep -v -e '^\s*$' -e '^AL lib:' "$copy/err.log" | tail -n 1)"
     if [ -n "$message" ]; then
       verdict="ok (status $status: $message)"
     else
