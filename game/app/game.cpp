@@ -159,8 +159,13 @@ bool gcGame::init ()
     if (tutorial)
         tutorial->setDelegate (tutorialObject.get ());
     listenToAds ();
+    // The pointer's description is read like the others: missing or broken,
+    // it ends the run with the data set's report, never a silent stop.
     if (!cursorImage.load (kCursor))
+    {
+        ZEK::checkXmlLoaded (nullptr, kCursor);
         return false;
+    }
     if (windowManager && !windowManager->loadWindowList (gcServices::editionText ("scenes")))
         return false;
     setGameplay (new gcGameplay (cardSheet.get ()));

@@ -49,8 +49,8 @@ public:
     // The game's data: players, fonts, texts, sounds, effects, shop, packs,
     // trophies, leaderboards, the player template and the current player,
     // the tutorial, the cursor and the window list; then the gameplay and
-    // the music. A missing description ends the process; false when the
-    // fonts, trophies, cursor or window list do not load.
+    // the music. A missing description (the cursor's too) ends the process;
+    // false when the fonts, trophies or window list do not load.
     bool init ();
     // The menu windows' resources (the others' given back first), the
     // effects' and the cursor's textures. True.

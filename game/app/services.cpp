@@ -135,19 +135,25 @@ bool gcServices::init (const char* settingsFile)
     const char* bytes = settingsFile && g_repository
                             ? static_cast<const char*> (g_repository->acquireData (settingsFile, &size))
                             : nullptr;
-    if (!bytes)
-        return false;
     bool parsed = false;
-    try
+    if (bytes)
     {
-        parsed = settings.loadFromBuffer (bytes, size);
+        try
+        {
+            parsed = settings.loadFromBuffer (bytes, size);
+        }
+        catch (const std::exception&)
+        {
+        }
+        g_repository->releaseByName (settingsFile);
     }
-    catch (const std::exception&)
-    {
-    }
-    g_repository->releaseByName (settingsFile);
     if (!parsed)
+    {
+        // Without them there is no edition to start: the player is told why.
+        os::showMessage ("Error", ("Settings file \"" + std::string (settingsFile ? settingsFile : "") +
+                                   "\" not found or unreadable").c_str (), true);
         return false;
+    }
     defaultLanguage = textOf (settings, "lang");
 
     const std::string edition = textOf (settings, "edition");
@@ -218,7 +224,11 @@ bool gcServices::loadResourceList (const char* listFile)
 {
     pugi::xml_document* list = listFile && g_repository ? g_repository->acquireXml (listFile) : nullptr;
     if (!list)
+    {
+        os::showMessage ("Error", ("Resource list \"" + std::string (listFile ? listFile : "") +
+                                   "\" not found or unreadable").c_str (), true);
         return false;
+    }
     if (!mountedFolders.empty ())
         unmountResources ();
     for (pugi::xml_node item = list->document_element ().first_child (); item; item = item.next_sibling ())
@@ -228,7 +238,10 @@ bool gcServices::loadResourceList (const char* listFile)
     g_repository->release (list);
     languageFolder = "data/" + textOf (settings, "lang");
     if (ZCFileSystem::instance ()->getPathKind (languageFolder.c_str ()) == 0)
+    {
+        os::showMessage ("Error", ("Language folder \"" + languageFolder + "\" not found").c_str (), true);
         return false;
+    }
     g_repository->load (languageFolder.c_str ());
     return true;
 }

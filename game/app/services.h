@@ -46,7 +46,7 @@ public:
     // saved settings, applies the display mode, reads the card faces and
     // saves the settings. False when the default settings are missing or
     // unreadable, or when editions.plist has no section of their "edition"
-    // (a message captioned "Error" says so).
+    // (either way a message captioned "Error" says so).
     static bool init (const char* settingsFile);
     // Releases the side bars, then deletes what init made (the current
     // player cleared before the player list goes); every service pointer is
@@ -55,7 +55,8 @@ public:
 
     // Mounts every folder the list names (one that fails is skipped), then
     // the language folder "data/<lang>". False when the list is missing or
-    // the language folder does not exist.
+    // the language folder does not exist (a message captioned "Error" says
+    // which).
     static bool loadResourceList (const char* listFile);
     static void unmountResources ();
     static const std::vector<std::string>& getMountedFolders () { return mountedFolders; }

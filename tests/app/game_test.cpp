@@ -66,6 +66,22 @@ TEST_F (Game, AMissingDescriptionEndsTheProcessWith255)
             },
             ::testing::ExitedWithCode (255), "");
     }
+    // The pointer's description is one of them, removed or cut short.
+    const fs::path cursor = fs::path (ZCFileSystem::instance ()->getResourcesDir ()) / "data/share/main/other/gCursor.xml";
+    for (const char* content : {static_cast<const char*> (nullptr), "<?xml version=\"1.0\"?>\n<cursor>\n  <fi"})
+    {
+        SCOPED_TRACE (content ? "cut" : "removed");
+        EXPECT_EXIT (
+            {
+                if (content)
+                    std::ofstream (cursor, std::ios::binary | std::ios::trunc) << content;
+                else
+                    fs::remove (cursor);
+                if (startServices ())
+                    game ()->init ();
+            },
+            ::testing::ExitedWithCode (255), "gCursor.xml");
+    }
 }
 
 TEST_F (Game, LevelsStartFromTheCatalogueOrAFileAndAFailureChangesNothing)

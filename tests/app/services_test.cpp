@@ -226,8 +226,9 @@ TEST_F (Services, InitFailsWithoutReadableDefaultsOrWithAnUnknownEdition)
         std::vector<std::string> messages;
     };
     const Case cases[] = {
-        {"missing", std::nullopt, {}},
-        {"not a list", std::string ("<plist><dict><key>a</key></plist"), {}},
+        {"missing", std::nullopt, {"Error: Settings file \"game.plist\" not found or unreadable"}},
+        {"not a list", std::string ("<plist><dict><key>a</key></plist"),
+         {"Error: Settings file \"game.plist\" not found or unreadable"}},
         {"unknown edition", defaults ("nope"), {"Error: EDITION with name \"nope\" not found"}},
     };
     for (const Case& c : cases)
@@ -288,6 +289,10 @@ TEST_F (Services, ResourceListMountsWhatItCanAndTheLanguageFolder)
     gcServices::getSettings ()->setString ("lang", "xx");
     EXPECT_FALSE (gcServices::loadResourceList ("data/share/main/other resource_list.xml"));
     EXPECT_EQ (gcServices::getMountedFolders (), std::vector<std::string> {"pack_a"});
+    const std::vector<std::string> said {
+        "Error: Resource list \"data/share/main/other no_list.xml\" not found or unreadable",
+        "Error: Language folder \"data/xx\" not found"};
+    EXPECT_EQ (messages, said);
 }
 
 TEST_F (Services, CardFacesKeepTheFirstEntryOfAnId)

@@ -9,6 +9,9 @@ e2e_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 : "${SDL_VIDEODRIVER:=offscreen}"
 export SDL_VIDEODRIVER
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+# The software renderer's shader cache makes every exit wait for its writer
+# thread (some 20 s under the sanitizers); the runs gain nothing from it.
+export MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 # Leaks that system libraries keep are not the game's.
 export LSAN_OPTIONS="suppressions=$e2e_root/tests/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export ASAN_OPTIONS="detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
