@@ -12,10 +12,12 @@
 // The windows are shown, updated and drawn for a few frames, hidden and
 // deleted with their manager. The managers read a description through the
 // repository and end the process on one that does not read, as the game
-// does on its own files: the harness parses the input first and hands
-// on only what reads.
+// does on its own files, and so do the windows on a grid layout ("file") they
+// name: the harness parses the input first and hands on only what reads and
+// names only descriptions that read.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -103,6 +105,31 @@ void readGui (const pugi::xml_document& document, bool bySet)
     container.releaseResources ();
 }
 
+bool endsWith (const std::string& text, const std::string& tail)
+{
+    return text.size () >= tail.size () && text.compare (text.size () - tail.size (), tail.size (), tail) == 0;
+}
+
+// Every "file" attribute, and every attribute that names an XML file,
+// names a description the repository reads.
+bool namesOnlyReadableDescriptions (const pugi::xml_node& node)
+{
+    for (const pugi::xml_attribute& attribute : node.attributes ())
+    {
+        const std::string value = attribute.value ();
+        if (std::string (attribute.name ()) != "file" && !endsWith (value, ".xml"))
+            continue;
+        pugi::xml_document* named = g_repository->acquireXml (value.c_str ());
+        if (!named)
+            return false;
+        g_repository->release (named);
+    }
+    for (const pugi::xml_node& child : node.children ())
+        if (!namesOnlyReadableDescriptions (child))
+            return false;
+    return true;
+}
+
 void runWindow (ZCWindowManager& manager)
 {
     g_repository->unload (kGroup);
@@ -138,7 +165,10 @@ void mirrorResources (const fs::path& from, const fs::path& to)
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     setenv ("ALSOFT_DRIVERS", "null", 0);
-    os::setMessageSink ([] (const char*, const char*, bool) {});
+    // Messages go to the log, never to a dialog.
+    os::setMessageSink ([] (const char* caption, const char* text, bool) {
+        std::fprintf (stderr, "message: %s: %s\n", caption, text);
+    });
     // A folder of the harness's own: the data set's files by links, a group
     // for the input, and a user-data folder, so that nothing of the build's
     // run folder or the user's is written.
@@ -212,6 +242,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0;
     clearDeviceLog ();
     const unsigned mode = data[0] % 3;
+    if (!namesOnlyReadableDescriptions (document))
+        return 0;
     if (mode == 0)
     {
         readGui (document, data[0] >= 128);
