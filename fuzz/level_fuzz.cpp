@@ -46,8 +46,18 @@ void settle (gcBoardDriver& driver)
         std::abort ();
 }
 
+void clickAt (gcBoardDriver& driver, gcCard* card)
+{
+    ZS_TRANSFORM world;
+    card->transform.compose (world);
+    g_mouse->mousePosition = ZS_POINTi (screenCoordinate (world.position.x), screenCoordinate (world.position.y));
+    driver.board->onMouseMove ();
+    driver.board->onKeyDown (kMouseKey);
+}
+
 // Clicks on cards of the draw list chosen by the input's bytes from next on
-// (a click may remove cards and re-sort the list: each is chosen afresh).
+// (a click may remove cards and re-sort the list: each is chosen afresh); a
+// byte of 128 or more then clicks the card's match too, when it has one.
 void clickCards (gcBoardDriver& driver, const uint8_t* data, size_t size, size_t& next)
 {
     for (int i = 0; i < kClicks && size > 0; ++i)
@@ -55,12 +65,12 @@ void clickCards (gcBoardDriver& driver, const uint8_t* data, size_t size, size_t
         const std::vector<gcCard*>& cards = driver.board->drawList;
         if (cards.empty ())
             return;
-        gcCard* card = cards[data[next++ % size] % cards.size ()];
-        ZS_TRANSFORM world;
-        card->transform.compose (world);
-        g_mouse->mousePosition = ZS_POINTi (screenCoordinate (world.position.x), screenCoordinate (world.position.y));
-        driver.board->onMouseMove ();
-        driver.board->onKeyDown (kMouseKey);
+        const uint8_t choice = data[next++ % size];
+        gcCard* card = cards[choice % cards.size ()];
+        gcCard* match = choice >= 128 ? driver.board->findMatch (card) : nullptr;
+        clickAt (driver, card);
+        if (match && match != card)
+            clickAt (driver, match);
         settle (driver);
     }
 }
