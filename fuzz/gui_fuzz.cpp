@@ -13,8 +13,9 @@
 // deleted with their manager. The managers read a description through the
 // repository and end the process on one that does not read, as the game
 // does on its own files, and so do the windows on a grid layout ("file") they
-// name: the harness parses the input first and hands on only what reads and
-// names only descriptions that read.
+// name: the harness reads the input first, as the repository reads it (which
+// unpacks a packed file), and hands on only what reads and names only
+// descriptions that read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -135,6 +136,18 @@ void runWindow (ZCWindowManager& manager)
     g_repository->unload (kGroup);
     if (g_repository->load (kGroup) != 1)
         fail ("the input's group does not mount");
+    // What the manager will read: the repository's reading of the file
+    // (which may unpack it) must give a document too.
+    pugi::xml_document* document = g_repository->acquireXml (kWindowFile);
+    const bool readable = document && namesOnlyReadableDescriptions (*document);
+    if (document)
+        g_repository->release (document);
+    if (!readable)
+    {
+        g_repository->unload (kGroup);
+        g_repository->collectGarbage ();
+        return;
+    }
     ZCWindow* window = manager.loadWindow (kWindowFile);
     if (window)
     {
@@ -242,10 +255,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0;
     clearDeviceLog ();
     const unsigned mode = data[0] % 3;
-    if (!namesOnlyReadableDescriptions (document))
-        return 0;
     if (mode == 0)
     {
+        if (!namesOnlyReadableDescriptions (document))
+            return 0;
         readGui (document, data[0] >= 128);
         return 0;
     }
