@@ -25,8 +25,12 @@
 #include <string>
 #include <type_traits>
 
+#include <unistd.h>
+
 #include <pugixml.hpp>
 
+#include "engine/io/file_system.h"
+#include "engine/io/repository.h"
 #include "engine/media/animation.h"
 #include "engine/media/font.h"
 #include "engine/media/particle_library.h"
@@ -35,11 +39,8 @@
 #include "engine/media/sound_device.h"
 #include "engine/media/sound_manager.h"
 #include "engine/media/sprite.h"
-#include "engine/io/file_system.h"
-#include "engine/io/repository.h"
 #include "engine/shell/framework_state.h"
-
-#include <unistd.h>
+#include "fuzz/absolute_arguments.h"
 
 #ifndef ZC_FUZZ_SOUND_DIR
 #error "ZC_FUZZ_SOUND_DIR names the folder of the data set's sound effects"
@@ -168,8 +169,9 @@ void readParticles (const pugi::xml_document& document)
 }
 }
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
+extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
 {
+    makeArgumentsAbsolute (argc, argv);
     // A resources folder of the harness's own with the two sounds, and the
     // null device.
     namespace fs = std::filesystem;

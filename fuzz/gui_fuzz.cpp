@@ -50,6 +50,7 @@
 #include "tools/common/headless/game_resources.h"
 #include "tools/common/headless/headless_engine.h"
 #include "tools/common/headless/xml_resource.h"
+#include "fuzz/absolute_arguments.h"
 
 #ifndef ZC_FUZZ_RUN_DIR
 #error "ZC_FUZZ_RUN_DIR names the run folder whose Resources the harness reads"
@@ -175,8 +176,9 @@ void mirrorResources (const fs::path& from, const fs::path& to)
 }
 }
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
+extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
 {
+    makeArgumentsAbsolute (argc, argv);
     setenv ("ALSOFT_DRIVERS", "null", 0);
     // Messages go to the log, never to a dialog.
     os::setMessageSink ([] (const char* caption, const char* text, bool) {

@@ -29,6 +29,7 @@
 #include "engine/os/message_box.h"
 #include "engine/shell/framework_state.h"
 #include "game/app/services.h"
+#include "fuzz/absolute_arguments.h"
 
 namespace
 {
@@ -163,8 +164,9 @@ void readEditions (const std::string& bytes)
 }
 }
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
+extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
 {
+    makeArgumentsAbsolute (argc, argv);
     std::string pattern = (fs::temp_directory_path () / "settings_fuzz_XXXXXX").string ();
     if (::mkdtemp (pattern.data ()) == nullptr)
         std::abort ();
