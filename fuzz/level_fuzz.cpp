@@ -24,9 +24,11 @@
 
 namespace
 {
-// Frames a flight may take: settings are not read, so flights take no time
-// and land within a few frames; a board that keeps flying is a fault.
-constexpr int kMaxFrames = 120;
+// Frames the flights of one move may take: settings are not read, so each
+// flight is short, but a restart flies every card out and in one after the
+// other (a few hundred frames on a large board); a board that keeps flying
+// for twenty seconds of frames is a fault.
+constexpr int kMaxFrames = 1200;
 // Clicks between two moves, and the mouse button's key.
 constexpr int kClicks = 6;
 constexpr int kMouseKey = 1;

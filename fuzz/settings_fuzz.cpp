@@ -188,6 +188,8 @@ extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
            "<ears><ear_tile><FILE>data/share/main/other ear_tile.png</FILE></ear_tile>"
            "<ear_line><FILE>data/share/main/other ear_line.png</FILE></ear_line></ears>");
     write (g_resources / kOther / "cards_faces.xml", "<faces><face id=\"0\" file=\"faces0\"/></faces>");
+    // The main repository mounts only with a file of its own.
+    write (g_resources / "game.plist", kDefaults);
     // An unknown edition's message goes nowhere.
     os::setMessageSink ([] (const char*, const char*, bool) {});
     return 0;
