@@ -22,6 +22,15 @@ constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
 constexpr int kCellHotSpot = 4; // items are placed by their centres
 
+// A grid's extent along one axis: count cells of size with interval
+// between them, in 64 bits (the counts, sizes and intervals come from the
+// data) and held to the int range.
+int gridExtent (int count, int size, int interval)
+{
+    const int64_t extent = int64_t (count) * size + (int64_t (count) - 1) * interval;
+    return int (std::clamp<int64_t> (extent, INT_MIN, INT_MAX));
+}
+
 // The logical screen of the windows (ZCWindow::setScreenSize), the same on
 // every machine, never the desktop's size.
 ZS_VECTOR2f logicalScreenSize ()
@@ -522,8 +531,8 @@ void ZCPages::layout ()
         return;
     const int w = items[0]->message (ZEK::MSG_GET_WIDTH, 0.0f, 0.0f, 0.0f, 0);
     const int h = items[0]->message (ZEK::MSG_GET_HEIGHT, 0.0f, 0.0f, 0.0f, 0);
-    gridWidth = cols * w + (cols - 1) * intervalX;
-    gridHeight = rows * h + (rows - 1) * intervalY;
+    gridWidth = gridExtent (cols, w, intervalX);
+    gridHeight = gridExtent (rows, h, intervalY);
     float x0 = float (-gridWidth) / 2.0f + float (w) / 2.0f;
     float y0 = float (-gridHeight) / 2.0f + float (h) / 2.0f;
     int c = 0, r = 0;
@@ -543,8 +552,8 @@ void ZCPages::layout ()
             else
                 x0 += pageOffset.x;
         }
-        item->message (ZEK::MSG_SET_POSITION, float ((intervalX + w) * c) + x0, float ((intervalY + h) * r) + y0,
-                       0.0f, 0);
+        item->message (ZEK::MSG_SET_POSITION, float ((double (intervalX) + w) * c) + x0,
+                       float ((double (intervalY) + h) * r) + y0, 0.0f, 0);
         item->message (ZEK::MSG_SET_HOT_SPOT, 0.0f, 0.0f, 0.0f, kCellHotSpot);
         ++c;
     }

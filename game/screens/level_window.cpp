@@ -1,5 +1,7 @@
 #include "game/screens/level_window.h"
 
+#include <string>
+
 #include "engine/data/strings.h"
 #include "engine/data/text_table.h"
 #include "engine/media/sprite.h"
@@ -74,10 +76,13 @@ KT_WINDOW_LEVEL::~KT_WINDOW_LEVEL ()
 void KT_WINDOW_LEVEL::onLoad (const pugi::xml_node& root)
 {
     const pugi::xml_node description = root.child ("gPagesScore");
-    if (!description)
+    const std::string file = description.attribute ("file").as_string ();
+    // A sheet that names no layout has none to read: reading "" would end
+    // the program as a broken resource does.
+    if (file.empty ())
         return;
     scorePages.setDelegate (this);
-    scorePages.loadFromResource (description.attribute ("file").value ());
+    scorePages.loadFromResource (file);
     scorePages.setDelegate (nullptr);
     scorePages.setParentTransform (&windowTransform->transform);
     addObject (&scorePages);

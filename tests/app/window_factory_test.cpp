@@ -10,6 +10,7 @@
 #include "engine/ui/confirm_window.h"
 #include "engine/ui/editbox_window.h"
 #include "engine/ui/simple_window.h"
+#include "engine/ui/window_manager.h"
 #include "game/screens/pack_window.h"
 #include "game/screens/trophy_windows.h"
 #include "tests/app/level_windows_fixture.h"
@@ -122,4 +123,34 @@ TEST_F (WindowFactory, TheMainManagerMakesTheGamesWindowsAndTheRegistrysConfirm)
     EXPECT_EQ (desk.windows.getWindows ().size (), 8u) << "the list goes on after a type without class";
     // The manager localised the labels: the finish panel's formats are the texts.
     EXPECT_EQ (labelText (desk.windows.findWindow ("gameplay_finish"), 5), "Level %d");
+}
+
+TEST_F (WindowFactory, AGridThatNamesNoLayoutLeavesItsWindowWithoutTheGrid)
+{
+    // Descriptions as a fuzzer gave them: a grid element without a layout
+    // file, made as the main window manager makes windows.
+    const struct
+    {
+        const char* type;
+        const char* grid;
+    } cases[] = {
+        {"KT_WINDOW_LEVEL", "<gPagesScore/>"},
+        {"KT_WINDOW_LEVEL", "<gPagesScore file=\"\"/>"},
+        {"KT_WINDOW_OPTIONS", "<gPages file=\"\"/>"},
+        {"KT_WINDOW_TROPHY", "<gPages file=\"\"/>"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string xml = std::string ("<window _type=\"") + c.type + "\" _name=\"w\">" + c.grid + "<GUI>" +
+                                label (7, "x") + "</GUI></window>";
+        SCOPED_TRACE (xml);
+        pugi::xml_document document;
+        ASSERT_TRUE (document.load_string (xml.c_str ()));
+        ZCWindow* made = ZCWindowManager::createRegisteredWindow (&document);
+        if (!made)
+            made = gameCreateWindow (&document);
+        const std::unique_ptr<ZCWindow> window (made);
+        ASSERT_NE (window, nullptr);
+        EXPECT_NE (element (window.get (), 7), nullptr) << "the rest of the description is read";
+    }
 }

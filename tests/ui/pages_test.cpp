@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -189,6 +190,26 @@ TEST_F (Pages, LayoutPlacesTheCellsPageByPage)
             EXPECT_FLOAT_EQ (pages->getItem (p.item)->transform.position.y, p.y) << "item " << p.item;
         }
         pages->setPageNumber (nullptr);
+    }
+}
+
+TEST_F (Pages, CountsAndIntervalsAtTheIntRangesEndHoldTheWidthAndKeepTheCellsInOrder)
+{
+    // Layouts as a fuzzer gave them: the grid's width would not fit an int.
+    const char* const layouts[] = {
+        "cols=\"3\" rows=\"1\" interval_x=\"2147483647\"",
+        "cols=\"2147483647\" rows=\"1\" interval_x=\"10\"",
+    };
+    for (const char* attributes : layouts)
+    {
+        SCOPED_TRACE (attributes);
+        pages = std::make_unique<ZCPages> ();
+        ASSERT_TRUE (document.load_string (layoutXml (attributes, 3).c_str ()));
+        pages->load (document.document_element (), nullptr);
+        pages->activate ();
+        EXPECT_EQ (pages->gridWidth, INT_MAX);
+        EXPECT_LT (pages->getItem (0)->transform.position.x, pages->getItem (1)->transform.position.x);
+        EXPECT_LT (pages->getItem (1)->transform.position.x, pages->getItem (2)->transform.position.x);
     }
 }
 
