@@ -256,6 +256,8 @@ public:
             }
             textures.clear ();
         }
+        if (lastFrameDone)
+            glDeleteSync (lastFrameDone);
         for (GlProgram& p : programs)
             if (p.name)
                 glDeleteProgram (p.name);
@@ -358,6 +360,17 @@ public:
     {
         checkThread ();
         SDL_GL_SwapWindow (window);
+        // A swap need not send the frame's commands on (a pbuffer's does
+        // nothing): without a flush they, and every buffer their draws
+        // uploaded, pile up frame after frame. One frame may stay in flight,
+        // as behind a real swap chain; the one before it must be done.
+        if (lastFrameDone)
+        {
+            glClientWaitSync (lastFrameDone, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
+            glDeleteSync (lastFrameDone);
+        }
+        lastFrameDone = glFenceSync (GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush ();
         pacer.afterPresent ();
         return true;
     }
@@ -839,6 +852,8 @@ private:
 
     GlProgram programs[kProgramCount];
     GlProgram* currentProgram = nullptr;
+    GLsync lastFrameDone = nullptr; // the fence after the last presented frame
+    static constexpr GLuint64 kFrameWaitNs = 1000000000; // a stuck frame holds the next one at most this long
     GLuint vao = 0, sampler = 0;
     bool anisotropy = false;
 

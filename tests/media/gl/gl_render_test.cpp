@@ -4,6 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <string>
 #include <mutex>
 #include <thread>
 
@@ -289,6 +291,46 @@ TEST_F (GlRenderer, TexturesMadeOnAnotherThreadShowAfterTheNextBegin)
     ASSERT_EQ (renderer->beginFrame (), 1);
     renderer->endFrame ();
     EXPECT_EQ (glGetError (), GLenum (GL_NO_ERROR));
+}
+
+// The resident set in KiB, from the kernel's account of this process.
+long residentKb ()
+{
+    std::ifstream status ("/proc/self/status");
+    for (std::string key; status >> key;)
+    {
+        long kb = 0;
+        if (key == "VmRSS:" && status >> kb)
+            return kb;
+    }
+    return -1;
+}
+
+// A present is where the frame's commands go out: a back buffer that is
+// never shown (a pbuffer) must not keep every earlier frame's draws queued.
+TEST_F (GlRenderer, PresentedFramesLeaveNothingQueued)
+{
+    ZS_TEXTURE* red = solidTexture (*renderer, 4, 4, std::vector<uint32_t> (16, 0xFFFF0000));
+    ZS_TEXTURE* blue = solidTexture (*renderer, 4, 4, std::vector<uint32_t> (16, 0xFF0000FF));
+    ASSERT_TRUE (red && blue);
+    // Two textures in turn, every 50 quads: 20 draw calls a frame.
+    const auto frames = [&] (int count) {
+        for (int f = 0; f < count; ++f)
+        {
+            ASSERT_EQ (renderer->beginFrame (), 1);
+            for (int i = 0; i < 1000; ++i)
+                quad (float (i % 10) * 100.0f, float (i % 7) * 100.0f, 120.0f, 120.0f, (i / 50) % 2 ? red : blue, kPointWord);
+            renderer->endFrame ();
+        }
+    };
+    frames (10);
+    const long before = residentKb ();
+    frames (60);
+    const long grown = residentKb () - before;
+    ASSERT_GE (before, 0);
+    EXPECT_LT (grown, 24 * 1024) << "KiB more after 60 frames of 20 draws";
+    EXPECT_EQ (renderer->releaseTexture (red), 1);
+    EXPECT_EQ (renderer->releaseTexture (blue), 1);
 }
 
 TEST_F (GlRenderer, PacingHoldsSixtyPresentsASecond)
