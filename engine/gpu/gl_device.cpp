@@ -198,7 +198,7 @@ public:
     GlDevice* const device;
     const int w, h;
     const bool bgra;              // memory order B, G, R, A (else R, G, B, A)
-    std::vector<uint8_t> pixels;  // rows top first, pitch w * 4
+    std::vector<uint8_t> pixels;  // rows top first, pitch w * 4; empty once uploaded
 
     // guarded
     GLuint name = 0;              // written by the main thread only
@@ -738,6 +738,8 @@ private:
         }
         t->pending = false;
         glBoundName = t->name;
+        // GL holds the pixels now; a second copy would double every texture.
+        std::vector<uint8_t> ().swap (t->pixels);
     }
 
     // Deletes released textures and uploads the pending ones (those not
@@ -889,6 +891,9 @@ bool GlTexture::lockRect (int level, GpuLockedRect& out)
     std::lock_guard<std::mutex> guard (device->textureLock);
     if (level != 0 || locked || released)
         return false;
+    // The pixels go once uploaded: a lock after that writes a fresh level.
+    if (pixels.empty ())
+        pixels.resize (size_t (w) * size_t (h) * 4);
     locked = true;
     out.bits = pixels.data ();
     out.pitch = w * 4;

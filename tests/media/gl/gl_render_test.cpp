@@ -333,6 +333,31 @@ TEST_F (GlRenderer, PresentedFramesLeaveNothingQueued)
     EXPECT_EQ (renderer->releaseTexture (blue), 1);
 }
 
+// Once GL has a texture's pixels the device keeps no copy of its own; a
+// later upload still replaces the whole picture.
+TEST_F (GlRenderer, UploadedTexturesLeaveNoCopyBehind)
+{
+    constexpr int kCount = 32, kSide = 512; // 32 MiB of pixels
+    const long before = residentKb ();
+    std::vector<ZS_TEXTURE*> textures;
+    for (int i = 0; i < kCount; ++i)
+        textures.push_back (solidTexture (*renderer, kSide, kSide, std::vector<uint32_t> (kSide * kSide, 0xFF00FF00)));
+    frame ([&] {
+        for (ZS_TEXTURE* t : textures)
+            quad (0, 0, 8, 8, t, kPointWord);
+    });
+    const long grown = residentKb () - before;
+    ASSERT_GE (before, 0);
+    // GL's copy alone is 32 MiB; the device's own would double it.
+    EXPECT_LT (grown, 48 * 1024) << "KiB more for 32 MiB of textures";
+
+    textures[0]->upload (std::vector<uint32_t> (kSide * kSide, 0xFFFF0000).data ());
+    const auto pixels = frame ([&] { quad (100, 100, 64, 64, textures[0], kPointWord); });
+    EXPECT_TRUE (near (at (pixels, 130, 130), 0xFF0000, 0));
+    for (ZS_TEXTURE* t : textures)
+        EXPECT_EQ (renderer->releaseTexture (t), 1);
+}
+
 TEST_F (GlRenderer, PacingHoldsSixtyPresentsASecond)
 {
     using Clock = std::chrono::steady_clock;
