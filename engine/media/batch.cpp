@@ -273,6 +273,7 @@ void ZCRenderer::flush ()
         device->drawPrimitive (type, 0, count);
     }
     flushedVertexCount += unsigned (batchVertexCount);
+    ++flushedDrawCount;
     batchVertexCount = batchIndexCount = 0;
 }
 

@@ -155,9 +155,9 @@ void ZC_MESH::setHotSpot (int code, float dx, float dy)
     transform->anchor.y = y + dy;
 }
 
-bool isMouseOverMesh (const ZC_MESH* mesh)
+bool isPointOverMesh (const ZC_MESH* mesh, float x, float y)
 {
-    if (!mesh || !mesh->transform || !mesh->vertices || mesh->vertexCount < 3 || !g_mousePosition)
+    if (!mesh || !mesh->transform || !mesh->vertices || mesh->vertexCount < 3)
         return false;
     ZS_TRANSFORM world;
     mesh->transform->compose (world);
@@ -165,8 +165,11 @@ bool isMouseOverMesh (const ZC_MESH* mesh)
     const float h = mesh->vertices[2].y - mesh->vertices[0].y;
     const float left = world.position.x - w / 2;
     const float top = world.position.y - h / 2;
-    const float mx = float (g_mousePosition->x);
-    const float my = float (g_mousePosition->y);
-    return left <= mx && mx <= left + w && top <= my && my <= top + h;
+    return left <= x && x <= left + w && top <= y && y <= top + h;
+}
+
+bool isMouseOverMesh (const ZC_MESH* mesh)
+{
+    return g_mousePosition && isPointOverMesh (mesh, float (g_mousePosition->x), float (g_mousePosition->y));
 }
 }

@@ -98,4 +98,6 @@ public:
 // not considered), edges included. False without a transform, vertices or
 // mouse.
 bool isMouseOverMesh (const ZC_MESH* mesh);
+// The same test for the point x, y.
+bool isPointOverMesh (const ZC_MESH* mesh, float x, float y);
 }

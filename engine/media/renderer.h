@@ -102,6 +102,8 @@ public:
     // Vertices handed to the device by every flush so far (tools count what
     // a drawable sent, whatever flushes its state changes caused).
     uint64_t getFlushedVertexCount () const { return flushedVertexCount; }
+    // Draw calls made by every flush so far.
+    uint64_t getFlushedDrawCount () const { return flushedDrawCount; }
     int getLiveTextureCount ();
 
 private:
@@ -139,6 +141,7 @@ private:
     int batchVertexCount = 0;
     int batchIndexCount = 0;
     uint64_t flushedVertexCount = 0;
+    uint64_t flushedDrawCount = 0;
 
     GpuFactory* factory = nullptr;
     GpuDevice* device = nullptr;

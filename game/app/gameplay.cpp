@@ -526,9 +526,14 @@ void gcGameplay::refundBoosters ()
 
 // --- input, frames, drawing ---
 
+bool gcGameplay::takesInput ()
+{
+    return pauseCount <= 0 && !board.isBusy ();
+}
+
 int gcGameplay::onKeyDown (int key)
 {
-    if (pauseCount > 0 || board.isBusy ())
+    if (!takesInput ())
         return 0;
     hud->dispatchKeyDown (key);
     board.onKeyDown (key);
@@ -537,7 +542,7 @@ int gcGameplay::onKeyDown (int key)
 
 int gcGameplay::onKeyUp (int key)
 {
-    if (pauseCount > 0 || board.isBusy ())
+    if (!takesInput ())
         return 0;
     hud->dispatchKeyUp (key);
     board.onKeyUp (key);

@@ -100,6 +100,8 @@ public:
     void pause ();
     void resume ();
     void restartLevel ();
+    // Input reaches the HUD and the board: not paused, no card flying.
+    bool takesInput ();
     int onKeyDown (int key);
     int onKeyUp (int key);
     int onMouseMove ();

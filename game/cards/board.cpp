@@ -285,6 +285,20 @@ int gcBoard::onKeyDown (int key)
     return 1;
 }
 
+const gcCard* gcBoard::clickTargetAt (float x, float y) const
+{
+    if (!running)
+        return nullptr;
+    const gcCard* card = nullptr;
+    if (deckArea.clickTargetAt (x, y, card))
+        return card;
+    if (!cardsBlocked)
+        for (const gcCard* each : drawList)
+            if (each->reachedByClickAt (x, y))
+                return each;
+    return nullptr;
+}
+
 int gcBoard::onMouseMove ()
 {
     if (!running)

@@ -76,6 +76,10 @@ public:
     int onKeyDown (int key);
     int onKeyUp (int) { return 0; }
     int onMouseMove ();
+    // The card a left click at x, y would reach now, as onKeyDown walks
+    // them (the deck area first): null when nothing runs, the stock takes
+    // the click or no card does.
+    const gcCard* clickTargetAt (float x, float y) const;
     int update ();
     void draw ();
     // Board cards and the slot cards alike.

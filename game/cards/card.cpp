@@ -292,6 +292,13 @@ bool gcCard::isMouseOver () const
     return ZEK::isMouseOverMesh (&faceBase);
 }
 
+bool gcCard::reachedByClickAt (float x, float y) const
+{
+    if (live.flying || live.faceUp != frontVisible (transform) || !ZEK::isPointOverMesh (&faceBase, x, y))
+        return false;
+    return live.selected || (deck != nullptr && deck->acceptsClick (this));
+}
+
 void gcCard::refreshLook ()
 {
     if (sheet == nullptr)

@@ -107,6 +107,10 @@ public:
     // A damped shake along the card's own x axis.
     void shake ();
     bool isMouseOver () const;
+    // A left click at x, y now would reach the card's rule: the hover test
+    // there (not flying, drawn on its live side, x, y over it) and the card
+    // selected already or accepted by the deck (gcDeck::acceptsClick).
+    bool reachedByClickAt (float x, float y) const;
     // All seven quads from the sheet; the value face shows the joker while jokered.
     void refreshLook ();
     void refreshBack ();

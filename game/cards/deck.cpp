@@ -207,6 +207,13 @@ bool gcDeck::isAllowed (const gcCard* card) const
            || std::find (allowedIds.begin (), allowedIds.end (), card->live.id) != allowedIds.end ();
 }
 
+bool gcDeck::acceptsClick (const gcCard* card) const
+{
+    if (card == nullptr || !isAllowed (card))
+        return false;
+    return variant != 1 || (chainCard != nullptr && card != chainCard);
+}
+
 bool gcDeck::onPairsClick (gcCard* card)
 {
     if (card == nullptr || !isAllowed (card))

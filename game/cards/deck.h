@@ -64,6 +64,10 @@ public:
     bool onCardClicked (gcCard* card);
     bool onPairsClick (gcCard* card);
     bool onChainClick (gcCard* card);
+    // The click rule reaches card (allowed, and in the chain variant a
+    // chain card to lay it on, the chain card itself excepted): a pairs
+    // click then takes it; a chain click takes it when it matches.
+    bool acceptsClick (const gcCard* card) const;
 
     // The state changes behind the removal and undo commands.
     bool removePair (gcCard* a, gcCard* b);

@@ -346,6 +346,22 @@ bool gcDeckArea::onKeyDown (int key)
     return false;
 }
 
+bool gcDeckArea::clickTargetAt (float x, float y, const gcCard*& card) const
+{
+    card = nullptr;
+    if (inputBlocked == 0 && stock.isPointOver (x, y))
+        return true;
+    if (slotCardsBlocked != 0)
+        return false;
+    for (const auto& slot : slots)
+        if (const gcCard* top = slot->top (); top != nullptr && top->reachedByClickAt (x, y))
+        {
+            card = top;
+            return true;
+        }
+    return false;
+}
+
 void gcDeckArea::onMouseMove ()
 {
     for (auto& slot : slots)

@@ -95,6 +95,10 @@ public:
     // Left button over the stock (not blocked): "level_take_from_add_deck"
     // goes to the game. Otherwise the first slot's top card that takes it.
     bool onKeyDown (int key);
+    // What a left click at x, y would reach now, as onKeyDown walks it:
+    // true when the deck area takes it, with card the slot's top card that
+    // does, or null for the stock.
+    bool clickTargetAt (float x, float y, const gcCard*& card) const;
     void onMouseMove ();
     void update ();
     void draw ();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/media/mesh.h"
 #include "engine/shell/input.h"
 #include "game/cards/card.h"
 
@@ -188,16 +189,19 @@ void gcPile::setPosition (const ZS_VECTOR2f& p)
 
 bool gcPile::isMouseOver ()
 {
+    return g_mousePosition != nullptr && isPointOver (float (g_mousePosition->x), float (g_mousePosition->y));
+}
+
+bool gcPile::isPointOver (float x, float y) const
+{
     if (gcCard* card = top ())
-        return card->isMouseOver ();
-    if (g_mousePosition == nullptr || backSprite.transform == nullptr)
+        return ZEK::isPointOverMesh (&card->faceBase, x, y);
+    if (backSprite.transform == nullptr)
         return false;
     const float w = backSprite.getWidth ();
     const float h = backSprite.getHeight ();
     const float left = backSprite.transform->position.x - w / 2.0f;
     const float topEdge = backSprite.transform->position.y - h / 2.0f;
-    const float x = float (g_mousePosition->x);
-    const float y = float (g_mousePosition->y);
     return left <= x && x <= left + w && topEdge <= y && y <= topEdge + h;
 }
 

@@ -94,6 +94,8 @@ public:
     void setPosition (const ZS_VECTOR2f& p);
     // The top card's test; empty, the pointer over the back sprite.
     bool isMouseOver ();
+    // The same test for the point x, y.
+    bool isPointOver (float x, float y) const;
     // Only the top card is offered the click: a card lower down is covered.
     bool clickAny (int key);
     // Only the top card is hover-tested; the others lose "hovered".

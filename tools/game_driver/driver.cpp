@@ -1,9 +1,11 @@
 #include "tools/game_driver/driver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -20,9 +22,11 @@
 #include "engine/shell/framework_state.h"
 #include "engine/shell/input.h"
 #include "engine/shell/native_window.h"
+#include "game/app/game.h"
 #include "game/app/game_callbacks.h"
 #include "game/app/loading_screen.h"
 #include "game/app/services.h"
+#include "game/cards/player_solitaire.h"
 #include "tools/common/headless/frame_image.h"
 #include "tools/common/headless/game_lines.h"
 #include "tools/common/headless/script.h"
@@ -77,6 +81,15 @@ public:
     bool snapshotWritten = false;
     uint64_t countedVertices = 0;
     double virtualSeconds = 0.0;
+    // The last frame's game callback: its microseconds (-1 before the
+    // first) and the draw calls of its flushes.
+    long long gameUs = -1;
+    uint64_t gameDraws = 0;
+    // The picture the last snapshot read back, 0xAARRGGBB, top row first.
+    std::vector<uint32_t> lastPicture;
+    int pictureWidth = 0, pictureHeight = 0;
+
+    long long gameFrameMicros () const override { return gameUs; }
 
     void pointerTo (int x, int y) override
     {
@@ -158,8 +171,9 @@ public:
     }
 
     // Frames until the switch: their count, -1 when seconds of real time
-    // were not enough or the run ended first.
-    int untilSwitch (int seconds)
+    // were not enough or the run ended first. gapMs: the longest real time
+    // one of those frames took.
+    int untilSwitch (int seconds, long long* gapMs = nullptr)
     {
         const Clock::time_point end = Clock::now () + std::chrono::seconds (seconds);
         for (int frames = 0;; ++frames)
@@ -168,7 +182,12 @@ public:
                 return frames;
             if (stopped || Clock::now () >= end)
                 return -1;
+            const Clock::time_point start = Clock::now ();
             oneFrame (kFrameTime);
+            const long long ms =
+                std::chrono::duration_cast<std::chrono::milliseconds> (Clock::now () - start).count ();
+            if (gapMs && ms > *gapMs)
+                *gapMs = ms;
         }
     }
 
@@ -224,7 +243,8 @@ public:
             error = verb + ": " + why;
             return true;
         };
-        if (verb == "state" || verb == "ready" || verb == "title" || verb == "quit")
+        if (verb == "state" || verb == "ready" || verb == "title" || verb == "quit" || verb == "perf" ||
+            verb == "savestorm" || verb == "expect")
         {
             for (std::string w; in >> w;)
                 words.push_back (w);
@@ -246,11 +266,12 @@ public:
             if (words.size () > 1 || (words.size () == 1 && !wholeNumber (words[0], most)) || most < 0)
                 return refuse ("a number of seconds or nothing");
             const Clock::time_point start = Clock::now ();
-            const int frames = host.untilSwitch (most);
+            long long gap = 0;
+            const int frames = host.untilSwitch (most, &gap);
             const long long ms =
                 std::chrono::duration_cast<std::chrono::milliseconds> (Clock::now () - start).count ();
             if (frames >= 0)
-                std::printf ("ready %d %lld\n", frames, ms);
+                std::printf ("ready %d %lld %lld\n", frames, ms, gap);
             else if (!host.stopped)
                 std::printf ("timeout ready\n");
             return true;
@@ -270,6 +291,16 @@ public:
                 return refuse ("the run did not end");
             return true;
         }
+        if (verb == "perf")
+        {
+            int count = 0;
+            if (words.size () != 1 || !wholeNumber (words[0], count) || count <= 0)
+                return refuse ("a number of frames");
+            perf (count);
+            return true;
+        }
+        if (verb == "expect" && !words.empty () && words[0] == "pixel")
+            return expectPixel (words, line, ok, error);
         // Time, input, drawing and snapshots run in any state.
         static const char* const kAnyState[] = {"frames", "move", "click", "down", "up", "type", "draw", "snapshot"};
         for (const char* any : kAnyState)
@@ -284,6 +315,33 @@ public:
                                     : refuse ("the game did not start within 60 s");
         }
         watch ();
+        if (verb == "savestorm")
+        {
+            int count = 0;
+            if (words.size () != 1 || !wholeNumber (words[0], count) || count < 0)
+                return refuse ("a number of saves");
+            gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
+            if (!player)
+                return refuse ("no current player");
+            // Out at once: a kill may follow the word.
+            std::printf ("storm\n");
+            std::fflush (stdout);
+            for (int i = 0; i < count; ++i)
+            {
+                player->addProperty ("player_undo_counter", 1);
+                gcGame::savePlayers ();
+            }
+            std::printf ("stormed %d\n", count);
+            return true;
+        }
+        if (verb == "expect")
+        {
+            // The words were taken: the game's lines read the line again.
+            std::istringstream again (line);
+            std::string head;
+            again >> head;
+            return game.ownLine (verb, again, line, ok, error);
+        }
         return game.ownLine (verb, in, line, ok, error);
     }
 
@@ -310,11 +368,59 @@ private:
     ZCGameLines& game;
     bool watching = false;
 
-    static bool wholeNumber (const std::string& word, int& value)
+    // count frames, then the game callback's times and draw calls.
+    void perf (int count)
     {
-        std::istringstream in (word);
-        std::string rest;
-        return in >> value && !(in >> rest);
+        std::vector<long long> times;
+        std::vector<uint64_t> draws;
+        for (int i = 0; i < count && !host.stopped; ++i)
+        {
+            host.oneFrame (kFrameTime);
+            times.push_back (std::max (host.gameUs, 0LL));
+            draws.push_back (host.gameDraws);
+        }
+        if (times.empty ())
+            times.push_back (0), draws.push_back (0);
+        std::sort (times.begin (), times.end ());
+        std::sort (draws.begin (), draws.end ());
+        const size_t n = times.size ();
+        // The 99th percentile: the smallest time at least 99 % of the frames keep to.
+        const size_t p99 = std::min (n - 1, (n * 99 + 99) / 100 - 1);
+        std::printf ("perf frames=%d median_us=%lld p99_us=%lld max_us=%lld draws=%llu\n", int (n), times[n / 2],
+                     times[p99], times.back (), static_cast<unsigned long long> (draws[n / 2]));
+    }
+
+    // expect pixel X Y RRGGBB TOL against the last snapshot.
+    bool expectPixel (const std::vector<std::string>& words, const std::string& line, bool& ok, std::string& error)
+    {
+        int x = 0, y = 0, tolerance = 0;
+        unsigned want = 0;
+        char* end = nullptr;
+        const bool colour = words.size () == 5 && words[3].size () == 6 &&
+                            (want = unsigned (std::strtoul (words[3].c_str (), &end, 16)), *end == 0) &&
+                            words[3].find_first_not_of ("0123456789abcdefABCDEF") == std::string::npos;
+        if (!colour || !wholeNumber (words[1], x) || !wholeNumber (words[2], y) || !wholeNumber (words[4], tolerance) ||
+            tolerance < 0)
+        {
+            ok = false;
+            error = "expect: pixel X Y RRGGBB TOL";
+            return true;
+        }
+        if (host.lastPicture.empty ())
+            return failExpectation (line, "no snapshot", ok, error);
+        if (x < 0 || y < 0 || x >= host.pictureWidth || y >= host.pictureHeight)
+            return failExpectation (line, "outside the " + std::to_string (host.pictureWidth) + "x" +
+                                              std::to_string (host.pictureHeight) + " picture",
+                                    ok, error);
+        const uint32_t got = host.lastPicture[size_t (y) * size_t (host.pictureWidth) + size_t (x)] & 0xFFFFFFu;
+        bool near = true;
+        for (int shift : {16, 8, 0})
+            near = near && std::abs (int ((got >> shift) & 0xFF) - int ((want >> shift) & 0xFF)) <= tolerance;
+        if (near)
+            return true;
+        char text[8];
+        std::snprintf (text, sizeof text, "%06X", unsigned (got));
+        return failExpectation (line, text, ok, error);
     }
 };
 
@@ -327,17 +433,28 @@ ZCCallback g_runStart;
 // gameOnFrame and a batch flush, before the frame is presented.
 int snapshotFrame (intptr_t)
 {
+    // The game's frame is timed with the flush of what it drew, and no more.
+    const uint64_t drawsBefore = g_renderer ? g_renderer->getFlushedDrawCount () : 0;
+    const Clock::time_point start = Clock::now ();
     const int result = ZCCallback::call (g_host->gameFrame, 0);
+    if (g_renderer)
+        g_renderer->flush ();
+    g_host->gameUs = std::chrono::duration_cast<std::chrono::microseconds> (Clock::now () - start).count ();
+    g_host->gameDraws = g_renderer ? g_renderer->getFlushedDrawCount () - drawsBefore : 0;
     if (!g_host->pendingSnapshot.empty () && g_renderer && g_renderer->getDevice ())
     {
-        g_renderer->flush ();
         int width = 0, height = 0;
         g_renderer->getDevice ()->frameSize (width, height);
         std::vector<uint32_t> pixels (size_t (width > 0 ? width : 0) * size_t (height > 0 ? height : 0));
         const std::string path = g_host->outsidePath (g_host->pendingSnapshot);
-        g_host->snapshotWritten = width > 0 && height > 0 &&
-                                  g_renderer->getDevice ()->captureFrame (pixels.data (), width, height) &&
-                                  writeFrameImage (path, pixels, width, height);
+        const bool read = width > 0 && height > 0 && g_renderer->getDevice ()->captureFrame (pixels.data (), width, height);
+        g_host->snapshotWritten = read && writeFrameImage (path, pixels, width, height);
+        if (read)
+        {
+            g_host->lastPicture = std::move (pixels);
+            g_host->pictureWidth = width;
+            g_host->pictureHeight = height;
+        }
         g_host->pendingSnapshot.clear ();
     }
     return result;

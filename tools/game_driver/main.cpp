@@ -4,10 +4,24 @@
 //
 // Run from the folder that holds Resources/. SCRIPT is a file or "-" (standard
 // input); the pairs after "--" are the game's command line. The script knows
-// the lines of `window_tool game` and state, ready [MAX], title, snapshot
-// FILE and quit. --desktop makes the game see a desktop of W x H pixels
-// (both above 0) from its first frame. Exit status: 0 after a normal run, 1 after a bad line, 2 for
-// a usage error, else the game's own.
+// the lines of `window_tool game` (among them cards, stock, props, pair,
+// autoplay N and expect open|label|player: tools/common/headless/game_lines.h)
+// and its own:
+//   state, title, snapshot FILE, quit
+//   ready [MAX]      frames until the game runs: "ready FRAMES MS GAP", GAP
+//                    the longest real time of one loading frame in ms
+//   perf N           N frames: "perf frames=N median_us=M p99_us=P max_us=X
+//                    draws=D", the times of the game's frame callback (update
+//                    and drawing with their flushes; no present, no pacing),
+//                    D the median draw calls of a frame
+//   savestorm N      "storm" (flushed at once), then N times the player's
+//                    "player_undo_counter" + 1 and a save of the players,
+//                    then "stormed N"
+//   expect pixel X Y RRGGBB TOL   a pixel of the last snapshot, each channel
+//                    within TOL; failed, "failed LINE: got RRGGBB" and status 1
+// --desktop makes the game see a desktop of W x H pixels (both above 0) from
+// its first frame. Exit status: 0 after a normal run, 1 after a bad line or
+// a failed expectation, 2 for a usage error, else the game's own.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

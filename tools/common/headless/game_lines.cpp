@@ -1,5 +1,6 @@
 #include "tools/common/headless/game_lines.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -36,7 +37,7 @@
 
 namespace
 {
-constexpr int kIdleFrames = 600;
+constexpr int kIdleFrames = ZCGameLines::kIdleFrames;
 constexpr float kFrameTime = 1.0f / 60.0f;
 
 void printAction (void*, const char* action)
@@ -54,13 +55,6 @@ bool inTransition (const ZCWindowManager* manager)
     return false;
 }
 
-bool wholeNumber (const std::string& word, int& value)
-{
-    std::istringstream in (word);
-    std::string rest;
-    return in >> value && !(in >> rest);
-}
-
 // "G.I": a grid's and an item's index, both 0 or more.
 bool itemAddress (const std::string& word, int& grid, int& index)
 {
@@ -68,12 +62,6 @@ bool itemAddress (const std::string& word, int& grid, int& index)
     return dot != std::string::npos && wholeNumber (word.substr (0, dot), grid) &&
            wholeNumber (word.substr (dot + 1), index) && grid >= 0 && index >= 0 &&
            word.find_first_not_of ("0123456789.") == std::string::npos;
-}
-
-ZS_VECTOR3f worldPosition (const ZS_TRANSFORM& transform)
-{
-    ZS_TRANSFORM world;
-    return transform.compose (world).position;
 }
 
 // The cell's centre: its GUI root's world position, where its click test is centred.
@@ -168,6 +156,19 @@ void printNodes (const std::string& name, const std::string& item, const ZEK::ZC
     }
 }
 
+}
+
+bool wholeNumber (const std::string& word, int& value)
+{
+    std::istringstream in (word);
+    std::string rest;
+    return in >> value && !(in >> rest);
+}
+
+ZS_VECTOR3f worldPosition (const ZS_TRANSFORM& transform)
+{
+    ZS_TRANSFORM world;
+    return transform.compose (world).position;
 }
 
 std::vector<ZCPages*> windowGrids (const ZCWindow& window)
@@ -400,6 +401,8 @@ bool ZCGameLines::ownLine (const std::string& verb, std::istringstream& in, cons
         printLevel ();
         return true;
     }
+    if (boardLine (verb, words, line, ok, error))
+        return true;
     if (verb == "element" && !words.empty () && !manager.findWindow (words[0]) && hud () &&
         hud ()->findWindow (words[0]))
     {
@@ -415,7 +418,15 @@ bool ZCGameLines::ownLine (const std::string& verb, std::istringstream& in, cons
 
 void ZCGameLines::frame ()
 {
+    const auto start = std::chrono::steady_clock::now ();
     host.frame (kFrameTime, [this] { update (); }, [this] { draw (); });
+    const long long whole =
+        std::chrono::duration_cast<std::chrono::microseconds> (std::chrono::steady_clock::now () - start).count ();
+    const long long game = host.gameFrameMicros ();
+    lastFrameMicros = game >= 0 ? game : whole;
+    ++frameCount;
+    if (watchingFrames && lastFrameMicros > longestFrame)
+        longestFrame = lastFrameMicros;
 }
 
 bool ZCGameLines::settled ()
@@ -531,6 +542,25 @@ void ZCGameLines::printLevel ()
                  stock);
 }
 
+std::vector<std::pair<std::string, std::string>> playerFields (const gPlayer_Solitaire& player)
+{
+    char volume[2][32];
+    std::snprintf (volume[0], sizeof volume[0], "%.3f", double (player.getSoundVolume ()));
+    std::snprintf (volume[1], sizeof volume[1], "%.3f", double (player.getMusicVolume ()));
+    std::vector<std::pair<std::string, std::string>> fields {
+        {"name", player.getNameUtf8 ()},
+        {"sound", volume[0]},
+        {"music", volume[1]},
+        {"cursor", std::to_string (int (player.game_cursor))},
+        {"tutorial", std::to_string (int (player.passed_tutorial))},
+        {"difficulty", std::to_string (player.getDifficulty ())},
+    };
+    // The counters' map keeps its keys in order.
+    for (const auto& counter : player.properties.dict)
+        fields.emplace_back (counter.first, std::to_string (player.getProperty (counter.first.c_str ())));
+    return fields;
+}
+
 void ZCGameLines::printPlayer ()
 {
     gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
@@ -539,12 +569,10 @@ void ZCGameLines::printPlayer ()
         std::printf ("player none\n");
         return;
     }
-    std::printf ("player %s sound=%.3f music=%.3f cursor=%d tutorial=%d difficulty=%d", player->getNameUtf8 ().c_str (),
-                 double (player->getSoundVolume ()), double (player->getMusicVolume ()), int (player->game_cursor),
-                 int (player->passed_tutorial), player->getDifficulty ());
-    // The counters' map keeps its keys in order.
-    for (const auto& counter : player->properties.dict)
-        std::printf (" %s=%d", counter.first.c_str (), player->getProperty (counter.first.c_str ()));
+    const std::vector<std::pair<std::string, std::string>> fields = playerFields (*player);
+    std::printf ("player %s", fields[0].second.c_str ());
+    for (size_t i = 1; i < fields.size (); ++i)
+        std::printf (" %s=%s", fields[i].first.c_str (), fields[i].second.c_str ());
     std::printf ("\n");
 }
 

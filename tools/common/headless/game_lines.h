@@ -4,15 +4,54 @@
 // the tools that drive the whole game: a frame is the game's update, the
 // sound manager's, the game's drawing and the side bars; input goes to the
 // game.
+//
+// The level's lines (board_lines.cpp):
+//   cards          "card ID VALUE X Y UP FREE PLACE JOKER" per card of the
+//                  level in draw order (the board's cards, then the deck
+//                  area's piles bottom card first, then any other): the live
+//                  id and value (-1 none), the on-screen centre a click test
+//                  sees, UP and JOKER 0/1, FREE 1 when a left click at the
+//                  centre now would reach the card's rule (face up, not
+//                  removed, nothing over it, not blocked, allowed, not
+//                  flying, the level taking input), PLACE board, slot:N
+//                  (from 0), stock, chain (the chain card) or gone.
+//   stock          "stock X Y LEFT PASSES": the stock's centre, its cards and
+//                  the current pass (from 1); "stock none" without a level.
+//   props          "props paused=P busy=B KEY=VALUE...": the pause count,
+//                  cards flying, then each level property; "props none".
+//   pair           one legal move by real clicks: two free matching cards
+//                  (pairs; two free cards once a joker is armed), or a free
+//                  card matching the chain card: "pair ID [ID]", then idle
+//                  until settled; "pair none" without a move.
+//   autoplay N     plays N levels by real input from the main menu or a
+//                  running level (pair; else the stock while it has cards or
+//                  a pass left; else a joker, else a shuffle from the HUD
+//                  while the player owns one; else the stock, which ends the
+//                  level). At a finish panel next when enabled, else back to
+//                  the levels; then the next open level of the pack, else the
+//                  next open pack (wrapping). Per level "played PACK LEVEL
+//                  result=won|lost removed=R frames=F max_us=M" (M the longest
+//                  frame from the deal's end to the finish panel); a level not
+//                  ended in 20,000 frames prints "stuck PACK LEVEL" and fails.
+//   expect open NAME...        the main manager's open list begins with the
+//                              names, its top (the window drawn last) first
+//   expect label NAME ID TEXT  the element's text, as written after ID
+//   expect player KEY VALUE    a field of the player line or a counter
+//                  A failed expectation prints "failed LINE: got ..." and
+//                  fails the line (the script ends, status 1).
 #pragma once
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/data/math.h"
 #include "tools/common/headless/manager_lines.h"
 #include "tools/common/headless/script.h"
 
+class gPlayer_Solitaire;
+class gcCard;
 class gcGame;
 class gcGameplay;
 class gcHUDManager;
@@ -26,6 +65,9 @@ public:
     // game and host are not owned; the services' window manager must exist.
     ZCGameLines (gcGame& game, ZIScriptHost& host);
 
+    // The most frames idle and the waits on a window run unless told.
+    static constexpr int kIdleFrames = 600;
+
     void update () override;
     void draw () override;
     void drawCounted () override { draw (); }
@@ -34,6 +76,15 @@ public:
     void mouseMove () override;
     bool ownLine (const std::string& verb, std::istringstream& in, const std::string& line, bool& ok,
                   std::string& error) override;
+
+private:
+    // The microseconds of the newest frame (the host's measure of the game's
+    // frame when it has one, else the whole frame), the frames run so far,
+    // and the longest frame since watching began while watching.
+    long long lastFrameMicros = 0;
+    long long frameCount = 0;
+    bool watchingFrames = false;
+    long long longestFrame = 0;
 
 private:
     gcGame& game;
@@ -62,8 +113,45 @@ private:
     void printPlayer ();
     // "trophy NAME 0|1" per trophy of the list, in its order.
     void printTrophies ();
+
+    // The level's lines (board_lines.cpp); false when verb is none of them.
+    bool boardLine (const std::string& verb, const std::vector<std::string>& words, const std::string& line, bool& ok,
+                    std::string& error);
+    // Every card of the level in draw order, with its place.
+    std::vector<std::pair<gcCard*, std::string>> levelCards () const;
+    // A left click at the card's centre now reaches its rule.
+    bool isFree (const gcCard* card);
+    void printCards ();
+    void printStock ();
+    void printProps ();
+    // One legal move by real clicks, the cards in first and second (second
+    // null for one click); false, nothing clicked, without one.
+    bool pairMove (int& first, int& second);
+    // Levels played as autoplay plays them; false after a stuck one.
+    bool autoplay (int levels);
+    // One of autoplay's moves in a level taking input; false for none.
+    bool playMove ();
+    // The finish panel's next (else back to the levels), then frames until
+    // it has gone and what it asked for began; false when neither is there.
+    bool finishPanelStep ();
+    // A click on the element when shown and enabled, on the grid's item.
+    bool clickElement (const std::string& name, int id);
+    bool clickGridItem (const ZCWindow& window, int grid, int index);
+    bool expect (const std::vector<std::string>& words, const std::string& line, bool& ok, std::string& error);
 };
 
+// The player line's fields in its order: name, sound, music, cursor,
+// tutorial, difficulty, then each counter.
+std::vector<std::pair<std::string, std::string>> playerFields (const gPlayer_Solitaire& player);
+
+// A failed expectation: "failed LINE: got GOT" printed, the line refused.
+// Always true (the line was known).
+bool failExpectation (const std::string& line, const std::string& got, bool& ok, std::string& error);
+
+// A whole decimal number and nothing else.
+bool wholeNumber (const std::string& word, int& value);
+// The transform's position composed along its parents.
+ZS_VECTOR3f worldPosition (const ZS_TRANSFORM& transform);
 // The grids of a window: each ZCPages among its childObjects, in that list's
 // order (the order the window added them in, until a depth sort moves them).
 std::vector<ZCPages*> windowGrids (const ZCWindow& window);

@@ -41,6 +41,9 @@ public:
     virtual bool snapshot (const std::string& path, const std::function<void ()>& draw) = 0;
     // A path from a script line made absolute, as seen from where the tool started.
     virtual std::string outsidePath (const std::string& path) const = 0;
+    // The microseconds the last frame spent in the game's own frame
+    // callback; -1 when the host does not tell it apart from the whole frame.
+    virtual long long gameFrameMicros () const { return -1; }
 };
 
 // The os event of a key or mouse button (1, 2, 4) going down or up with the
