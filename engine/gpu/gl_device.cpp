@@ -104,19 +104,6 @@ unsigned verticesOf (GpuPrimitive type, unsigned primitiveCount)
     }
 }
 
-bool hasExtension (const char* name)
-{
-    GLint count = 0;
-    glGetIntegerv (GL_NUM_EXTENSIONS, &count);
-    for (GLint i = 0; i < count; ++i)
-    {
-        const auto* ext = reinterpret_cast<const char*> (glGetStringi (GL_EXTENSIONS, GLuint (i)));
-        if (ext && std::strcmp (ext, name) == 0)
-            return true;
-    }
-    return false;
-}
-
 GLuint compileShader (GLenum kind, const char* source)
 {
     const GLuint shader = glCreateShader (kind);
@@ -315,14 +302,12 @@ public:
         glDepthFunc (GL_LEQUAL);
         glEnable (GL_PROGRAM_POINT_SIZE);
 
-        anisotropy = hasExtension ("GL_EXT_texture_filter_anisotropic") ||
-                     hasExtension ("GL_ARB_texture_filter_anisotropic");
+        // No anisotropic filtering, even where GL has it: every texture here
+        // has a single level and is drawn near its own size, so it would
+        // only sample that level many times over (four times a frame's cost
+        // on a software rasterizer) for no sharper picture. A request for it
+        // gets linear filtering.
         caps = GpuCaps ();
-        if (anisotropy)
-        {
-            glGetFloatv (GL_MAX_TEXTURE_MAX_ANISOTROPY, &caps.maxAnisotropy);
-            caps.anisotropicMin = true;
-        }
         applyDefaults ();
         return true;
     }
@@ -705,13 +690,6 @@ private:
             const uint32_t magF = samplerStates[int (GpuSamplerState::MagFilter)];
             glSamplerParameteri (sampler, GL_TEXTURE_MIN_FILTER, filter (minF));
             glSamplerParameteri (sampler, GL_TEXTURE_MAG_FILTER, filter (magF));
-            if (anisotropy)
-            {
-                const bool on = GpuFilter (minF) == GpuFilter::Anisotropic || GpuFilter (magF) == GpuFilter::Anisotropic;
-                const float level = std::clamp (float (samplerStates[int (GpuSamplerState::MaxAnisotropy)]), 1.0f,
-                                                caps.maxAnisotropy);
-                glSamplerParameterf (sampler, GL_TEXTURE_MAX_ANISOTROPY, on ? level : 1.0f);
-            }
             break;
         }
         default:
@@ -857,7 +835,6 @@ private:
     GLsync lastFrameDone = nullptr; // the fence after the last presented frame
     static constexpr GLuint64 kFrameWaitNs = 1000000000; // a stuck frame holds the next one at most this long
     GLuint vao = 0, sampler = 0;
-    bool anisotropy = false;
 
     uint32_t renderStates[size_t (GpuRenderState::Count)] {};
     float renderStateFloats[size_t (GpuRenderState::Count)] {};

@@ -333,6 +333,23 @@ TEST_F (GlRenderer, PresentedFramesLeaveNothingQueued)
     EXPECT_EQ (renderer->releaseTexture (blue), 1);
 }
 
+// The drawables' anisotropic filter comes out linear on GL: one level,
+// drawn near its size, gains nothing from more samples of it.
+TEST_F (GlRenderer, AnisotropicRequestsSampleOnce)
+{
+    ZS_TEXTURE* t = solidTexture (*renderer, 4, 4, std::vector<uint32_t> (16, 0xFF0000FF));
+    ASSERT_NE (t, nullptr);
+    const auto pixels = frame ([&] { quad (10, 10, 64, 64, t, kTexturedWord); });
+    EXPECT_TRUE (near (at (pixels, 40, 40), 0x0000FF, 0));
+    GLint bound = 0;
+    glGetIntegerv (GL_SAMPLER_BINDING, &bound);
+    ASSERT_NE (bound, 0);
+    GLfloat level = 0.0f;
+    glGetSamplerParameterfv (GLuint (bound), GL_TEXTURE_MAX_ANISOTROPY, &level);
+    EXPECT_EQ (level, 1.0f);
+    EXPECT_EQ (renderer->releaseTexture (t), 1);
+}
+
 // Once GL has a texture's pixels the device keeps no copy of its own; a
 // later upload still replaces the whole picture.
 TEST_F (GlRenderer, UploadedTexturesLeaveNoCopyBehind)
