@@ -95,20 +95,6 @@ printf 'ready\nstart 0 pack_01\nidle\nlevel\nframes 600\nlevel\nexit-now\n' |
   drive "$classic" 60 --real-time --skip-splashes > "$work/real.log" || true
 real_s="$(awk '$2 == "level" { t[++n] = $1 } END { if (n >= 2) printf "%.3f", t[n] - t[n - 1]; else print "-" }' "$work/real.log")"
 
-# Autoplay: the longest frame of six levels, saves included, and the peak
-# resident set of the run (GNU time when present, else the kernel's mark read
-# while the driver waits for its last line).
-rss_kb="-"
-if [ -x /usr/bin/time ]; then
-  printf 'ready\nautoplay 6\nexit-now\n' |
-    (cd "$classic" && XDG_DATA_HOME="$classic/home" timeout -k 5 600 /usr/bin/time -f 'rss_kb %M' -o "$work/rss" \
-       stdbuf -oL "$e2e_driver" --skip-splashes -) > "$work/play.log" || true
-  rss_kb="$(awk '$1 == "rss_kb" { print $2 }' "$work/rss")"
-fi
-max_us="$(awk '$1 == "played" { for (i = 2; i <= NF; ++i) if ($i ~ /^max_us=/) { v = substr($i, 8) + 0; if (v > m) m = v } n++ }
-  END { print (n ? m : "-") }' "$work/play.log")"
-levels="$(grep -c '^played ' "$work/play.log" || true)"
-
 # The full board in place of Pack01's first level.
 board="$work/board"
 e2e_copy "$board" classic
@@ -117,6 +103,21 @@ e2e_player_past_tutorial "$board" \
   '/<key>player_slots_amount<\/key>/{n;s|<integer>[0-9]*<|<integer>3<|}'
 printf 'ready\nstart 0 pack_01\nperf 600\ncards\nexit-now\n' | drive "$board" 120 --skip-splashes > "$work/perf.log" || true
 board_cards="$(awk '$2 == "card" && $9 != "stock" { n++ } END { print n + 0 }' "$work/perf.log")"
+
+
+# Autoplay: the longest frame of six levels, saves included, and the peak
+# resident set of the run (GNU time when present, else the kernel's mark read
+# while the driver waits for its last line).
+rss_kb="-"
+if [ -x /usr/bin/time ]; then
+  printf 'ready\nautoplay 6\nexit-now\n' |
+    (cd "$classic" && XDG_DATA_HOME="$classic/home" timeout -k 5 300 /usr/bin/time -f 'rss_kb %M' -o "$work/rss" \
+       stdbuf -oL "$e2e_driver" --skip-splashes -) > "$work/play.log" || true
+  rss_kb="$(awk '$1 == "rss_kb" { print $2 }' "$work/rss")"
+fi
+max_us="$(awk '$1 == "played" { for (i = 2; i <= NF; ++i) if ($i ~ /^max_us=/) { v = substr($i, 8) + 0; if (v > m) m = v } n++ }
+  END { print (n ? m : "-") }' "$work/play.log")"
+levels="$(grep -c '^played ' "$work/play.log" || true)"
 
 us_to_ms () { awk -v us="$1" 'BEGIN { if (us == "-") print "-"; else printf "%.3f", us / 1000 }'; }
 echo "game timing on $(nproc) cores, offscreen video, null sound"
