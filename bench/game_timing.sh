@@ -86,16 +86,16 @@ for _ in 1 2 3 4 5; do
   awk '$2 == "ready" && NF >= 5 { print $5 }' "$work/run.log" >> "$work/gap"
 done
 
-# A player past the tutorial with three reserve slots, for the rest.
-e2e_player_past_tutorial "$classic" \
-  '/<key>player_slots_amount<\/key>/{n;s|<integer>[0-9]*<|<integer>3<|}'
+# A player past the tutorial for the rest.
+e2e_player_past_tutorial "$classic"
 
 # Game time against real time: 600 frames of the first level on the real clock.
 printf 'ready\nstart 0 pack_01\nidle\nlevel\nframes 600\nlevel\nexit-now\n' |
   drive "$classic" 60 --real-time --skip-splashes > "$work/real.log" || true
 real_s="$(awk '$2 == "level" { t[++n] = $1 } END { if (n >= 2) printf "%.3f", t[n] - t[n - 1]; else print "-" }' "$work/real.log")"
 
-# The full board in place of Pack01's first level.
+# The full board in place of Pack01's first level, its player with three
+# reserve slots.
 board="$work/board"
 e2e_copy "$board" classic
 full_board > "$board/Resources/Pack01/level_01.xml"
@@ -111,8 +111,8 @@ board_cards="$(awk '$2 == "card" && $9 != "stock" { n++ } END { print n + 0 }' "
 rss_kb="-"
 if [ -x /usr/bin/time ]; then
   printf 'ready\nautoplay 6\nexit-now\n' |
-    (cd "$classic" && XDG_DATA_HOME="$classic/home" timeout -k 5 300 /usr/bin/time -f 'rss_kb %M' -o "$work/rss" \
-       stdbuf -oL "$e2e_driver" --skip-splashes -) > "$work/play.log" || true
+    (cd "$classic" && XDG_DATA_HOME="$classic/home" /usr/bin/time -f 'rss_kb %M' -o "$work/rss" \
+       timeout -k 5 300 stdbuf -oL "$e2e_driver" --skip-splashes -) > "$work/play.log" || true
   rss_kb="$(awk '$1 == "rss_kb" { print $2 }' "$work/rss")"
 fi
 max_us="$(awk '$1 == "played" { for (i = 2; i <= NF; ++i) if ($i ~ /^max_us=/) { v = substr($i, 8) + 0; if (v > m) m = v } n++ }
