@@ -104,19 +104,6 @@ unsigned verticesOf (GpuPrimitive type, unsigned primitiveCount)
     }
 }
 
-bool hasExtension (const char* name)
-{
-    GLint count = 0;
-    glGetIntegerv (GL_NUM_EXTENSIONS, &count);
-    for (GLint i = 0; i < count; ++i)
-    {
-        const auto* ext = reinterpret_cast<const char*> (glGetStringi (GL_EXTENSIONS, GLuint (i)));
-        if (ext && std::strcmp (ext, name) == 0)
-            return true;
-    }
-    return false;
-}
-
 GLuint compileShader (GLenum kind, const char* source)
 {
     const GLuint shader = glCreateShader (kind);
@@ -198,7 +185,7 @@ public:
     GlDevice* const device;
     const int w, h;
     const bool bgra;              // memory order B, G, R, A (else R, G, B, A)
-    std::vector<uint8_t> pixels;  // rows top first, pitch w * 4
+    std::vector<uint8_t> pixels;  // rows top first, pitch w * 4; empty once uploaded
 
     // guarded
     GLuint name = 0;              // written by the main thread only
@@ -256,6 +243,8 @@ public:
             }
             textures.clear ();
         }
+        if (lastFrameDone)
+            glDeleteSync (lastFrameDone);
         for (GlProgram& p : programs)
             if (p.name)
                 glDeleteProgram (p.name);
@@ -313,14 +302,12 @@ public:
         glDepthFunc (GL_LEQUAL);
         glEnable (GL_PROGRAM_POINT_SIZE);
 
-        anisotropy = hasExtension ("GL_EXT_texture_filter_anisotropic") ||
-                     hasExtension ("GL_ARB_texture_filter_anisotropic");
+        // No anisotropic filtering, even where GL has it: every texture here
+        // has a single level and is drawn near its own size, so it would
+        // only sample that level many times over (four times a frame's cost
+        // on a software rasterizer) for no sharper picture. A request for it
+        // gets linear filtering.
         caps = GpuCaps ();
-        if (anisotropy)
-        {
-            glGetFloatv (GL_MAX_TEXTURE_MAX_ANISOTROPY, &caps.maxAnisotropy);
-            caps.anisotropicMin = true;
-        }
         applyDefaults ();
         return true;
     }
@@ -358,6 +345,17 @@ public:
     {
         checkThread ();
         SDL_GL_SwapWindow (window);
+        // A swap need not send the frame's commands on (a pbuffer's does
+        // nothing): without a flush they, and every buffer their draws
+        // uploaded, pile up frame after frame. One frame may stay in flight,
+        // as behind a real swap chain; the one before it must be done.
+        if (lastFrameDone)
+        {
+            glClientWaitSync (lastFrameDone, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
+            glDeleteSync (lastFrameDone);
+        }
+        lastFrameDone = glFenceSync (GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush ();
         pacer.afterPresent ();
         return true;
     }
@@ -692,13 +690,6 @@ private:
             const uint32_t magF = samplerStates[int (GpuSamplerState::MagFilter)];
             glSamplerParameteri (sampler, GL_TEXTURE_MIN_FILTER, filter (minF));
             glSamplerParameteri (sampler, GL_TEXTURE_MAG_FILTER, filter (magF));
-            if (anisotropy)
-            {
-                const bool on = GpuFilter (minF) == GpuFilter::Anisotropic || GpuFilter (magF) == GpuFilter::Anisotropic;
-                const float level = std::clamp (float (samplerStates[int (GpuSamplerState::MaxAnisotropy)]), 1.0f,
-                                                caps.maxAnisotropy);
-                glSamplerParameterf (sampler, GL_TEXTURE_MAX_ANISOTROPY, on ? level : 1.0f);
-            }
             break;
         }
         default:
@@ -725,6 +716,8 @@ private:
         }
         t->pending = false;
         glBoundName = t->name;
+        // GL holds the pixels now; a second copy would double every texture.
+        std::vector<uint8_t> ().swap (t->pixels);
     }
 
     // Deletes released textures and uploads the pending ones (those not
@@ -839,8 +832,9 @@ private:
 
     GlProgram programs[kProgramCount];
     GlProgram* currentProgram = nullptr;
+    GLsync lastFrameDone = nullptr; // the fence after the last presented frame
+    static constexpr GLuint64 kFrameWaitNs = 1000000000; // a stuck frame holds the next one at most this long
     GLuint vao = 0, sampler = 0;
-    bool anisotropy = false;
 
     uint32_t renderStates[size_t (GpuRenderState::Count)] {};
     float renderStateFloats[size_t (GpuRenderState::Count)] {};
@@ -874,6 +868,9 @@ bool GlTexture::lockRect (int level, GpuLockedRect& out)
     std::lock_guard<std::mutex> guard (device->textureLock);
     if (level != 0 || locked || released)
         return false;
+    // The pixels go once uploaded: a lock after that writes a fresh level.
+    if (pixels.empty ())
+        pixels.resize (size_t (w) * size_t (h) * 4);
     locked = true;
     out.bits = pixels.data ();
     out.pitch = w * 4;

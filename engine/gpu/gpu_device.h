@@ -112,6 +112,8 @@ public:
     virtual int width () const = 0;
     virtual int height () const = 0;
     // Level 0 only; false (out untouched) for another level or when the lock fails.
+    // The bits are for writing the whole level: what a device already
+    // uploaded need not be there to read.
     virtual bool lockRect (int level, GpuLockedRect& out) = 0;
     virtual void unlockRect (int level) = 0;
     virtual void release () = 0;

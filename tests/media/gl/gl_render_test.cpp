@@ -4,6 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <string>
 #include <mutex>
 #include <thread>
 
@@ -289,6 +291,88 @@ TEST_F (GlRenderer, TexturesMadeOnAnotherThreadShowAfterTheNextBegin)
     ASSERT_EQ (renderer->beginFrame (), 1);
     renderer->endFrame ();
     EXPECT_EQ (glGetError (), GLenum (GL_NO_ERROR));
+}
+
+// The resident set in KiB, from the kernel's account of this process.
+long residentKb ()
+{
+    std::ifstream status ("/proc/self/status");
+    for (std::string key; status >> key;)
+    {
+        long kb = 0;
+        if (key == "VmRSS:" && status >> kb)
+            return kb;
+    }
+    return -1;
+}
+
+// A present is where the frame's commands go out: a back buffer that is
+// never shown (a pbuffer) must not keep every earlier frame's draws queued.
+TEST_F (GlRenderer, PresentedFramesLeaveNothingQueued)
+{
+    ZS_TEXTURE* red = solidTexture (*renderer, 4, 4, std::vector<uint32_t> (16, 0xFFFF0000));
+    ZS_TEXTURE* blue = solidTexture (*renderer, 4, 4, std::vector<uint32_t> (16, 0xFF0000FF));
+    ASSERT_TRUE (red && blue);
+    // Two textures in turn, every 50 quads: 20 draw calls a frame.
+    const auto frames = [&] (int count) {
+        for (int f = 0; f < count; ++f)
+        {
+            ASSERT_EQ (renderer->beginFrame (), 1);
+            for (int i = 0; i < 1000; ++i)
+                quad (float (i % 10) * 100.0f, float (i % 7) * 100.0f, 120.0f, 120.0f, (i / 50) % 2 ? red : blue, kPointWord);
+            renderer->endFrame ();
+        }
+    };
+    frames (10);
+    const long before = residentKb ();
+    frames (60);
+    const long grown = residentKb () - before;
+    ASSERT_GE (before, 0);
+    EXPECT_LT (grown, 24 * 1024) << "KiB more after 60 frames of 20 draws";
+    EXPECT_EQ (renderer->releaseTexture (red), 1);
+    EXPECT_EQ (renderer->releaseTexture (blue), 1);
+}
+
+// The drawables' anisotropic filter comes out linear on GL: one level,
+// drawn near its size, gains nothing from more samples of it.
+TEST_F (GlRenderer, AnisotropicRequestsSampleOnce)
+{
+    ZS_TEXTURE* t = solidTexture (*renderer, 4, 4, std::vector<uint32_t> (16, 0xFF0000FF));
+    ASSERT_NE (t, nullptr);
+    const auto pixels = frame ([&] { quad (10, 10, 64, 64, t, kTexturedWord); });
+    EXPECT_TRUE (near (at (pixels, 40, 40), 0x0000FF, 0));
+    GLint bound = 0;
+    glGetIntegerv (GL_SAMPLER_BINDING, &bound);
+    ASSERT_NE (bound, 0);
+    GLfloat level = 0.0f;
+    glGetSamplerParameterfv (GLuint (bound), GL_TEXTURE_MAX_ANISOTROPY, &level);
+    EXPECT_EQ (level, 1.0f);
+    EXPECT_EQ (renderer->releaseTexture (t), 1);
+}
+
+// Once GL has a texture's pixels the device keeps no copy of its own; a
+// later upload still replaces the whole picture.
+TEST_F (GlRenderer, UploadedTexturesLeaveNoCopyBehind)
+{
+    constexpr int kCount = 32, kSide = 512; // 32 MiB of pixels
+    const long before = residentKb ();
+    std::vector<ZS_TEXTURE*> textures;
+    for (int i = 0; i < kCount; ++i)
+        textures.push_back (solidTexture (*renderer, kSide, kSide, std::vector<uint32_t> (kSide * kSide, 0xFF00FF00)));
+    frame ([&] {
+        for (ZS_TEXTURE* t : textures)
+            quad (0, 0, 8, 8, t, kPointWord);
+    });
+    const long grown = residentKb () - before;
+    ASSERT_GE (before, 0);
+    // GL's copy alone is 32 MiB; the device's own would double it.
+    EXPECT_LT (grown, 48 * 1024) << "KiB more for 32 MiB of textures";
+
+    textures[0]->upload (std::vector<uint32_t> (kSide * kSide, 0xFFFF0000).data ());
+    const auto pixels = frame ([&] { quad (100, 100, 64, 64, textures[0], kPointWord); });
+    EXPECT_TRUE (near (at (pixels, 130, 130), 0xFF0000, 0));
+    for (ZS_TEXTURE* t : textures)
+        EXPECT_EQ (renderer->releaseTexture (t), 1);
 }
 
 TEST_F (GlRenderer, PacingHoldsSixtyPresentsASecond)
