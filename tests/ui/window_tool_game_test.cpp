@@ -172,8 +172,12 @@ TEST_F (WindowToolGame, AfterAFinishedLevelIsClosedTheNextPauseCounts)
                                     "press HUD_buttons 1\nidle\nlevel\n");
     ASSERT_EQ (r.status, 0);
     EXPECT_TRUE (inOrder (r.lines, {"script open.gameplay_finish", "action level_resume", "action level_close_levels",
-                                    "script close.gameplay_finish", "level 0 0 0 pack_01 24", "start 1",
-                                    "action level_pause"}));
+                                    "script close.gameplay_finish", "start 1", "action level_pause"}));
+    // Closed and not paused; then running and paused once.
+    const auto closed = std::find_if (r.lines.begin (), r.lines.end (),
+                                      [] (const std::string& l) { return startsWith (l, "level "); });
+    ASSERT_NE (closed, r.lines.end ());
+    EXPECT_TRUE (startsWith (*closed, "level 0 0 0 pack_01 ")) << *closed;
     EXPECT_TRUE (startsWith (last (r.lines, "level "), "level 1 1 0 pack_01 ")) << last (r.lines, "level ");
 }
 

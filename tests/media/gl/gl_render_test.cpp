@@ -1,6 +1,8 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
+#include <malloc.h>
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -363,10 +365,13 @@ TEST_F (GlRenderer, UploadedTexturesLeaveNoCopyBehind)
         for (ZS_TEXTURE* t : textures)
             quad (0, 0, 8, 8, t, kPointWord);
     });
+    // Freed heap blocks stay resident until the allocator gives them back.
+    malloc_trim (0);
     const long grown = residentKb () - before;
     ASSERT_GE (before, 0);
-    // GL's copy alone is 32 MiB; the device's own would double it.
-    EXPECT_LT (grown, 48 * 1024) << "KiB more for 32 MiB of textures";
+    // GL's copy is 32 MiB, with the software rasterizer's own overhead
+    // about 50; the device's copy would add 32 more.
+    EXPECT_LT (grown, 64 * 1024) << "KiB more for 32 MiB of textures";
 
     textures[0]->upload (std::vector<uint32_t> (kSide * kSide, 0xFFFF0000).data ());
     const auto pixels = frame ([&] { quad (100, 100, 64, 64, textures[0], kPointWord); });

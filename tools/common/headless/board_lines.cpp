@@ -372,6 +372,11 @@ bool ZCGameLines::playMove ()
     return clickStock ();
 }
 
+bool ZCGameLines::dismissTrophy ()
+{
+    return isOpen ("trophy_get", true) && clickElement ("trophy_get", 2);
+}
+
 bool ZCGameLines::finishPanelStep ()
 {
     // Next unless the panel shows what the pack still lacks (the next
@@ -415,8 +420,10 @@ bool ZCGameLines::autoplay (int levels)
                 continue;
             const ZCWindow* levelsWindow = isOpen ("levels", true) ? findWindow ("levels") : nullptr;
             const ZCWindow* packsWindow = isOpen ("packs", true) ? findWindow ("packs") : nullptr;
-            bool clicked = false;
-            if (finish)
+            bool clicked = dismissTrophy ();
+            if (clicked)
+                ;
+            else if (finish)
                 clicked = finishPanelStep ();
             else if (levelsWindow)
             {
@@ -483,6 +490,9 @@ bool ZCGameLines::autoplay (int levels)
                 std::printf ("stuck %s %d\n", pack.c_str (), index);
                 return false;
             }
+            // A trophy's popup pauses the level until its button closes it.
+            if (dismissTrophy ())
+                continue;
             // A won board stays until the next level replaces it.
             if (!levelLoaded () || gameplay ()->getBoard ()->finished || !settled () || !gameplay ()->takesInput ())
             {

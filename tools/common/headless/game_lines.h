@@ -133,6 +133,8 @@ private:
     bool playMove ();
     // The finish panel's next (else back to the levels), then frames until
     // it has gone and what it asked for began; false when neither is there.
+    // A trophy popup at rest closed by its button; false when none shows.
+    bool dismissTrophy ();
     bool finishPanelStep ();
     // A click on the element when shown (and enabled, unless told), on the grid's item.
     bool clickElement (const std::string& name, int id, bool enabled = true);
