@@ -308,10 +308,19 @@ long residentKb ()
     return -1;
 }
 
+// The address sanitizer's quarantine and shadow memory swamp the resident
+// set, so the memory figures are read in the normal build only.
+#if defined(__SANITIZE_ADDRESS__)
+#define SKIP_UNDER_ASAN() GTEST_SKIP () << "resident-set figures under the address sanitizer"
+#else
+#define SKIP_UNDER_ASAN() (void) 0
+#endif
+
 // A present is where the frame's commands go out: a back buffer that is
 // never shown (a pbuffer) must not keep every earlier frame's draws queued.
 TEST_F (GlRenderer, PresentedFramesLeaveNothingQueued)
 {
+    SKIP_UNDER_ASAN ();
     ZS_TEXTURE* red = solidTexture (*renderer, 4, 4, std::vector<uint32_t> (16, 0xFFFF0000));
     ZS_TEXTURE* blue = solidTexture (*renderer, 4, 4, std::vector<uint32_t> (16, 0xFF0000FF));
     ASSERT_TRUE (red && blue);
@@ -356,6 +365,7 @@ TEST_F (GlRenderer, AnisotropicRequestsSampleOnce)
 // later upload still replaces the whole picture.
 TEST_F (GlRenderer, UploadedTexturesLeaveNoCopyBehind)
 {
+    SKIP_UNDER_ASAN ();
     constexpr int kCount = 32, kSide = 512; // 32 MiB of pixels
     const long before = residentKb ();
     std::vector<ZS_TEXTURE*> textures;
