@@ -40,7 +40,6 @@
 
 namespace
 {
-constexpr int kIdleFrames = ZCGameLines::kIdleFrames;
 constexpr float kFrameTime = 1.0f / 60.0f;
 
 void printAction (void*, const char* action)
