@@ -372,6 +372,23 @@ bool ZCGameLines::playMove ()
     return clickStock ();
 }
 
+void ZCGameLines::reportStuck () const
+{
+    // Where it stopped, for whoever reads the log: the windows open in both
+    // managers, topmost first, and whether the level takes input.
+    std::string open;
+    for (ZCWindowManager* windows : {&manager, static_cast<ZCWindowManager*> (hud ())})
+        if (windows)
+            for (const ZCWindow* window : windows->getOpenWindows ())
+                open += " " + window->getName () + (window->inTransition ? "(moving)" : "");
+    std::string queued;
+    for (const ZCWindow* window : manager.queue)
+        queued += " " + window->getName ();
+    std::fprintf (stderr, "autoplay: stuck with%s open,%s queued; level loaded %d, input %d\n",
+                  open.empty () ? " nothing" : open.c_str (), queued.empty () ? " nothing" : queued.c_str (),
+                  levelLoaded () ? 1 : 0, gameplay () && gameplay ()->takesInput () ? 1 : 0);
+}
+
 bool ZCGameLines::dismissTrophy ()
 {
     return isOpen ("trophy_get", true) && clickElement ("trophy_get", 2);
@@ -404,13 +421,16 @@ bool ZCGameLines::autoplay (int levels)
     {
         std::string pack;
         int index = -1;
+        const long long menusStart = frameCount;
+    toLevel:
         // To a running level.
-        for (const long long start = frameCount; !levelLoaded () || isOpen ("gameplay_finish", false);)
+        for (; !levelLoaded () || isOpen ("gameplay_finish", false);)
         {
-            if (frameCount - start >= kStuckFrames)
+            if (frameCount - menusStart >= kStuckFrames)
             {
                 currentLevel (pack, index);
                 std::printf ("stuck %s %d\n", pack.c_str (), index);
+                reportStuck ();
                 return false;
             }
             // The finish panel takes its click at rest, with windows still
@@ -488,11 +508,18 @@ bool ZCGameLines::autoplay (int levels)
             {
                 watchingFrames = false;
                 std::printf ("stuck %s %d\n", pack.c_str (), index);
+                reportStuck ();
                 return false;
             }
             // A trophy's popup pauses the level until its button closes it.
             if (dismissTrophy ())
                 continue;
+            // The finish panel's next led to the menus (the pack ended):
+            // on from there. The board left behind still counts as loaded
+            // for a few frames, so the walk looks for a menu at rest.
+            if (!levelLoaded () && (isOpen ("levels", true) || isOpen ("packs", true) ||
+                                    isOpen ("mode_select", true) || isOpen ("title", true)))
+                goto toLevel;
             // A won board stays until the next level replaces it.
             if (!levelLoaded () || gameplay ()->getBoard ()->finished || !settled () || !gameplay ()->takesInput ())
             {

@@ -454,7 +454,9 @@ void ZCGameLines::frame ()
 
 bool ZCGameLines::settled ()
 {
-    if (gcGameplay* play = gameplay ())
+    // A board left behind (the level closed) no longer updates: its
+    // flights and steps wait for the next level and keep nothing busy.
+    if (gcGameplay* play = levelLoaded () ? gameplay () : nullptr)
     {
         gcBoard& board = *play->getBoard ();
         if (board.isBusy ())

@@ -135,6 +135,8 @@ private:
     // it has gone and what it asked for began; false when neither is there.
     // A trophy popup at rest closed by its button; false when none shows.
     bool dismissTrophy ();
+    // The state a stuck autoplay stopped in, on stderr.
+    void reportStuck () const;
     bool finishPanelStep ();
     // A click on the element when shown (and enabled, unless told), on the grid's item.
     bool clickElement (const std::string& name, int id, bool enabled = true);
