@@ -415,8 +415,10 @@ bool ZCGameLines::finishPanelStep ()
 
 bool ZCGameLines::autoplay (int levels)
 {
-    int lastLevel = -1;    // the level played last in the current pack
-    bool nextPack = true;  // the packs window goes on to the next open pack
+    // The walk goes on where the last autoplay line left it, so that one
+    // level a line still reaches every open pack.
+    int& lastLevel = autoplayLastLevel;
+    bool& nextPack = autoplayNextPack;
     for (int played = 0; played < levels; ++played)
     {
         std::string pack;

@@ -85,6 +85,8 @@ private:
     long long frameCount = 0;
     bool watchingFrames = false;
     long long longestFrame = 0;
+    int autoplayLastLevel = -1;    // the level autoplay played last in the current pack
+    bool autoplayNextPack = true;  // at the packs window autoplay goes on to the next open pack
 
 private:
     gcGame& game;
