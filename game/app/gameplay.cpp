@@ -551,7 +551,7 @@ int gcGameplay::onKeyUp (int key)
 
 int gcGameplay::onMouseMove ()
 {
-    if (pauseCount <= 0 && !board.isBusy ())
+    if (takesInput ())
         hud->dispatchMouseMove ();
     board.onMouseMove ();
     return 0;
