@@ -24,6 +24,7 @@
 #include "game/app/tutorial_object.h"
 #include "game/cards/player_list.h"
 #include "game/cards/player_solitaire.h"
+#include "tests/common/capped_save.h"
 #include "tests/media/sprite_fixture.h"
 
 namespace
@@ -215,6 +216,26 @@ TEST_F (Services, SavedSettingsTakeOnlyFullscreenAndHashAndDamageCountsAsMissing
     ASSERT_TRUE (gcServices::loadSettings ("game.plist"));
     EXPECT_TRUE (gcServices::isFullscreen ());
     EXPECT_EQ (gcServices::getPlayerHash (), "h2");
+}
+
+// A save that runs out of room answers false and leaves the saved settings
+// byte for byte: the new text fits the stream's buffer, so only its flush
+// meets the cap, and the cap lies between the old file's size and the new's.
+TEST_F (Services, ASettingsSaveThatRunsOutOfRoomKeepsTheOldFile)
+{
+    // Forked, not run anew: the child must save into this very folder.
+    GTEST_FLAG_SET (death_test_style, "fast");
+    ASSERT_TRUE (start ());
+    const std::string path = userFolder () + "game.plist";
+    const std::string before = readAll (path);
+    constexpr size_t kCap = 1024;
+    ASSERT_FALSE (before.empty ());
+    ASSERT_LT (before.size (), kCap);
+    gcServices::setPlayerHash (std::string (2 * kCap, 'h'));
+    EXPECT_EXIT (exitWithCappedSave (kCap, [] { return gcServices::saveSettings (); }),
+                 ::testing::ExitedWithCode (kSaveAnsweredFalse), "");
+    EXPECT_EQ (readAll (path), before);
+    EXPECT_FALSE (fs::exists (path + ".tmp"));
 }
 
 TEST_F (Services, InitFailsWithoutReadableDefaultsOrWithAnUnknownEdition)

@@ -89,6 +89,8 @@ public:
         object.reset ();
         gcServices::setNotifier (nullptr);
         gcServices::setPackCatalogue (nullptr);
+        gcServices::setTutorialManager (nullptr);
+        gcServices::setCurrentPlayer (nullptr);
         ManagerFixture::TearDown ();
     }
 
@@ -421,6 +423,9 @@ TEST_F (Tutorial, ANewPlayerEndsTheCurrentStepFirst)
 
 TEST_F (Tutorial, ADeletedPlayerIsNotUsed)
 {
+    // The game's tutorial: the services' current player is the one it has.
+    gcServices::setTutorialManager (&tutorial);
+    gcServices::setCurrentPlayer (player.get ());
     scenario (step (R"(open="go" compleat="done" checkpoint="1")") + step (R"(open="done" checkpoint="1")") +
               step (R"(open="any")"));
     object->fire ("go");
@@ -429,7 +434,8 @@ TEST_F (Tutorial, ADeletedPlayerIsNotUsed)
 
     // The players window deletes the current player: the services hand the
     // change over before the player goes.
-    tutorial.setPlayer (nullptr);
+    gcServices::setCurrentPlayer (nullptr);
+    ASSERT_EQ (tutorial.getPlayer (), nullptr) << "the tutorial would keep the deleted player";
     player.reset ();
     EXPECT_EQ (take (), Log {"ended 1"});
     for (const char* trigger : {"go", "done", "any"})
@@ -441,5 +447,12 @@ TEST_F (Tutorial, ADeletedPlayerIsNotUsed)
     tutorial.completeCurrentStep ();
     EXPECT_EQ (take (), Log {}) << "no step starts without a player";
     EXPECT_EQ (tutorial.getCurrentIndex (), -1);
+    EXPECT_EQ (tutorial.getPlayer (), nullptr);
+
+    // Only a step begun by hand gets past the missing player: completing the
+    // last one finishes the tutorial with nobody to mark as passed.
+    tutorial.beginStep (2);
+    tutorial.completeCurrentStep ();
+    EXPECT_EQ (take (), (Log {"started 2", "completed 2", "finished"}));
     EXPECT_EQ (tutorial.getPlayer (), nullptr);
 }

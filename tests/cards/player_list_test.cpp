@@ -7,6 +7,7 @@
 #include "engine/data/binary_file.h"
 #include "game/cards/player_list.h"
 #include "tests/cards/player_fixture.h"
+#include "tests/common/capped_save.h"
 
 using namespace players;
 namespace fs = std::filesystem;
@@ -286,6 +287,30 @@ TEST (PlayerListSave, ReplacesWholeOrNotAtAll)
     // The folder cannot be made.
     writeBytes (dir.file ("plain"), "a file");
     EXPECT_FALSE (other.save (dir.file ("plain") + "/sub").has_value ());
+}
+
+// A save that runs out of room half way answers nothing and leaves the folder
+// as it was, the old file byte for byte: the cap lies between the old file's
+// size and the new one's.
+TEST (PlayerListSave, ASaveThatRunsOutOfRoomKeepsTheOldFile)
+{
+    // Forked, not run anew: the child must save into this very folder.
+    GTEST_FLAG_SET (death_test_style, "fast");
+    TempFolder dir;
+    {
+        ZCPlayerList shorter;
+        shorter.addPlayer (make (bo ()));
+        ASSERT_TRUE (shorter.save (dir.path));
+    }
+    const size_t oldSize = readBytes (dir.file ("players.save")).size ();
+    const size_t newSize = golden ().bytes.size ();
+    ASSERT_GT (newSize, oldSize + 1);
+    const std::map<std::string, std::string> before = snapshot (dir.path);
+    ZCPlayerList longer;
+    fillGolden (longer);
+    EXPECT_EXIT (exitWithCappedSave ((oldSize + newSize) / 2, [&] { return longer.save (dir.path).has_value (); }),
+                 ::testing::ExitedWithCode (kSaveAnsweredFalse), "");
+    EXPECT_EQ (snapshot (dir.path), before);
 }
 
 TEST (PlayerList, AddSelectRemove)

@@ -344,6 +344,37 @@ TEST_F (GlRenderer, PresentedFramesLeaveNothingQueued)
     EXPECT_EQ (renderer->releaseTexture (blue), 1);
 }
 
+// At most one frame stays in flight, whatever a swap does with the commands
+// (a pbuffer's sends nothing on): once the next frame is presented, all of a
+// frame's commands have run. The wait for it is bounded at a second, so a
+// present that took that long proves nothing either way.
+TEST_F (GlRenderer, AFrameHasRunOnceTheNextIsPresented)
+{
+    using Clock = std::chrono::steady_clock;
+    // Enough blended full-screen fills that the frame is not over by itself
+    // before the next one is presented.
+    ASSERT_EQ (renderer->beginFrame (), 1);
+    for (int i = 0; i < 200; ++i)
+        quad (0.0f, 0.0f, 1024.0f, 768.0f, nullptr, kRectWord, 0x80FF0000);
+    renderer->flush ();
+    GLsync marker = glFenceSync (GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    ASSERT_NE (marker, nullptr);
+    renderer->endFrame ();
+
+    ASSERT_EQ (renderer->beginFrame (), 1);
+    const Clock::time_point start = Clock::now ();
+    renderer->endFrame ();
+    const Clock::duration presenting = Clock::now () - start;
+    GLint status = 0;
+    glGetSynciv (marker, GL_SYNC_STATUS, 1, nullptr, &status);
+    glDeleteSync (marker);
+    if (presenting < std::chrono::seconds (1))
+    {
+        EXPECT_EQ (status, GL_SIGNALED) << "the frame before the last present has not run";
+    }
+    EXPECT_EQ (glGetError (), GLenum (GL_NO_ERROR));
+}
+
 // The drawables' anisotropic filter comes out linear on GL: one level,
 // drawn near its size, gains nothing from more samples of it.
 TEST_F (GlRenderer, AnisotropicRequestsSampleOnce)
