@@ -204,3 +204,76 @@ TEST_F (DriverLinesTest, SavestormRaisesTheCounterOnDisk)
     EXPECT_NE (lineOf (run, "stormed 3"), "");
     EXPECT_EQ (counter (), before + 3);
 }
+
+namespace
+{
+// The options lists' cells by address ("G.I") with their box's state, from
+// tree's lines; a cell not enabled, or its box not at the cell's id, reads
+// "?" so that the comparison shows it.
+std::vector<std::pair<std::string, std::string>> optionCells (const std::vector<std::string>& lines, size_t from,
+                                                              size_t to)
+{
+    std::vector<std::pair<std::string, std::string>> cells;
+    for (size_t i = from; i < to && i < lines.size (); ++i)
+    {
+        std::istringstream in (lines[i]);
+        std::string head, window, address, kind, enabled, id, tag, x, y, visible, state;
+        in >> head >> window >> address;
+        if (window != "options" || address == "-")
+            continue;
+        if (head == "item" && in >> kind >> enabled)
+            cells.emplace_back (address, enabled == "1" ? "" : "?");
+        else if (head == "node" && in >> id >> tag >> x >> y >> visible >> state && !cells.empty () &&
+                 cells.back ().first == address && cells.back ().second.empty ())
+        {
+            const bool own = tag == "CHECKBOX" && visible == "1" && address.substr (address.find ('.') + 1) == id;
+            cells.back ().second = own ? state : "?";
+        }
+    }
+    return cells;
+}
+
+// The faces' two cells and the backs' six, with the chosen face and back ticked.
+std::vector<std::pair<std::string, std::string>> ticked (int face, int back)
+{
+    std::vector<std::pair<std::string, std::string>> cells;
+    for (int i = 0; i < 2; ++i)
+        cells.emplace_back ("0." + std::to_string (i), i == face ? "1" : "0");
+    for (int i = 0; i < 6; ++i)
+        cells.emplace_back ("1." + std::to_string (i), i == back ? "1" : "0");
+    return cells;
+}
+
+// The line index after the nth line that begins with head (n from 1), or the line count.
+size_t after (const ZS_COMMAND_RUN& run, const std::string& head, int n)
+{
+    for (size_t i = 0; i < run.lines.size (); ++i)
+        if (run.lines[i].rfind (head, 0) == 0 && --n == 0)
+            return i + 1;
+    return run.lines.size ();
+}
+}
+
+// The faces and backs lists show their boxes, the chosen ones ticked, and a
+// press on a box's id changes the choice: at once, and for the next start
+// once OK saved it.
+TEST_F (DriverLinesTest, OptionsListsShowAndTakeTheChoice)
+{
+    const std::string open = "ready\nshow options\nuntil-open options\n";
+    const ZS_COMMAND_RUN first = drive (open + "tree options\npress options 3 1.3\npress options 1 0.1\n"
+                                               "sync pressed\ntree options\nplayer\npress options 3\n"
+                                               "until-closed options\nquit\n",
+                                        "");
+    ASSERT_EQ (first.status, 0) << joined (first);
+    EXPECT_EQ (optionCells (first.lines, 0, after (first, "sync pressed", 1)), ticked (0, 0)) << joined (first);
+    EXPECT_EQ (optionCells (first.lines, after (first, "sync pressed", 1), first.lines.size ()), ticked (1, 3))
+        << joined (first);
+    EXPECT_NE (lineOf (first, "press options 3 1.3 "), "") << joined (first);
+    const std::string player = lineOf (first, "player ");
+    EXPECT_NE (player.find (" player_back_id=3 "), std::string::npos) << player;
+    EXPECT_NE (player.find (" player_faces_id=1 "), std::string::npos) << player;
+
+    const ZS_COMMAND_RUN second = drive (open + "tree options\nquit\n", "");
+    ASSERT_EQ (second.status, 0) << joined (second);
+    EXPECT_EQ (optionCells (second.lines, 0, second.lines.size ()), ticked (1, 3)) << joined (second);
+}
