@@ -277,3 +277,33 @@ TEST_F (DriverLinesTest, OptionsListsShowAndTakeTheChoice)
     ASSERT_EQ (second.status, 0) << joined (second);
     EXPECT_EQ (optionCells (second.lines, 0, second.lines.size ()), ticked (1, 3)) << joined (second);
 }
+
+// A desktop smaller than the screen turns full screen on at the start after
+// a windowed one, and the logical screen is letterboxed into it, shrunk. The
+// input lines still reach what a player pressing there would, on the
+// window's own elements and on a list's box.
+TEST_F (DriverLinesTest, LetterboxedScreenPressedWhereAPlayerWould)
+{
+    const struct
+    {
+        const char* desktop;
+        std::string toOptions; // from the title at rest
+    } kCases[] = {
+        {"1024 600", "press title 2\n"},
+        {"1024 600", "move 377 440\nframes 2\nclick 377 440\n"},
+        {"1000 700", "press title 2\n"},
+    };
+    for (const auto& c : kCases)
+    {
+        home = root / ("home_" + std::to_string (++runs));
+        fs::create_directories (home);
+        // The first start, on a desktop the screen fits: windowed.
+        ASSERT_EQ (drive ("ready\nuntil-open title\nquit\n", "--desktop 1024 768").status, 0);
+        const ZS_COMMAND_RUN run =
+            drive ("ready\nuntil-open title\n" + c.toOptions +
+                       "until-open options 120\nexpect open options\npress options 2 1.2\n"
+                       "expect player player_back_id 2\npress options 4\nuntil-closed options\nquit\n",
+                   std::string ("--desktop ") + c.desktop);
+        EXPECT_EQ (run.status, 0) << c.desktop << "\n" << c.toOptions << joined (run);
+    }
+}
