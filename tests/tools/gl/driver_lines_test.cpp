@@ -244,11 +244,11 @@ std::vector<std::pair<std::string, std::string>> ticked (int face, int back)
     return cells;
 }
 
-// The line index after the nth line that begins with head (n from 1), or the line count.
-size_t after (const ZS_COMMAND_RUN& run, const std::string& head, int n)
+// The index after the first line that is text, or the line count.
+size_t after (const ZS_COMMAND_RUN& run, const std::string& text)
 {
     for (size_t i = 0; i < run.lines.size (); ++i)
-        if (run.lines[i].rfind (head, 0) == 0 && --n == 0)
+        if (run.lines[i] == text)
             return i + 1;
     return run.lines.size ();
 }
@@ -265,9 +265,9 @@ TEST_F (DriverLinesTest, OptionsListsShowAndTakeTheChoice)
                                                "until-closed options\nquit\n",
                                         "");
     ASSERT_EQ (first.status, 0) << joined (first);
-    EXPECT_EQ (optionCells (first.lines, 0, after (first, "sync pressed", 1)), ticked (0, 0)) << joined (first);
-    EXPECT_EQ (optionCells (first.lines, after (first, "sync pressed", 1), first.lines.size ()), ticked (1, 3))
-        << joined (first);
+    const size_t pressed = after (first, "sync pressed");
+    EXPECT_EQ (optionCells (first.lines, 0, pressed), ticked (0, 0)) << joined (first);
+    EXPECT_EQ (optionCells (first.lines, pressed, first.lines.size ()), ticked (1, 3)) << joined (first);
     EXPECT_NE (lineOf (first, "press options 3 1.3 "), "") << joined (first);
     const std::string player = lineOf (first, "player ");
     EXPECT_NE (player.find (" player_back_id=3 "), std::string::npos) << player;
