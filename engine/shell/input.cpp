@@ -1,5 +1,9 @@
 #include "engine/shell/input.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 #include "engine/data/math.h"
 #include "engine/os/events.h"
 #include "engine/os/keys.h"
@@ -108,6 +112,53 @@ bool ZCInput::isControlKey (int vk)
 
 namespace ZEK
 {
+namespace
+{
+// One axis of the letterbox: client = logical x scale + offset, read back truncated.
+int toLogical (int pixel, float offset, float scale)
+{
+    return truncToInt ((static_cast<float> (pixel) - offset) / scale);
+}
+
+// A pixel that reads logical, else the one that reads nearest it (the lower
+// on a tie). The reading grows with the pixel, so a pixel beside the point's
+// place reads it if any does; float rounding may put the place one off.
+int toPixel (int logical, float offset, float scale)
+{
+    // Kept well inside the int range, so that the pixels tried stay in it.
+    const double place = std::clamp (std::floor (double (logical) * double (scale) + double (offset)), -1e9, 1e9);
+    const int first = truncToInt (place) - 1;
+    int best = first;
+    for (int pixel = first; pixel <= first + 3; ++pixel)
+    {
+        const int miss = std::abs (toLogical (pixel, offset, scale) - logical);
+        if (miss == 0)
+            return pixel;
+        if (miss < std::abs (toLogical (best, offset, scale) - logical))
+            best = pixel;
+    }
+    return best;
+}
+}
+
+ZS_POINTi pointerToLogical (const ZCNativeWindow* window, int x, int y)
+{
+    // Full screen here always keeps the desktop's mode (no mode switch), so
+    // both full-screen settings show the logical screen letterboxed and the
+    // pointer is mapped back.
+    if (!window || !window->fullscreen)
+        return ZS_POINTi (x, y);
+    return ZS_POINTi (toLogical (x, window->offsetX, window->scale), toLogical (y, window->offsetY, window->scale));
+}
+
+ZS_POINTi logicalToPointer (const ZCNativeWindow* window, ZS_POINTi logical)
+{
+    if (!window || !window->fullscreen)
+        return logical;
+    return ZS_POINTi (toPixel (logical.x, window->offsetX, window->scale),
+                      toPixel (logical.y, window->offsetY, window->scale));
+}
+
 void pumpMessages (ZCInput* input, ZCNativeWindow* window)
 {
     os::Event event;
@@ -118,17 +169,8 @@ void pumpMessages (ZCInput* input, ZCNativeWindow* window)
         case os::EventKind::MouseMove:
             if (input)
             {
-                int x = event.x, y = event.y;
-                // Full screen here always keeps the desktop's mode (no mode
-                // switch), so both full-screen settings show the logical
-                // screen letterboxed and the pointer is mapped back.
-                if (window && window->fullscreen)
-                {
-                    x = ZEK::truncToInt ((static_cast<float> (event.x) - window->offsetX) / window->scale);
-                    y = ZEK::truncToInt ((static_cast<float> (event.y) - window->offsetY) / window->scale);
-                }
                 input->previousMousePosition = input->mousePosition;
-                input->mousePosition = ZS_POINTi (x, y);
+                input->mousePosition = pointerToLogical (window, event.x, event.y);
                 ZCCallback::call (g_onMouseMove, 0);
             }
             break;

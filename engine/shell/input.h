@@ -57,4 +57,13 @@ namespace ZEK
 // g_onMouseMove; activation and close go to window->windowProc. Either
 // pointer may be null; its events are then dropped.
 void pumpMessages (ZCInput* input, ZCNativeWindow* window);
+
+// The logical point a pointer at client pixel x, y stands for, as the pump
+// maps a move: through the letterbox, truncated, in full screen; else the
+// pixel itself (also for a null window).
+ZS_POINTi pointerToLogical (const ZCNativeWindow* window, int x, int y);
+// Its inverse: a client pixel the pump maps back to exactly the logical
+// point. A letterbox that shrinks the screen leaves some logical points no
+// pixel of their own; those get a pixel that maps next to them.
+ZS_POINTi logicalToPointer (const ZCNativeWindow* window, ZS_POINTi logical);
 }

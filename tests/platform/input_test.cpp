@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,57 @@ TEST_F (Input, MouseMovesTrackPreviousAndMapThroughTheLetterbox)
     pump ({makeEvent (Kind::MouseMove, 0, 240, 10)});
     EXPECT_EQ (input.mousePosition.x, 240);
     EXPECT_EQ (input.mousePosition.y, 10);
+}
+
+// A move from the pixel logicalToPointer gives reads back the logical point
+// whenever some pixel of the desktop reads it; where a shrinking letterbox
+// leaves a point no pixel, one that reads a neighbour.
+TEST_F (Input, LogicalToPointerIsThePumpsInverse)
+{
+    constexpr int kWidth = 1024, kHeight = 768;
+    const struct
+    {
+        int width, height;
+        bool fullscreen;
+    } kDesktops[] = {
+        {1024, 768, true}, {1024, 600, true}, {1920, 1080, true}, {1280, 1024, true},
+        {1366, 768, true}, {800, 600, true},  {1920, 1080, false},
+    };
+    // What the pump reads at a client pixel, on the axis asked.
+    auto read = [this] (bool xAxis, int pixel) {
+        pump ({makeEvent (Kind::MouseMove, 0, xAxis ? pixel : 0, xAxis ? 0 : pixel)});
+        return xAxis ? input.mousePosition.x : input.mousePosition.y;
+    };
+    for (const auto& d : kDesktops)
+    {
+        window.desktopWidth = d.width;
+        window.desktopHeight = d.height;
+        window.setMode (kWidth, kHeight, d.fullscreen, true);
+        for (const bool xAxis : {true, false})
+        {
+            const int logical = xAxis ? kWidth : kHeight, client = xAxis ? d.width : d.height;
+            std::vector<bool> reached (size_t (logical), false);
+            for (int pixel = 0; pixel < client; ++pixel)
+                if (const int at = read (xAxis, pixel); at >= 0 && at < logical)
+                    reached[size_t (at)] = true;
+            int misses = 0;
+            for (int point = 0; point < logical; ++point)
+            {
+                const ZS_POINTi pixel = ZEK::logicalToPointer (&window, xAxis ? ZS_POINTi (point, 0)
+                                                                              : ZS_POINTi (0, point));
+                const int got = read (xAxis, xAxis ? pixel.x : pixel.y);
+                const bool fine = reached[size_t (point)] ? got == point : std::abs (got - point) == 1;
+                if (!fine && ++misses <= 3)
+                    ADD_FAILURE () << d.width << "x" << d.height << (xAxis ? " x " : " y ") << point << " read "
+                                   << got;
+            }
+            EXPECT_EQ (misses, 0) << d.width << "x" << d.height << (xAxis ? " x" : " y");
+        }
+    }
+    // No window: the pixel is the point.
+    const ZS_POINTi alone = ZEK::logicalToPointer (nullptr, ZS_POINTi (377, 440));
+    EXPECT_EQ (alone.x, 377);
+    EXPECT_EQ (alone.y, 440);
 }
 
 TEST_F (Input, WindowEventsGoThroughTheWindowProcedure)

@@ -91,12 +91,16 @@ public:
 
     long long gameFrameMicros () const override { return gameUs; }
 
+    // x, y are logical: the move comes from the window pixel the game's pump
+    // reads back as that point, so a letterboxed full screen is pressed
+    // where a player would press it.
     void pointerTo (int x, int y) override
     {
+        const ZS_POINTi pixel = ZEK::logicalToPointer (g_window, ZS_POINTi (x, y));
         os::Event event;
         event.kind = os::EventKind::MouseMove;
-        event.x = x;
-        event.y = y;
+        event.x = pixel.x;
+        event.y = pixel.y;
         inject (event);
     }
     void keyDown (int key, bool shift) override { keyEvent (true, key, shift); }

@@ -139,8 +139,8 @@ TEST_F (MenuWalk, OptionsFromThePauseLieOverItAndTakeANewCardBack)
                "press HUD_buttons 1\nuntil-open gameplay_pause\npress gameplay_pause 3\nuntil-open options\n"
                "tree options\npress options 0 1.1\npress options 3\nuntil-closed options\nplayer\nquit\n");
     ASSERT_EQ (run.status, 0);
-    // The backs' list is the window's second grid, one cell a back.
-    EXPECT_EQ (lineOf (run, "item options 1.1 ").substr (0, 24), "item options 1.1 item 0 ");
+    // The backs' list is the window's second grid, one cell a back, its box taking input.
+    EXPECT_EQ (lineOf (run, "item options 1.1 ").substr (0, 24), "item options 1.1 item 1 ");
     const std::string player = lineOf (run, "player ");
     EXPECT_NE (player.find (" player_back_id=1 "), std::string::npos) << player;
 }

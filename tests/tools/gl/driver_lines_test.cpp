@@ -204,3 +204,106 @@ TEST_F (DriverLinesTest, SavestormRaisesTheCounterOnDisk)
     EXPECT_NE (lineOf (run, "stormed 3"), "");
     EXPECT_EQ (counter (), before + 3);
 }
+
+namespace
+{
+// The options lists' cells by address ("G.I") with their box's state, from
+// tree's lines; a cell not enabled, or its box not at the cell's id, reads
+// "?" so that the comparison shows it.
+std::vector<std::pair<std::string, std::string>> optionCells (const std::vector<std::string>& lines, size_t from,
+                                                              size_t to)
+{
+    std::vector<std::pair<std::string, std::string>> cells;
+    for (size_t i = from; i < to && i < lines.size (); ++i)
+    {
+        std::istringstream in (lines[i]);
+        std::string head, window, address, kind, enabled, id, tag, x, y, visible, state;
+        in >> head >> window >> address;
+        if (window != "options" || address == "-")
+            continue;
+        if (head == "item" && in >> kind >> enabled)
+            cells.emplace_back (address, enabled == "1" ? "" : "?");
+        else if (head == "node" && in >> id >> tag >> x >> y >> visible >> state && !cells.empty () &&
+                 cells.back ().first == address && cells.back ().second.empty ())
+        {
+            const bool own = tag == "CHECKBOX" && visible == "1" && address.substr (address.find ('.') + 1) == id;
+            cells.back ().second = own ? state : "?";
+        }
+    }
+    return cells;
+}
+
+// The faces' two cells and the backs' six, with the chosen face and back ticked.
+std::vector<std::pair<std::string, std::string>> ticked (int face, int back)
+{
+    std::vector<std::pair<std::string, std::string>> cells;
+    for (int i = 0; i < 2; ++i)
+        cells.emplace_back ("0." + std::to_string (i), i == face ? "1" : "0");
+    for (int i = 0; i < 6; ++i)
+        cells.emplace_back ("1." + std::to_string (i), i == back ? "1" : "0");
+    return cells;
+}
+
+// The index after the first line that is text, or the line count.
+size_t after (const ZS_COMMAND_RUN& run, const std::string& text)
+{
+    for (size_t i = 0; i < run.lines.size (); ++i)
+        if (run.lines[i] == text)
+            return i + 1;
+    return run.lines.size ();
+}
+}
+
+// The faces and backs lists show their boxes, the chosen ones ticked, and a
+// press on a box's id changes the choice: at once, and for the next start
+// once OK saved it.
+TEST_F (DriverLinesTest, OptionsListsShowAndTakeTheChoice)
+{
+    const std::string open = "ready\nshow options\nuntil-open options\n";
+    const ZS_COMMAND_RUN first = drive (open + "tree options\npress options 3 1.3\npress options 1 0.1\n"
+                                               "sync pressed\ntree options\nplayer\npress options 3\n"
+                                               "until-closed options\nquit\n",
+                                        "");
+    ASSERT_EQ (first.status, 0) << joined (first);
+    const size_t pressed = after (first, "sync pressed");
+    EXPECT_EQ (optionCells (first.lines, 0, pressed), ticked (0, 0)) << joined (first);
+    EXPECT_EQ (optionCells (first.lines, pressed, first.lines.size ()), ticked (1, 3)) << joined (first);
+    EXPECT_NE (lineOf (first, "press options 3 1.3 "), "") << joined (first);
+    const std::string player = lineOf (first, "player ");
+    EXPECT_NE (player.find (" player_back_id=3 "), std::string::npos) << player;
+    EXPECT_NE (player.find (" player_faces_id=1 "), std::string::npos) << player;
+
+    const ZS_COMMAND_RUN second = drive (open + "tree options\nquit\n", "");
+    ASSERT_EQ (second.status, 0) << joined (second);
+    EXPECT_EQ (optionCells (second.lines, 0, second.lines.size ()), ticked (1, 3)) << joined (second);
+}
+
+// A desktop smaller than the screen turns full screen on at the start after
+// a windowed one, and the logical screen is letterboxed into it, shrunk. The
+// input lines still reach what a player pressing there would, on the
+// window's own elements and on a list's box.
+TEST_F (DriverLinesTest, LetterboxedScreenPressedWhereAPlayerWould)
+{
+    const struct
+    {
+        const char* desktop;
+        std::string toOptions; // from the title at rest
+    } kCases[] = {
+        {"1024 600", "press title 2\n"},
+        {"1024 600", "move 377 440\nframes 2\nclick 377 440\n"},
+        {"1000 700", "press title 2\n"},
+    };
+    for (const auto& c : kCases)
+    {
+        home = root / ("home_" + std::to_string (++runs));
+        fs::create_directories (home);
+        // The first start, on a desktop the screen fits: windowed.
+        ASSERT_EQ (drive ("ready\nuntil-open title\nquit\n", "--desktop 1024 768").status, 0);
+        const ZS_COMMAND_RUN run =
+            drive ("ready\nuntil-open title\n" + c.toOptions +
+                       "until-open options 120\nexpect open options\npress options 2 1.2\n"
+                       "expect player player_back_id 2\npress options 4\nuntil-closed options\nquit\n",
+                   std::string ("--desktop ") + c.desktop);
+        EXPECT_EQ (run.status, 0) << c.desktop << "\n" << c.toOptions << joined (run);
+    }
+}

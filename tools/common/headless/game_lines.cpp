@@ -129,33 +129,70 @@ ZS_VECTOR3f elementPoint (const ZEK::ZC_GUI_OBJECT& element)
     return at;
 }
 
-// "node NAME ITEM ID TAG X Y VISIBLE STATE [TEXT]" for every element below root, pre-order.
+// "node NAME ITEM ID TAG X Y VISIBLE STATE [TEXT]" for the element, then for
+// every element below it, pre-order.
+void printNode (const std::string& name, const std::string& item, const ZEK::ZC_GUI_OBJECT* element)
+{
+    const ZS_VECTOR3f at = elementPoint (*element);
+    char number[32];
+    std::string state = "-";
+    if (const auto* button = dynamic_cast<const ZEK::ZC_GUI_BUTTON5*> (element))
+        state = std::to_string (button->getState ());
+    else if (const auto* box = dynamic_cast<const ZEK::ZC_GUI_CHECKBOX_INTERFACE*> (element))
+        state = box->isChecked () ? "1" : "0";
+    else if (const auto* simple = dynamic_cast<const ZEK::ZC_GUI_SIMPLE_SLIDER*> (element))
+        state = (std::snprintf (number, sizeof number, "%.3f", double (simple->getValue ())), number);
+    else if (const auto* slider = dynamic_cast<const ZEK::ZC_BASESLIDER*> (element))
+        state = (std::snprintf (number, sizeof number, "%.3f", double (slider->getValue ())), number);
+    std::string text;
+    if (const auto* label = dynamic_cast<const ZEK::ZC_GUI_WLABEL*> (element))
+        text = " \"" + pugi::as_utf8 (label->getText ()) + "\"";
+    else if (const auto* image = dynamic_cast<const ZEK::ZC_GUI_IMAGE*> (element))
+        if (const char* texture = image->getTextureName (); texture && *texture)
+            text = std::string (" ") + texture;
+    std::printf ("node %s %s %d %s %.0f %.0f %d %s%s\n", name.c_str (), item.c_str (), element->getId (),
+                 elementTag (element), double (at.x), double (at.y), element->visible ? 1 : 0, state.c_str (),
+                 text.c_str ());
+    for (const ZEK::ZC_GUI_OBJECT* child : element->children)
+        printNode (name, item, child);
+}
+
+// The node lines of every element below root, pre-order.
 void printNodes (const std::string& name, const std::string& item, const ZEK::ZC_GUI_OBJECT* root)
 {
     for (const ZEK::ZC_GUI_OBJECT* element : root->children)
-    {
-        const ZS_VECTOR3f at = elementPoint (*element);
-        char number[32];
-        std::string state = "-";
-        if (const auto* button = dynamic_cast<const ZEK::ZC_GUI_BUTTON5*> (element))
-            state = std::to_string (button->getState ());
-        else if (const auto* box = dynamic_cast<const ZEK::ZC_GUI_CHECKBOX_INTERFACE*> (element))
-            state = box->isChecked () ? "1" : "0";
-        else if (const auto* simple = dynamic_cast<const ZEK::ZC_GUI_SIMPLE_SLIDER*> (element))
-            state = (std::snprintf (number, sizeof number, "%.3f", double (simple->getValue ())), number);
-        else if (const auto* slider = dynamic_cast<const ZEK::ZC_BASESLIDER*> (element))
-            state = (std::snprintf (number, sizeof number, "%.3f", double (slider->getValue ())), number);
-        std::string text;
-        if (const auto* label = dynamic_cast<const ZEK::ZC_GUI_WLABEL*> (element))
-            text = " \"" + pugi::as_utf8 (label->getText ()) + "\"";
-        else if (const auto* image = dynamic_cast<const ZEK::ZC_GUI_IMAGE*> (element))
-            if (const char* texture = image->getTextureName (); texture && *texture)
-                text = std::string (" ") + texture;
-        std::printf ("node %s %s %d %s %.0f %.0f %d %s%s\n", name.c_str (), item.c_str (), element->getId (),
-                     elementTag (element), double (at.x), double (at.y), element->visible ? 1 : 0, state.c_str (),
-                     text.c_str ());
-        printNodes (name, item, element);
-    }
+        printNode (name, item, element);
+}
+
+// A cell's top-level elements: its GUI root's children; for an options
+// entry, which keeps its check box under the cell's transform outside any
+// GUI, that box.
+std::vector<ZEK::ZC_GUI_OBJECT*> cellElements (const ZCPagesItem& item)
+{
+    if (const auto* entry = dynamic_cast<const gOptionsPagesItem*> (&item))
+        return entry->checkbox ? std::vector<ZEK::ZC_GUI_OBJECT*> {entry->checkbox}
+                               : std::vector<ZEK::ZC_GUI_OBJECT*> {};
+    return item.gui && item.gui->root ? item.gui->root->children : std::vector<ZEK::ZC_GUI_OBJECT*> {};
+}
+
+// The cell's element of that id, pre-order as a GUI's search; null for none.
+const ZEK::ZC_GUI_OBJECT* cellElement (const ZCPagesItem& item, int id)
+{
+    for (ZEK::ZC_GUI_OBJECT* element : cellElements (item))
+        if (element->getId () == id)
+            return element;
+        else if (const ZEK::ZC_GUI_OBJECT* below = element->findById (id))
+            return below;
+    return nullptr;
+}
+
+// Whether the cell takes input: its GUI root's flag; an options entry's
+// click reaches its check box alone, so the box's.
+bool cellEnabled (const ZCPagesItem& item)
+{
+    if (const auto* entry = dynamic_cast<const gOptionsPagesItem*> (&item))
+        return entry->checkbox && entry->checkbox->enabled;
+    return item.gui && item.gui->root && item.gui->root->enabled;
 }
 
 // The tutorial's current step draws its overlay (its pointer, text and skip
@@ -222,12 +259,11 @@ void printWindowTree (const ZCWindow& window)
         {
             const ZCPagesItem* item = items[i];
             const std::string address = std::to_string (g) + "." + std::to_string (i);
-            const ZEK::ZC_GUI_OBJECT* root = item->gui ? item->gui->root : nullptr;
             const ZS_VECTOR3f at = itemCentre (*item);
             std::printf ("item %s %s %s %d %.0f %.0f\n", name.c_str (), address.c_str (), gridItemKind (item),
-                         root && root->enabled ? 1 : 0, double (at.x), double (at.y));
-            if (root)
-                printNodes (name, address, root);
+                         cellEnabled (*item) ? 1 : 0, double (at.x), double (at.y));
+            for (const ZEK::ZC_GUI_OBJECT* element : cellElements (*item))
+                printNode (name, address, element);
         }
     }
 }
@@ -243,7 +279,7 @@ bool gridPoint (const ZCWindow& window, int grid, int index, int id, float& x, f
         at = itemCentre (*item);
     else
     {
-        const ZEK::ZC_GUI_OBJECT* element = item->gui ? item->gui->findById (id) : nullptr;
+        const ZEK::ZC_GUI_OBJECT* element = cellElement (*item, id);
         if (!element || !element->transform)
             return false;
         at = worldPosition (*element->transform);

@@ -166,10 +166,13 @@ std::vector<ZCPages*> windowGrids (const ZCWindow& window);
 // for any other class.
 const char* gridItemKind (const ZCPagesItem* item);
 // tree's lines for window: its GUI's elements ("node NAME - ..."), then per
-// grid and item "item NAME G.I KIND ENABLED X Y" and the item's elements.
+// grid and item "item NAME G.I KIND ENABLED X Y" and the item's elements
+// (an options entry's: its check box, whose id is the entry's index, and
+// whose enabled flag is the entry's ENABLED).
 void printWindowTree (const ZCWindow& window);
-// The screen point of element id of the item (id 0: the item's centre);
-// false when the grid, the item or the element is missing.
+// The screen point of element id of the item (id 0: the item's centre), an
+// options entry's check box among them; false when the grid, the item or
+// the element is missing.
 bool gridPoint (const ZCWindow& window, int grid, int index, int id, float& x, float& y);
 
 // A window manager's script callback: "script TEXT" printed, then the text
