@@ -171,11 +171,9 @@ bool gcGameplay::startLevel (const std::string& resourceName)
     resetLevelProperties ();
     // A run that must repeat deals, marks bonus cards and awards bonuses
     // from its seed: the table then draws on from where this left it.
-    if (gcServices::hasFixedSeed ())
-    {
-        bonusTable.seedFromClock = false;
+    bonusTable.seedFromClock = !gcServices::hasFixedSeed ();
+    if (!bonusTable.seedFromClock)
         bonusTable.random.setSeed (~gcServices::applyFixedSeed ());
-    }
     levelLoaded = board.start (level->child ("level"), gcServices::getCurrentPlayer ()) ? 1 : 0;
     g_repository->release (level);
     hud->showAll ();

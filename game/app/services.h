@@ -179,6 +179,8 @@ public:
     // it when it begins to run and at each level start; without a seed it
     // does nothing and the game draws as it always has.
     static void setFixedSeed (uint32_t seed);
+    // Back to the clock's draws (a test that fixed a seed leaves none behind).
+    static void clearFixedSeed () { fixedSeedSet = 0; }
     static bool hasFixedSeed () { return fixedSeedSet != 0; }
     // The value the generators were given; 0 without a seed.
     static uint32_t applyFixedSeed ();
