@@ -23,12 +23,14 @@
 // --desktop makes the game see a desktop of W x H pixels (both above 0) from
 // its first frame. --seed N (0..4294967295) seeds the game's generators when
 // the game begins to run and at each level start, so that the deals, the
-// bonus cards and the bonuses follow from N and the script alone: two runs of
-// one script with one seed print the same lines, except the real times (the
-// MS and GAP of `ready`, the `perf` lines) and the frame count of `ready`
-// (the loader is a real thread). Without --seed the game draws as it always
-// does. Exit status: 0 after a normal run, 1 after a bad line or
-// a failed expectation, 2 for a usage error, else the game's own.
+// bonus cards and the bonuses follow from N and the script alone (each
+// frame's clock step is then rounded to whole ms on its own): two runs of one
+// script with one seed print the same lines, except the real times (the MS
+// and GAP of `ready`, the `perf` lines, the max_us of autoplay's `played`)
+// and the frame count of `ready` (the loader is a real thread). Without
+// --seed the game draws as it always does. Exit status: 0 after a normal
+// run, 1 after a bad line or a failed expectation, 2 for a usage error, else
+// the game's own.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,7 +56,9 @@ constexpr const char* kTool = "game_driver";
 constexpr int kNormalRun = 100500;
 
 const char kUsage[] =
-    "usage: game_driver [--real-time] [--skip-splashes] [--desktop W H] [--seed N] SCRIPT [-- -KEY VALUE ...]\n";
+    "usage: game_driver [--real-time] [--skip-splashes] [--desktop W H] [--seed N] SCRIPT [-- -KEY VALUE ...]\n"
+    "  --seed N (0..4294967295): runs of one script print the same lines, but for the real times\n"
+    "  (ready's MS and GAP, perf, played's max_us) and ready's frame count\n";
 
 // A whole decimal number above 0.
 bool readSize (const char* text, int& out)
