@@ -25,10 +25,10 @@
 // the game begins to run and at each level start, so that the deals, the
 // bonus cards and the bonuses follow from N and the script alone (each
 // frame's clock step is then rounded to whole ms on its own): two runs of one
-// script with one seed print the same lines, except the real times (the MS
-// and GAP of `ready`, the `perf` lines, the max_us of autoplay's `played`)
-// and the frame count of `ready` (the loader is a real thread). Without
-// --seed the game draws as it always does. Exit status: 0 after a normal
+// script with one seed from the same saves print the same lines, except the
+// real times (the MS and GAP of `ready`, the `perf` lines, the max_us of
+// autoplay's `played`) and the frame count of `ready` (the loader is a real
+// thread). Without --seed the game draws as it always does. Exit status: 0 after a normal
 // run, 1 after a bad line or a failed expectation, 2 for a usage error, else
 // the game's own.
 #include <cstdio>
