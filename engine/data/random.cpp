@@ -70,7 +70,8 @@ bool ZCWeightedTypeTable::load (const pugi::xml_node& node)
 std::string ZCWeightedTypeTable::pick ()
 {
     // Seeded from the wall clock's seconds, as the shell's time of day reads it.
-    random.setSeed (static_cast<uint32_t> (static_cast<int> (os::wallSeconds ())) * 1000u);
+    if (seedFromClock)
+        random.setSeed (static_cast<uint32_t> (static_cast<int> (os::wallSeconds ())) * 1000u);
     const float r = random.nextFloat (0.0f, 1.0f);
     float sum = 0.0f;
     for (const ZS_WEIGHTED_TYPE& entry : entries)

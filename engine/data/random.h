@@ -50,13 +50,17 @@ class ZCWeightedTypeTable
 public:
     ZCRandom random;
     std::vector<ZS_WEIGHTED_TYPE> entries; // in load order
+    // False: pick draws on from random as its owner seeded it, for a run
+    // that must repeat whatever the time of day.
+    bool seedFromClock = true;
 
     // Replaces the entries by one per child element of node: attributes
     // "type" (empty when absent) and "probability" (0 when absent). True.
     bool load (const pugi::xml_node& node);
 
     // Reseeds from the wall clock (seconds x 1000, so picks within one second
-    // draw alike), draws r in [0, 1] and returns the first entry whose running
-    // sum of probabilities exceeds r; the empty text when none does.
+    // draw alike) unless seedFromClock is false, draws r in [0, 1] and returns
+    // the first entry whose running sum of probabilities exceeds r; the empty
+    // text when none does.
     std::string pick ();
 };

@@ -105,6 +105,9 @@ void switchToGame ()
     if (loaderResult (g_loadingScreen) < 0)
         g_app->running = false;
     gameSetWindowTitle ();
+    // From here on a seeded run draws alike whichever frame the loader
+    // finished in.
+    gcServices::applyFixedSeed ();
     g_gameState = 1;
     deleteLoadingScreen ();
 }

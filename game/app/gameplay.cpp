@@ -169,6 +169,11 @@ bool gcGameplay::startLevel (const std::string& resourceName)
         return false;
     multiplier.reset ();
     resetLevelProperties ();
+    // A run that must repeat deals, marks bonus cards and awards bonuses
+    // from its seed: the table then draws on from where this left it.
+    bonusTable.seedFromClock = !gcServices::hasFixedSeed ();
+    if (!bonusTable.seedFromClock)
+        bonusTable.random.setSeed (~gcServices::applyFixedSeed ());
     levelLoaded = board.start (level->child ("level"), gcServices::getCurrentPlayer ()) ? 1 : 0;
     g_repository->release (level);
     hud->showAll ();

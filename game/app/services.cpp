@@ -1,6 +1,7 @@
 #include "game/app/services.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <sstream>
 
@@ -10,11 +11,13 @@
 #include <pugixml.hpp>
 
 #include "engine/core/notifier.h"
+#include "engine/data/random.h"
 #include "engine/data/text_table.h"
 #include "engine/io/file_system.h"
 #include "engine/io/repository.h"
 #include "engine/media/font_library.h"
 #include "engine/media/particle_library.h"
+#include "engine/media/particle_system.h"
 #include "engine/media/renderer.h"
 #include "engine/media/sound_manager.h"
 #include "engine/media/sprite.h"
@@ -34,6 +37,9 @@
 #include "game/cards/player_solitaire.h"
 
 gPlayer_Solitaire* gcServices::currentPlayer = nullptr;
+uint32_t gcServices::fixedSeed = 0;
+unsigned char gcServices::fixedSeedSet = 0;
+uint32_t gcServices::fixedSeedCalls = 0;
 int gcServices::chainVariant = 0;
 unsigned char gcServices::sideBarsLeftRight = 0;
 unsigned char gcServices::sideBarsTopBottom = 0;
@@ -110,6 +116,40 @@ void gcServices::setCurrentPlayer (gPlayer_Solitaire* player)
     currentPlayer = player;
     if (tutorialManager)
         tutorialManager->setPlayer (player);
+}
+
+namespace
+{
+// A 32-bit hash's finaliser: every input bit reaches every output bit, so
+// that nearby seeds and consecutive calls start the generators far apart.
+uint32_t spreadBits (uint32_t value)
+{
+    value ^= value >> 16;
+    value *= 0x85EBCA6Bu;
+    value ^= value >> 13;
+    value *= 0xC2B2AE35u;
+    value ^= value >> 16;
+    return value;
+}
+}
+
+void gcServices::setFixedSeed (uint32_t seed)
+{
+    fixedSeed = seed;
+    fixedSeedSet = 1;
+    fixedSeedCalls = 0;
+}
+
+uint32_t gcServices::applyFixedSeed ()
+{
+    if (!fixedSeedSet)
+        return 0;
+    ++fixedSeedCalls;
+    const uint32_t value = spreadBits (fixedSeed + 0x9E3779B9u * fixedSeedCalls);
+    ZCRandom::instance ()->setSeed (value);
+    std::srand (value);
+    ZEK::ZC_APARTICLE_SYSTEM::setRandomSeed (spreadBits (value));
+    return value;
 }
 
 bool gcServices::init (const char* settingsFile)

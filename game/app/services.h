@@ -9,6 +9,7 @@
 // without deleting it (and still deletes the one init made).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -169,6 +170,21 @@ public:
     static gcGame* getGame () { return game; }
     static void setGame (gcGame* object) { give (game, object); }
 
+    // A seed that makes a scripted run repeat (the tools' --seed). With one,
+    // applyFixedSeed reseeds every generator play draws from: the shared one
+    // (bonus cards, flights), the C library's (deals, shuffles) and the
+    // particles'. Each call mixes the seed with the count of calls so far, so
+    // that every draw follows from the seed and from what the run did, not
+    // from the clock or from the frame the loading ended in. The game calls
+    // it when it begins to run and at each level start; without a seed it
+    // does nothing and the game draws as it always has.
+    static void setFixedSeed (uint32_t seed);
+    // Back to the clock's draws (a test that fixed a seed leaves none behind).
+    static void clearFixedSeed () { fixedSeedSet = 0; }
+    static bool hasFixedSeed () { return fixedSeedSet != 0; }
+    // The value the generators were given; 0 without a seed.
+    static uint32_t applyFixedSeed ();
+
     static constexpr int designWidth = 1024;
     static constexpr int designHeight = 768;
 
@@ -202,6 +218,9 @@ private:
     static void onBlackScreenShown (void* context);
 
     static gPlayer_Solitaire* currentPlayer;
+    static uint32_t fixedSeed;
+    static unsigned char fixedSeedSet;
+    static uint32_t fixedSeedCalls;
     static int chainVariant;
     static unsigned char sideBarsLeftRight, sideBarsTopBottom;
     static unsigned char firstRun;

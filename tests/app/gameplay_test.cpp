@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/data/text_table.h"
+#include "engine/os/clock.h"
 #include "game/cards/deck_area.h"
 #include "game/hud/hud_manager.h"
 #include "tests/app/gameplay_fixture.h"
@@ -13,6 +14,31 @@ using namespace gameplaytest;
 namespace
 {
 // What an action that does nothing must leave as it was.
+int64_t g_wallSeconds = 0;
+
+int64_t wallSeconds ()
+{
+    return g_wallSeconds;
+}
+
+// What one start of the level drew with the seed fixed at the given second:
+// each card's value and bonus mark, then a run of bonus awards.
+std::string seededStart (World& w, const std::string& level, uint32_t seed, int64_t second)
+{
+    gcServices::setFixedSeed (seed);
+    g_wallSeconds = second;
+    os::setFakeClock (nullptr, &wallSeconds, nullptr);
+    EXPECT_TRUE (w.gameplay->startLevel (level));
+    std::string drawn;
+    for (const gcCard* card : w.board ().deck.cards)
+        drawn += std::to_string (card->live.value) + (card->live.bonus ? "b " : " ");
+    for (int i = 0; i < 16; ++i)
+        drawn += "[" + w.gameplay->awardBonus () + "]";
+    os::setFakeClock (nullptr, nullptr, nullptr);
+    gcServices::clearFixedSeed ();
+    return drawn;
+}
+
 std::string snapshot (World& w)
 {
     gcBoard& b = w.board ();
@@ -690,4 +716,20 @@ TEST_F (Gameplay, PlayerPropertiesReachTheirTrophiesWithThePlayersValue)
     w.bus ().send<const char*, const ZEK::gPlist*> (EV_PROPERTY_CHANGED, false, "player_undo_amount",
                                                      &w.player.properties);
     EXPECT_FALSE (w.trophies.find ("trophy_other")->isGot ());
+}
+
+// With a fixed seed a level start deals alike, marks the same bonus cards and
+// awards the same bonuses whatever second the clock shows; another seed
+// draws otherwise.
+TEST_F (Gameplay, AFixedSeedRepeatsWhatALevelStartDrawsWhateverTheClock)
+{
+    const std::string bonuses = R"(<bonus type="player_joker_amount" probability="0.3" value="1" text="bonus_joker"/>)"
+                                R"(<bonus type="player_undo_amount" probability="0.3" value="1" text="bonus_undo"/>)"
+                                R"(<bonus type="player_shuffle_amount" probability="0.3" value="1" text="bonus_shuffle"/>)";
+    World& w = make ({.process = processXml (bonuses)});
+    const std::string level = addLevel (levelXml (plainCards (20), "numberOfBonusCards='5'"));
+    const std::string first = seededStart (w, level, 5, 1700000000);
+    EXPECT_NE (first.find ("b "), std::string::npos) << first;
+    EXPECT_EQ (seededStart (w, level, 5, 1700000077), first);
+    EXPECT_NE (seededStart (w, level, 6, 1700000000), first);
 }

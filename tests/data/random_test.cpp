@@ -1,6 +1,7 @@
 #include "engine/data/random.h"
 
 #include <algorithm>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -174,4 +175,27 @@ TEST (WeightedTypeTable, PickFollowsTheClockSeededDraw)
     EXPECT_EQ (table.pick (), "always");
     table.entries.clear ();
     EXPECT_EQ (table.pick (), "");
+}
+
+// Not reseeded from the clock, the table draws on from the seed its owner
+// gave: the picks follow that seed's sequence whatever second it is.
+TEST (WeightedTypeTable, PickWithoutTheClockDrawsOnFromItsSeed)
+{
+    ZCWeightedTypeTable table;
+    table.entries = {{"low", 0.5f}, {"high", 0.5f}};
+    table.seedFromClock = false;
+    std::vector<std::string> picks[2];
+    for (int run = 0; run < 2; ++run)
+    {
+        g_fakeSeconds = 1700000000 + run * 7;
+        os::setFakeClock (nullptr, &fakeSeconds, nullptr);
+        table.random.setSeed (42);
+        for (int i = 0; i < 16; ++i)
+            picks[run].push_back (table.pick ());
+        os::setFakeClock (nullptr, nullptr, nullptr);
+    }
+    EXPECT_EQ (picks[0], picks[1]);
+    ZCRandom expected (42);
+    for (const std::string& pick : picks[0])
+        EXPECT_EQ (pick, expected.nextFloat (0.0f, 1.0f) < 0.5f ? "low" : "high");
 }

@@ -6,10 +6,11 @@
 # For each edition (classic, chain, bowling) whose tests/e2e/EDITION.script
 # exists: a fresh copy of BUILD/run in BUILD/e2e/work/EDITION (its game.plist
 # naming the edition, its own empty user folder), the script fed to the game
-# driver there (--skip-splashes, the virtual clock; the copy is the working
-# folder, so `snapshot 01-title.png` lands in it), then its PNGs moved to
-# BUILD/e2e/EDITION/ for a person to look at. The driver's output is kept in
-# BUILD/e2e/EDITION.log.
+# driver there (--skip-splashes, the virtual clock, and the seed below, from
+# which the deals, bonus cards and bonuses the scripts check follow; the copy
+# is the working folder, so `snapshot 01-title.png` lands in it), then its
+# PNGs moved to BUILD/e2e/EDITION/ for a person to look at. The driver's
+# output is kept in BUILD/e2e/EDITION.log.
 #
 # An edition fails on the driver's non-zero exit, or a line of its output
 # starting `failed ` (an expectation not met) or `timeout ` (a window or an
@@ -53,6 +54,10 @@ e2e_tools "${build:-$e2e_root/build}" || exit 2
 # Real seconds a script may take before the driver is killed.
 : "${PLAYTHROUGH_SECONDS:=480}"
 
+# The game's seed in every script: the values the scripts and their after
+# hooks check were read from runs with it.
+playthrough_seed=1
+
 # e2e_saves_load COPY: the saves of a run that ended through the title's
 # exit load: players.save by `players_save dump`, the user folder's game.plist
 # by `dataset_tool settings` with first_run=0.
@@ -93,7 +98,7 @@ for edition in classic chain bowling; do
   if ! e2e_copy "$copy" "$edition" >"$log" 2>&1; then
     ok=0
   else
-    e2e_drive "$copy" "$PLAYTHROUGH_SECONDS" --skip-splashes <"$script" >>"$log" 2>&1
+    e2e_drive "$copy" "$PLAYTHROUGH_SECONDS" --skip-splashes --seed "$playthrough_seed" <"$script" >>"$log" 2>&1
     status=$?
     echo "exit $status" >>"$log"
     [ "$status" = 0 ] || ok=0

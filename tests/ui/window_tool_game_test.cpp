@@ -2,7 +2,7 @@
 // the tutorial, each test with an application-data folder of its own: a
 // level played to its end, the finish panel's and the pause window's
 // commands, a level played from its file, the window waits, tree, player,
-// sync and exit-now lines, and the tool's refusals.
+// sync and exit-now lines, seeded runs that repeat, and the tool's refusals.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -200,6 +200,39 @@ TEST_F (WindowToolGame, ALevelFromItsFileCanOnlyBeRestarted)
     EXPECT_EQ (count (r.lines, "action level_close_levels"), 0);
 }
 
+// Two runs of one script with one seed, each from a first start, print the
+// same lines: the deal, the moves, the bonuses their bonus cards drew (in the
+// player's counters); another seed deals otherwise.
+TEST_F (WindowToolGame, ASeededRunRepeatsAndTheSeedDecidesTheDeal)
+{
+    const std::string script = "start 0 pack_01\nidle\ncards\npair\npair\ntake 1\nidle\npair\npair\ntake 1\nidle\n"
+                               "pair\npair\nprops\nplayer\ncards\n";
+    int runs = 0;
+    auto seeded = [&] (const std::string& seed) {
+        const fs::path home = root / ("data_" + std::to_string (++runs));
+        fs::create_directories (home);
+        setenv ("XDG_DATA_HOME", home.c_str (), 1);
+        const windowtool::Run r = play (script, "--seed " + seed);
+        EXPECT_EQ (r.status, 0);
+        return r.lines;
+    };
+    const std::vector<std::string> first = seeded ("7");
+    ASSERT_TRUE (inOrder (first, {"ready", "start 1"}));
+    ASSERT_FALSE (last (first, "pair ").empty ());
+    ASSERT_FALSE (last (first, "player ").empty ());
+    EXPECT_EQ (seeded ("7"), first);
+
+    auto deal = [] (const std::vector<std::string>& lines) {
+        std::vector<std::string> cards;
+        for (const std::string& line : lines)
+            if (startsWith (line, "card "))
+                cards.push_back (line);
+        return cards;
+    };
+    EXPECT_FALSE (deal (first).empty ());
+    EXPECT_NE (deal (seeded ("8")), deal (first));
+}
+
 // The pause opened at rest (its fade done), its tree, closed by resume, a
 // wait that runs out; then the player, and an exit that ends the script.
 TEST_F (WindowToolGame, WindowWaitsTreePlayerAndExitNow)
@@ -240,6 +273,8 @@ TEST_F (WindowToolGame, RefusalsAndFailedStartsEndWithTheirStatus)
         int status;
     };
     for (const Case& c : {Case {"level\n", "--level", 2}, Case {"level\n", "--mount data", 2},
+                          Case {"level\n", "--seed", 2}, Case {"level\n", "--seed x", 2},
+                          Case {"level\n", "--seed -1", 2}, Case {"level\n", "--seed 4294967296", 2},
                           Case {"start 0\n", "", 1}, Case {"idle x\n", "", 1}, Case {"take -1\n", "", 1},
                           Case {"press HUD_buttons\n", "", 1}, Case {"level 1\n", "", 1},
                           Case {"element nowhere 1\n", "", 1}, Case {"level\n", "--level Pack01/none.xml", 1},

@@ -1,6 +1,8 @@
 #include "tools/common/tool_cli.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include <sys/stat.h>
 
@@ -20,6 +22,20 @@ int ZEK::toolUsage (const char* usage)
 {
     std::fputs (usage, stderr);
     return kToolUsage;
+}
+
+bool ZEK::readSeed (const char* text, uint32_t& seed)
+{
+    // strtoull alone would take blanks, a sign or an empty text.
+    if (!text || *text < '0' || *text > '9')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull (text, &end, 10);
+    if (errno != 0 || *end != 0 || value > 0xFFFFFFFFull)
+        return false;
+    seed = uint32_t (value);
+    return true;
 }
 
 bool ZEK::readWholeFile (const std::string& path, std::vector<unsigned char>& bytes)

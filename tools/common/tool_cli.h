@@ -2,6 +2,7 @@
 // exit statuses, and whole-file reading and writing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ int toolFail (const char* tool, const std::string& file, const std::string& what
 int toolFail (const char* tool, const std::string& file, const std::string& what);
 // Prints the usage text to stderr; returns kToolUsage.
 int toolUsage (const char* usage);
+
+// A --seed value: decimal digits only, 0..4294967295. False for anything else.
+bool readSeed (const char* text, uint32_t& seed);
 
 // Reads a whole regular file; false when it cannot be read.
 bool readWholeFile (const std::string& path, std::vector<unsigned char>& bytes);

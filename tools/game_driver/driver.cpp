@@ -159,8 +159,18 @@ public:
         }
         if (!options.realTime)
         {
-            virtualSeconds += double (dt);
-            g_virtualMs = uint32_t (std::llround (virtualSeconds * 1000.0));
+            // The clock counts whole milliseconds. Rounded as a running sum
+            // the steps come out 16 or 17 by the frame's place in the run,
+            // which in a seeded run would carry the number of loading frames
+            // (and of frames a window took to settle meanwhile) into every
+            // timer; there each frame's own step is rounded instead.
+            if (options.seeded)
+                g_virtualMs += uint32_t (std::llround (double (dt) * 1000.0));
+            else
+            {
+                virtualSeconds += double (dt);
+                g_virtualMs = uint32_t (std::llround (virtualSeconds * 1000.0));
+            }
         }
         for (;;)
         {
@@ -520,6 +530,8 @@ void installDriver (const ZS_GAME_DRIVER_OPTIONS& options, std::istream& script)
     g_script = &script;
     g_runStart.function = &runStart;
     g_onRunStart = &g_runStart;
+    if (options.seeded)
+        gcServices::setFixedSeed (options.seed);
     if (!options.realTime)
     {
         g_virtualMs = 0;

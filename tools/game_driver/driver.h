@@ -3,6 +3,7 @@
 // ticks, input going in as os events, each followed by a frame.
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <string>
 
@@ -13,11 +14,14 @@ struct ZS_GAME_DRIVER_OPTIONS
     std::string startDir;       // where the driver started: script paths are read from there
     // The desktop the game is told it runs on; 0 x 0 keeps the measured one.
     int desktopWidth = 0, desktopHeight = 0;
+    // The game's fixed seed (gcServices::setFixedSeed), when seeded.
+    bool seeded = false;
+    uint32_t seed = 0;
 };
 
-// Puts the script into g_onRunStart and, unless realTime, replaces the
-// clock the frame timers read with the virtual one. script must outlive the
-// run.
+// Puts the script into g_onRunStart, fixes the game's seed when seeded and,
+// unless realTime, replaces the clock the frame timers read with the virtual
+// one. script must outlive the run.
 void installDriver (const ZS_GAME_DRIVER_OPTIONS& options, std::istream& script);
 // 0 after the whole script (or a stopped run), 1 after a bad line.
 int driverScriptStatus ();

@@ -1,6 +1,7 @@
 // game_driver: the real game, headless and scripted.
 //
-//   game_driver [--real-time] [--skip-splashes] [--desktop W H] SCRIPT [-- -KEY VALUE ...]
+//   game_driver [--real-time] [--skip-splashes] [--desktop W H] [--seed N] SCRIPT
+//               [-- -KEY VALUE ...]
 //
 // Run from the folder that holds Resources/. SCRIPT is a file or "-" (standard
 // input); the pairs after "--" are the game's command line. The script knows
@@ -20,8 +21,16 @@
 //   expect pixel X Y RRGGBB TOL   a pixel of the last snapshot, each channel
 //                    within TOL; failed, "failed LINE: got RRGGBB" and status 1
 // --desktop makes the game see a desktop of W x H pixels (both above 0) from
-// its first frame. Exit status: 0 after a normal run, 1 after a bad line or
-// a failed expectation, 2 for a usage error, else the game's own.
+// its first frame. --seed N (0..4294967295) seeds the game's generators when
+// the game begins to run and at each level start, so that the deals, the
+// bonus cards and the bonuses follow from N and the script alone (each
+// frame's clock step is then rounded to whole ms on its own): two runs of one
+// script with one seed from the same saves print the same lines, except the
+// real times (the MS and GAP of `ready`, the `perf` lines, the max_us of
+// autoplay's `played`) and the frame count of `ready` (the loader is a real
+// thread). Without --seed the game draws as it always does. Exit status: 0 after a normal
+// run, 1 after a bad line or a failed expectation, 2 for a usage error, else
+// the game's own.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,7 +55,10 @@ namespace
 constexpr const char* kTool = "game_driver";
 constexpr int kNormalRun = 100500;
 
-const char kUsage[] = "usage: game_driver [--real-time] [--skip-splashes] [--desktop W H] SCRIPT [-- -KEY VALUE ...]\n";
+const char kUsage[] =
+    "usage: game_driver [--real-time] [--skip-splashes] [--desktop W H] [--seed N] SCRIPT [-- -KEY VALUE ...]\n"
+    "  --seed N (0..4294967295): runs of one script print the same lines, but for the real times\n"
+    "  (ready's MS and GAP, perf, played's max_us) and ready's frame count\n";
 
 // A whole decimal number above 0.
 bool readSize (const char* text, int& out)
@@ -89,6 +101,13 @@ int main (int argc, char** argv)
                 !readSize (argv[i + 2], options.desktopHeight))
                 return ZEK::toolUsage (kUsage);
             i += 2;
+        }
+        else if (std::strcmp (argument, "--seed") == 0)
+        {
+            if (i + 1 >= argc || !ZEK::readSeed (argv[i + 1], options.seed))
+                return ZEK::toolUsage (kUsage);
+            options.seeded = true;
+            ++i;
         }
         else if (argument[0] == '-' && argument[1] == '-')
             return ZEK::toolUsage (kUsage);

@@ -2,9 +2,12 @@
 // starts it (on the main thread), driven by a script: the main manager's
 // lines, level starts, actions, idling, taking from the stock and presses
 // on the windows of both managers; the managers' scripts and every action
-// text printed.
+// text printed. --seed N (0..4294967295) fixes the game's seed: the
+// generators are seeded before `ready` and at each level start, so that two
+// runs of one script with one seed print the same lines.
 #include "tools/window_tool/game_verb.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <istream>
@@ -29,18 +32,23 @@ namespace
 {
 constexpr const char* kTool = "window_tool game";
 
-const char kUsage[] = "usage: window_tool game DIR SCRIPT [--level PATH] [--gl]\n";
+const char kUsage[] = "usage: window_tool game DIR SCRIPT [--level PATH] [--seed N] [--gl]\n";
 
 struct Arguments
 {
     ZS_WINDOW_TOOL_OPTIONS options;
     std::string script;
     std::string level; // empty: the main menu
+    std::string seedText; // empty: no fixed seed
+    uint32_t seed = 0;
 };
 
 bool parseArguments (int argc, char** argv, Arguments& args)
 {
-    return scanGameRunArguments (argc, argv, {{"--level", &args.level}}, args.options, args.script);
+    if (!scanGameRunArguments (argc, argv, {{"--level", &args.level}, {"--seed", &args.seedText}}, args.options,
+                               args.script))
+        return false;
+    return args.seedText.empty () || ZEK::readSeed (args.seedText.c_str (), args.seed);
 }
 
 // The services' record while the run lives: its shutdown at the end.
@@ -84,6 +92,8 @@ int run (const Arguments& args)
         commandLine.setString ("level", args.level.c_str ());
     ServicesRun services;
     g_commandLine = &commandLine;
+    if (!args.seedText.empty ())
+        gcServices::setFixedSeed (args.seed);
 
     // The framework object without its platform objects: the desktop only.
     g_app = ZCApplication::instance ();
@@ -109,6 +119,8 @@ int run (const Arguments& args)
     if (!gameShowFirstScreen (nullptr))
         return failed ("startLevelFromFile (\"" + args.level + "\")");
     gameSelectPlayer ();
+    // Where the game switches from loading to running.
+    gcServices::applyFixedSeed ();
     std::printf ("ready\n");
 
     ZCGameLines target (*game, session);

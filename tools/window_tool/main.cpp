@@ -9,7 +9,7 @@
 //   window_tool manager DIR LIST SCRIPT [--mount GROUP]... [--strings RESOURCE] [--gl]
 //   window_tool tutorial DIR SCRIPT [--scenario RES] [--list RES] [--player RES] [--gl]
 //   window_tool hud DIR SCRIPT [--edition NAME] [--list RESOURCE] [--gl]
-//   window_tool game DIR SCRIPT [--level PATH] [--gl]
+//   window_tool game DIR SCRIPT [--level PATH] [--seed N] [--gl]
 //
 // DIR is the folder that holds Resources/.
 #include <cstring>
@@ -34,7 +34,7 @@ const char kUsage[] =
     "       window_tool manager DIR LIST SCRIPT [--mount GROUP]... [--strings RESOURCE] [--gl]\n"
     "       window_tool tutorial DIR SCRIPT [--scenario RES] [--list RES] [--player RES] [--gl]\n"
     "       window_tool hud DIR SCRIPT [--edition NAME] [--list RESOURCE] [--gl]\n"
-    "       window_tool game DIR SCRIPT [--level PATH] [--gl]\n";
+    "       window_tool game DIR SCRIPT [--level PATH] [--seed N] [--gl]\n";
 }
 
 int main (int argc, char** argv)

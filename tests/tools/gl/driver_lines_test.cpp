@@ -1,7 +1,7 @@
 // game_driver's level and checking lines on a copy of the run folder's data
 // set with two small levels of its own: expectations that fail end the
 // script naming their line, a move found or not, a level played to its end,
-// and saves that reach the disk.
+// saves that reach the disk, and seeded runs that repeat.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -178,6 +178,43 @@ TEST_F (DriverLinesTest, APixelOfTheLastSnapshot)
                       "")
                    .status,
                0);
+}
+
+// Two runs of one script with one seed print the same lines after `ready`
+// (whose frames and times are the loader's and the machine's), each from a
+// first start; another seed deals otherwise. The level comes from the
+// command line, so it is dealt on the loader's thread while loading frames
+// run; its moves remove bonus cards, whose bonuses show in the player line.
+TEST_F (DriverLinesTest, ASeededRunRepeatsAndTheSeedDecidesTheDeal)
+{
+    const std::string script = "ready\nlevel\ncards\npair\npair\ntake 1\nframes 60\npair\npair\ntake 1\nframes 60\n"
+                               "pair\npair\nprops\nplayer\ncards\nquit\n";
+    auto seeded = [this, &script] (const std::string& seed) {
+        home = root / ("home_" + std::to_string (++runs));
+        fs::create_directories (home);
+        ZS_COMMAND_RUN run = drive (script, "--seed " + seed + " -- -level Pack01/level_01.xml");
+        EXPECT_EQ (run.status, 0) << joined (run);
+        EXPECT_FALSE (run.lines.empty ());
+        if (!run.lines.empty () && run.lines[0].rfind ("ready ", 0) == 0)
+            run.lines.erase (run.lines.begin ());
+        return run;
+    };
+    const ZS_COMMAND_RUN first = seeded ("7");
+    ASSERT_NE (lineOf (first, "level 1 "), "") << joined (first);
+    ASSERT_NE (lineOf (first, "pair "), "") << joined (first);
+    ASSERT_NE (lineOf (first, "player "), "") << joined (first);
+    EXPECT_EQ (joined (seeded ("7")), joined (first));
+
+    auto deal = [] (const ZS_COMMAND_RUN& run) {
+        std::vector<std::string> cards;
+        for (const std::string& line : run.lines)
+            if (line.rfind ("card ", 0) == 0)
+                cards.push_back (line);
+        return cards;
+    };
+    const ZS_COMMAND_RUN other = seeded ("8");
+    EXPECT_FALSE (deal (first).empty ());
+    EXPECT_NE (deal (other), deal (first));
 }
 
 // Each save of the storm reaches players.save.

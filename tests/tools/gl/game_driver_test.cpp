@@ -173,6 +173,15 @@ TEST_F (GameDriverTest, BadLinesAndUsage)
         {"", "- extra", 2},
         {"", "--desktop 1024 -", 2},
         {"", "--desktop 0 768 -", 2},
+        {"", "--seed", 2},
+        {"", "- --seed", 2},
+        {"", "--seed x -", 2},
+        {"", "--seed '' -", 2},
+        {"", "--seed +7 -", 2},
+        {"", "--seed -1 -", 2},
+        {"", "--seed 7x -", 2},
+        {"", "--seed 4294967296 -", 2},
+        {"state\n", "--seed 4294967295 -", 0},
         {"", "/no/such/script", 2},
     };
     for (const auto& c : kCases)
