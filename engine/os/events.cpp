@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -18,6 +19,7 @@ std::deque<Event> g_injected;
 // Keys whose down was delivered, so that their up is delivered too even when
 // Alt went down in between (otherwise the key would stay held for ever).
 bool g_delivered[256] = {};
+std::atomic<bool> g_systemInputIgnored {false};
 
 // The one table from the system's key codes to the engine's. Keys are mapped
 // by the code the keyboard layout gives, so a layout's own letters outside
@@ -190,9 +192,14 @@ bool pollEvent (Event& event)
                 return false;
             continue;
         }
-        if (translate (in, event))
+        if (translate (in, event) && !(g_systemInputIgnored && event.kind != EventKind::Close))
             return true;
     }
+}
+
+void setSystemInputIgnored (bool ignored)
+{
+    g_systemInputIgnored = ignored;
 }
 
 void injectEvent (const Event& event)

@@ -33,4 +33,12 @@ bool pollEvent (Event& event);
 
 // Queues an event ahead of the system's (tests).
 void injectEvent (const Event& event);
+
+// On: the system's keyboard, pointer and focus events are drained and
+// dropped, so only injected input reaches the engine; its close requests
+// still come through. A scripted run owns the pointer: on a display that it
+// shares with other windows, the real pointer's moves (another window
+// mapped under it, say) would otherwise land between a script's move and
+// its press. Off by default.
+void setSystemInputIgnored (bool ignored);
 }

@@ -120,6 +120,7 @@ protected:
         ASSERT_NE (window.window.handle, nullptr);
         polled ();
     }
+    void TearDown () override { os::setSystemInputIgnored (false); }
     shell_test::TestWindow window;
 };
 }
@@ -364,4 +365,49 @@ TEST (OsOpen, TargetReachesTheOpenerAsOneArgument)
     testing::internal::CaptureStderr ();
     EXPECT_FALSE (os::openTarget ("x"));
     testing::internal::GetCapturedStderr ();
+}
+
+// A scripted run owns the input: the system's pointer, buttons, keys and
+// focus changes are dropped, and only its close request still comes through.
+// Without that, a real pointer's move between a script's move and its press
+// (another window mapped under the pointer on a shared display) sent the
+// press elsewhere.
+TEST_F (OsEvents, SystemInputIgnoredLeavesTheInjectedAndTheCloseRequests)
+{
+    auto systemMove = [] (int x, int y) {
+        SDL_Event motion {};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.x = x;
+        motion.motion.y = y;
+        SDL_PushEvent (&motion);
+    };
+    auto pushEverything = [&] {
+        systemMove (640, 512);
+        pushButton (SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+        pushKey (SDL_KEYDOWN, SDLK_a);
+        SDL_Event focus {};
+        focus.type = SDL_WINDOWEVENT;
+        focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        SDL_PushEvent (&focus);
+        SDL_Event quit {};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent (&quit);
+    };
+    os::Event scripted = shell_test::makeEvent (os::EventKind::MouseMove);
+    scripted.x = 377;
+    scripted.y = 365;
+
+    os::setSystemInputIgnored (true);
+    os::injectEvent (scripted);
+    pushEverything ();
+    os::Event event;
+    ASSERT_TRUE (os::pollEvent (event));
+    EXPECT_EQ (event.kind, os::EventKind::MouseMove);
+    EXPECT_EQ (event.x, 377);
+    EXPECT_EQ (event.y, 365);
+    EXPECT_THAT (polled (), ElementsAre ("close 0"));
+
+    os::setSystemInputIgnored (false);
+    pushEverything ();
+    EXPECT_THAT (polled (), ElementsAre ("move 0", "button down 1", "down 65", "deactivate 0", "close 0"));
 }

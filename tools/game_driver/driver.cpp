@@ -528,6 +528,11 @@ void installDriver (const ZS_GAME_DRIVER_OPTIONS& options, std::istream& script)
 {
     g_host = std::make_unique<DriverHost> (options);
     g_script = &script;
+    // The script owns the pointer and the keys. On a display shared with
+    // other windows the real pointer's events (another window mapped or
+    // closed under it) would move the game's pointer between a script's
+    // move and its press, and that press would land elsewhere or nowhere.
+    os::setSystemInputIgnored (true);
     g_runStart.function = &runStart;
     g_onRunStart = &g_runStart;
     if (options.seeded)

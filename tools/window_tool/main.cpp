@@ -14,6 +14,7 @@
 // DIR is the folder that holds Resources/.
 #include <cstring>
 
+#include "engine/os/events.h"
 #include "tools/common/tool_cli.h"
 #include "tools/window_tool/game_verb.h"
 #include "tools/window_tool/gui_verb.h"
@@ -41,6 +42,9 @@ int main (int argc, char** argv)
 {
     if (argc < 2)
         return ZEK::toolUsage (kUsage);
+    // The scripts own the pointer and the keys: with --gl on a shared
+    // display, the real pointer's events would land between their lines.
+    os::setSystemInputIgnored (true);
     if (std::strcmp (argv[1], "gui") == 0)
         return runGui (argc - 2, argv + 2);
     if (std::strcmp (argv[1], "window") == 0)
