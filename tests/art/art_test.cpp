@@ -22,6 +22,7 @@
 
 #include "engine/media/font.h"
 #include "engine/media/renderer.h"
+#include "tests/common/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -100,10 +101,7 @@ Image decode (const fs::path& path)
 
 fs::path freshDir (const std::string& name)
 {
-    fs::path dir = fs::temp_directory_path () / ("zc_art_" + std::to_string (::getpid ()) + "_" + name);
-    fs::remove_all (dir);
-    fs::create_directories (dir);
-    return dir;
+    return testsupport::makeTemporaryFolder ("zc_art_" + name);
 }
 }
 
@@ -756,6 +754,11 @@ TEST_F (ArtTools, SplashesFrameTheirGradient)
 // file outside its output folder.
 TEST (ArtRecipes, DamagedRecipesFailCleanly)
 {
+    fs::path dir = freshDir ("damaged");
+    fs::path out = dir / "out";
+    const fs::path absolute = dir / "absolute.png";
+    const std::string absoluteRecipe = "<gui><picture kind=\"particle_dot\" out=\"" + absolute.string () +
+                                       "\" width=\"4\" height=\"4\"/></gui>";
     struct Case
     {
         int tool;
@@ -783,13 +786,11 @@ TEST (ArtRecipes, DamagedRecipesFailCleanly)
         {2, "an unknown way to grow", "<gui><picture kind=\"frames\" out=\"f.png\" width=\"16\" height=\"8\" frames=\"2\" grow=\"ring\" empty=\"1 1 1\" filled=\"2 2 2\"/></gui>"},
         {2, "pins not eleven square cells", "<gui><picture kind=\"pins\" out=\"p.png\" width=\"700\" height=\"64\" lit=\"1 1 1\" dim=\"2 2 2\"/></gui>"},
         {2, "an unknown icon symbol", "<gui><picture kind=\"icon\" out=\"i.png\" width=\"16\" height=\"16\" color=\"1 1 1\" symbol=\"teapot\"/></gui>"},
-        {2, "absolute path", "<gui><picture kind=\"particle_dot\" out=\"/tmp/zc_art_escaped.png\" width=\"4\" height=\"4\"/></gui>"},
+        {2, "absolute path", absoluteRecipe.c_str ()},
         {3, "three channels", "<sounds quality=\"0.3\"><sound out=\"s.ogg\" rate=\"22050\" channels=\"3\" length=\"0.1\"><voice wave=\"sine\" volume=\"0.5\"><note at=\"0\" length=\"0.05\" key=\"60\"/></voice></sound></sounds>"},
         {3, "no pitch", "<sounds quality=\"0.3\"><sound out=\"s.ogg\" rate=\"22050\" channels=\"1\" length=\"0.1\"><voice wave=\"sine\" volume=\"0.5\"><note at=\"0\" length=\"0.05\"/></voice></sound></sounds>"},
         {3, "not a number", "<sounds quality=\"0.3\"><sound out=\"s.ogg\" rate=\"fast\" channels=\"1\" length=\"0.1\"/></sounds>"},
     };
-    fs::path dir = freshDir ("damaged");
-    fs::path out = dir / "out";
     for (const Case& c : cases)
     {
         fs::path recipe = dir / "recipe.xml";
@@ -797,7 +798,7 @@ TEST (ArtRecipes, DamagedRecipesFailCleanly)
         EXPECT_EQ (run (kTools[c.tool], recipe.string (), out.string ()), 1) << kTools[c.tool].name << ": " << c.what;
     }
     EXPECT_FALSE (fs::exists (dir / "escaped.png"));
-    EXPECT_FALSE (fs::exists ("/tmp/zc_art_escaped.png"));
+    EXPECT_FALSE (fs::exists (absolute));
     EXPECT_EQ (run (kTools[0], (dir / "no_such_recipe.xml").string (), out.string ()), 1);
     fs::remove_all (dir);
 }

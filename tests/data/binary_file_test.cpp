@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "engine/data/binary_file.h"
+#include "tests/common/temp_folder.h"
 
 // The largest single allocation made while probing, so a test can show that a
 // damaged count allocates nothing near what it claims. Every plain form of
@@ -58,11 +59,9 @@ class BinaryFileTest : public testing::Test
 protected:
     void SetUp () override
     {
-        char pattern[] = "/tmp/binary_file_test_XXXXXX";
-        folder = mkdtemp (pattern);
+        folder = scratch.path ();
         path = folder + "/players.save";
     }
-    void TearDown () override { std::filesystem::remove_all (folder); }
 
     std::string contents () const
     {
@@ -77,6 +76,7 @@ protected:
         out << bytes;
     }
 
+    const testsupport::TemporaryFolder scratch;
     std::string folder, path;
     ZCBinaryFile file;
 };

@@ -12,6 +12,7 @@
 
 #include "engine/data/binary_file.h"
 #include "engine/data/plist.h"
+#include "tests/common/temp_folder.h"
 #include "tests/data/plist_test_support.h"
 
 using namespace plisttest;
@@ -20,17 +21,10 @@ using ZEK::gPlist;
 namespace
 {
 // A file in a fresh temporary folder, removed with it.
-class TempFile
+struct TempFile
 {
-public:
-    TempFile ()
-    {
-        char pattern[] = "/tmp/plist_test_XXXXXX";
-        folder = mkdtemp (pattern);
-        path = folder + "/file.bin";
-    }
-    ~TempFile () { std::filesystem::remove_all (folder); }
-    std::string folder, path;
+    testsupport::TemporaryFolder folder;
+    std::string path = folder / "file.bin";
 };
 
 void writeBytes (const std::string& path, const std::string& bytes)

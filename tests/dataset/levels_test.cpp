@@ -19,6 +19,8 @@
 
 #include <pugixml.hpp>
 
+#include "tests/common/temp_folder.h"
+
 namespace
 {
 // A level file: its pack's number and its own.
@@ -221,12 +223,12 @@ TEST_P (PackLevel, PassesLevelcheckInBothVariants)
 {
     const LevelOf of = GetParam ();
     const std::string settings = std::string (ZC_RESOURCES_SOURCE) + "/data/share/main/other/gameplay_settings.xml";
-    const std::filesystem::path err =
-        std::filesystem::temp_directory_path () / ("levels_test_" + std::to_string (getpid ()) + ".err");
+    const testsupport::TemporaryFolder folder;
+    const std::string err = folder / "levelcheck.err";
     for (const char* variant : {"", " --chain"})
     {
         const std::string command = std::string ("'") + ZC_LEVELCHECK + "'" + variant + " --settings '" + settings
-                                    + "' '" + levelPath (of) + "' >/dev/null 2>'" + err.string () + "'";
+                                    + "' '" + levelPath (of) + "' >/dev/null 2>'" + err + "'";
         const int status = std::system (command.c_str ());
         std::ifstream in (err);
         const std::string warnings ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char> ());

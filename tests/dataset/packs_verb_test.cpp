@@ -10,6 +10,7 @@
 #include "engine/io/archive_password.h"
 #include "game/cards/player_list.h"
 #include "game/cards/player_solitaire.h"
+#include "tests/common/temp_folder.h"
 #include "tests/dataset/dataset_fixture.h"
 #include "tools/common/zip_writer.h"
 
@@ -101,8 +102,8 @@ TEST (DatasetPacks, TheScoreToWinFollowsInapp)
 // first player's), the easy list short of the score to win, the hard one won.
 TEST (DatasetPacks, PlayersShowTheCurrentPlayersMissingScores)
 {
-    const std::string folder = testing::TempDir () + "dataset_packs_players";
-    fs::remove_all (folder);
+    const testsupport::TemporaryFolder scratch;
+    const std::string folder = scratch / "players";
     {
         ZCPlayerList list;
         auto* first = new gPlayer_Solitaire ();

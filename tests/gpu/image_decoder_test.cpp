@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/temp_folder.h"
 #include "tests/gpu/image_fixtures.h"
 
 namespace
@@ -65,7 +66,8 @@ TEST (ImageDecoder, RefusesWhatIsNotAPictureOrTooWide)
 
 TEST (ImageDecoder, ReadsFilesAndFailsOnMissingOnes)
 {
-    const std::string path = fixtures::tempDir ("decoder") + "/pic.tga";
+    const testsupport::TemporaryFolder folder;
+    const std::string path = folder / "pic.tga";
     ASSERT_TRUE (fixtures::writeFile (path, fixtures::tga (3, 2, kPixels)));
     std::vector<uint8_t> bytes;
     ASSERT_TRUE (gpu::readFile (path.c_str (), bytes));

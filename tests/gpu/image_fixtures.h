@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -95,14 +94,5 @@ inline bool writeFile (const std::string& path, const Bytes& bytes)
         return false;
     const bool ok = std::fwrite (bytes.data (), 1, bytes.size (), f) == bytes.size ();
     return std::fclose (f) == 0 && ok;
-}
-
-// A folder of its own under the test's working directory.
-inline std::string tempDir (const std::string& name)
-{
-    const std::string dir = "fixtures-" + name;
-    std::error_code error;
-    std::filesystem::create_directories (dir, error);
-    return dir;
 }
 }

@@ -12,6 +12,7 @@
 #include "engine/io/file_system.h"
 #include "engine/io/repository.h"
 #include "engine/platform/application.h"
+#include "tests/io/temp_folder.h"
 
 namespace
 {
@@ -20,21 +21,9 @@ using Dictionary = std::map<std::string, gAny>;
 
 // The file system changes into Resources/ of the directory it starts in: it
 // starts once, in a temporary folder of this process removed at exit.
-std::string g_startFolder;
-
 ZCFileSystem* fileSystem ()
 {
-    static ZCFileSystem* files = [] {
-        char pattern[] = "/tmp/config_test_XXXXXX";
-        g_startFolder = mkdtemp (pattern);
-        EXPECT_EQ (chdir (g_startFolder.c_str ()), 0);
-        std::atexit ([] {
-            std::error_code ignored;
-            std::filesystem::remove_all (g_startFolder, ignored);
-        });
-        return ZCFileSystem::instance ();
-    }();
-    return files;
+    return testsupport::startInTemporaryFolder ("config_test");
 }
 
 void writeResource (const std::string& relative, const std::string& bytes)

@@ -10,41 +10,22 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/io/temp_folder.h"
 #include "tools/common/zip_writer.h"
 
 namespace fs = std::filesystem;
 
-namespace
-{
-std::string g_root;
-
-void removeRoot ()
-{
-    std::error_code error;
-    if (!g_root.empty ())
-        fs::remove_all (g_root, error);
-}
-}
-
 std::string iotest::makeTempDir ()
 {
-    std::string pattern = (fs::temp_directory_path () / "zc_io_XXXXXX").string ();
-    std::vector<char> buffer (pattern.begin (), pattern.end ());
-    buffer.push_back ('\0');
-    if (!mkdtemp (buffer.data ()))
-        return std::string ();
-    return fs::canonical (buffer.data ()).string ();
+    const std::string dir = testsupport::makeTemporaryFolder ("zc_io");
+    return dir.empty () ? dir : fs::canonical (dir).string ();
 }
 
 ZCFileSystem* iotest::fileSystem ()
 {
-    static ZCFileSystem* files = [] {
-        g_root = makeTempDir ();
-        fs::current_path (g_root);
-        std::atexit (removeRoot);
-        return ZCFileSystem::instance ();
-    }();
-    return files;
+    // The same start as every other suite of the binary that needs the file
+    // system: whichever comes first, all work in one resources folder.
+    return testsupport::startInTemporaryFolder ("zc_io");
 }
 
 void iotest::writeFile (const std::string& path, const std::string& bytes)

@@ -4,13 +4,12 @@
 // there; every later call, whatever its prefix, answers the same file system.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/io/file_system.h"
+#include "tests/common/temp_folder.h"
 
 namespace testsupport
 {
@@ -19,10 +18,9 @@ inline ZCFileSystem* startInTemporaryFolder (const char* prefix)
     static ZCFileSystem* instance = [prefix] {
         namespace fs = std::filesystem;
         static std::string root;
-        std::string pattern = (fs::temp_directory_path () / (std::string (prefix) + "_XXXXXX")).string ();
-        if (mkdtemp (pattern.data ()))
+        root = makeTemporaryFolder (prefix);
+        if (!root.empty ())
         {
-            root = pattern;
             fs::current_path (root);
             std::atexit ([] {
                 std::error_code error;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/shell/native_window.h"
+#include "tests/common/temp_folder.h"
 #include "tests/gpu/image_fixtures.h"
 #include "tests/media/recording_fixture.h"
 
@@ -297,7 +298,8 @@ TEST_F (Renderer, PicturesLoadAtTheirOwnSizeFromMemoryAndFile)
 {
     ASSERT_EQ (start (), 1);
     const std::vector<uint32_t> pixels (6, 0x80FF0000);
-    const std::string dir = fixtures::tempDir ("renderer");
+    const testsupport::TemporaryFolder folder;
+    const std::string& dir = folder.path ();
     const struct
     {
         const char* name;

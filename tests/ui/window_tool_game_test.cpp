@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/temp_folder.h"
 #include "tests/ui/window_tool_support.h"
 
 using windowtool::inOrder;
@@ -32,10 +33,8 @@ protected:
 
     void SetUp () override
     {
-        root = fs::path (testing::TempDir ()) /
-               ("window_tool_game_" + std::string (testing::UnitTest::GetInstance ()->current_test_info ()->name ()) +
-                "_" + std::to_string (::getpid ()));
-        fs::remove_all (root);
+        root = testsupport::makeTemporaryFolder ("window_tool_game");
+        ASSERT_FALSE (root.empty ());
         game = root / "game";
         appData = root / "data";
         fs::create_directories (game);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/temp_folder.h"
 #include "tests/ui/window_tool_support.h"
 
 using windowtool::inOrder;
@@ -109,9 +110,7 @@ public:
 
     HudFolder ()
     {
-        root = fs::path (testing::TempDir ()) /
-               (std::string ("window_tool_hud_") + testing::UnitTest::GetInstance ()->current_test_info ()->name ());
-        fs::remove_all (root);
+        root = testsupport::makeTemporaryFolder ("window_tool_hud");
         linkTree (fs::path (ZC_RUN_DIR) / "Resources", root / "Resources");
         // Each edition names a list of the test's own: the source's list
         // (the built one is a binary list) with its lists replaced.

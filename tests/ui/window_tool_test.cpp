@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/temp_folder.h"
 #include "tests/ui/window_tool_support.h"
 
 using windowtool::inOrder;
@@ -30,7 +31,8 @@ TEST (WindowTool, TheExampleClicksHoversAndPrintsItsWidgets)
 
 TEST (WindowTool, BadLinesDataAndUsageHaveTheirStatus)
 {
-    const std::string script = testing::TempDir () + "window_tool_bad.txt";
+    const testsupport::TemporaryFolder folder;
+    const std::string script = folder / "script.txt";
     struct Case
     {
         const char* scriptText;
@@ -55,7 +57,8 @@ TEST (WindowTool, BadLinesDataAndUsageHaveTheirStatus)
 
 TEST (WindowTool, AWindowsHooksAndLifecycleComeInTheirOrder)
 {
-    const std::string script = testing::TempDir () + "window_tool_background.txt";
+    const testsupport::TemporaryFolder folder;
+    const std::string script = folder / "script.txt";
     std::ofstream (script) << "load\nshow\nframes 30\nwindow\nhide\nframes 30\nwindow\n";
     const windowtool::Run r =
         windowtool::run ("window run 'data/share/windows window_background.xml' '" + script + "'");
@@ -87,8 +90,9 @@ TEST (WindowTool, ThePanelsExampleDragsSelectsAndTypes)
 // disabled. A missing button prints -1.
 TEST (WindowTool, APageNumberPrintsItsPageAndButtons)
 {
-    const std::string gui = testing::TempDir () + "window_tool_page_number.xml";
-    const std::string script = testing::TempDir () + "window_tool_page_number.txt";
+    const testsupport::TemporaryFolder folder;
+    const std::string gui = folder / "gui.xml";
+    const std::string script = folder / "script.txt";
     auto button = [] (int id, const char* texture, int x) {
         return "<B ID=\"" + std::to_string (id) + "\" TEXTURE=\"data/share/image/gui " + texture + "\"><TRANSFORM>" +
                std::to_string (x) + " 0 0 0 0 0 0 0 0 1 1 1</TRANSFORM></B>";
@@ -113,8 +117,9 @@ TEST (WindowTool, APageNumberPrintsItsPageAndButtons)
 // fill size and texture range.
 TEST (WindowTool, ValueWidgetsPrintTheirValues)
 {
-    const std::string description = testing::TempDir () + "window_tool_values.xml";
-    const std::string script = testing::TempDir () + "window_tool_values.txt";
+    const testsupport::TemporaryFolder folder;
+    const std::string description = folder / "description.xml";
+    const std::string script = folder / "script.txt";
     std::ofstream (description) << R"(<WINDOW><GUI>
   <SIMPLESLIDER ID="1" PROGRESS="data/share/image/gui slider_track.png" RUNNER="data/share/image/gui slider_thumb.png">
     <POSITION>512 150</POSITION>
@@ -139,7 +144,8 @@ TEST (WindowTool, ValueWidgetsPrintTheirValues)
 // its localised cell is the GUI. A click on the fifth cell reaches it.
 TEST (WindowTool, APacksLevelGridAndCellStandInForTheLayoutAndGui)
 {
-    const std::string script = testing::TempDir () + "window_tool_pack.txt";
+    const testsupport::TemporaryFolder folder;
+    const std::string script = folder / "script.txt";
     std::ofstream (script) << "frames 2\nstate\nclick 248 400\nframes 1\nelement\n";
     const windowtool::Run r = windowtool::run ("pages run - '" + script + "' --pack Pack01");
     ASSERT_EQ (r.status, 0);
@@ -156,7 +162,8 @@ TEST (WindowTool, APacksLevelGridAndCellStandInForTheLayoutAndGui)
 
 TEST (WindowTool, TheManagerShowsTheExitDialogOverTheBackground)
 {
-    const std::string script = testing::TempDir () + "window_tool_manager.txt";
+    const testsupport::TemporaryFolder folder;
+    const std::string script = folder / "script.txt";
     std::ofstream (script) << "show window_background\nshow title_exit\nframes 40\nopen\nelement title_exit 2\n";
     const windowtool::Run r = windowtool::run ("manager run 'data/share/windows scenes.xml' '" + script + "'");
     ASSERT_EQ (r.status, 0);
@@ -191,7 +198,8 @@ TEST (WindowTool, ADialogAnswersOnceAndCloses)
           "open window_background"},
          "editbox player_enter_name"},
     };
-    const std::string script = testing::TempDir () + "window_tool_dialog.txt";
+    const testsupport::TemporaryFolder folder;
+    const std::string script = folder / "script.txt";
     for (const Case& c : cases)
     {
         SCOPED_TRACE (c.what);
@@ -209,7 +217,8 @@ TEST (WindowTool, ADialogAnswersOnceAndCloses)
 TEST (WindowTool, AListNamingAMissingDescriptionEndsTheManagerWith255)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path (testing::TempDir ()) / "window_tool_missing";
+    const testsupport::TemporaryFolder folder;
+    const fs::path dir = folder.path ();
     fs::create_directories (dir / "Resources");
     std::ofstream (dir / "Resources" / "list.xml") << "<list><window file=\"no_such_window.xml\"/></list>";
     std::ofstream (dir / "script.txt") << "frames 1\n";
@@ -228,7 +237,8 @@ TEST (WindowTool, AListNamingAMissingDescriptionEndsTheManagerWith255)
 TEST (WindowTool, AResourcesFolderOfGroupsOnlyMountsTheGroupsNamed)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path (testing::TempDir ()) / "window_tool_groups";
+    const testsupport::TemporaryFolder folder;
+    const fs::path dir = folder.path ();
     const fs::path demo = dir / "Resources" / "demo";
     fs::create_directories (demo);
     const fs::path share = fs::path (ZC_RUN_DIR) / "Resources" / "data" / "share";

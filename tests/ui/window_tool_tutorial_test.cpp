@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/temp_folder.h"
 #include "tests/ui/window_tool_support.h"
 
 using windowtool::inOrder;
@@ -14,9 +15,8 @@ namespace
 {
 windowtool::Run runTutorial (const std::string& scriptText, const std::string& options = "")
 {
-    // One file a test: CTest runs the tests side by side.
-    const std::string script = testing::TempDir () + "window_tool_tutorial_" +
-                               testing::UnitTest::GetInstance ()->current_test_info ()->name () + ".txt";
+    const testsupport::TemporaryFolder folder;
+    const std::string script = folder / "script.txt";
     std::ofstream (script) << scriptText;
     return windowtool::run ("tutorial run '" + script + "' " + options);
 }

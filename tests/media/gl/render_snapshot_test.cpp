@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/temp_folder.h"
 #include "tests/gpu/image_fixtures.h"
 #include "tests/media/gl/snapshot_support.h"
 
@@ -46,7 +47,8 @@ std::string writeScene (const std::string& path, const std::string& text)
 
 TEST (RenderSnapshot, DrawsPicturesTintsAdditiveAndRectangles)
 {
-    const std::string dir = fixtures::tempDir ("snapshot");
+    const testsupport::TemporaryFolder folder;
+    const std::string& dir = folder.path ();
     ASSERT_TRUE (fixtures::writeFile (dir + "/a.png", fixtures::png (32, 32, std::vector<uint32_t> (1024, 0xFFC08040))));
     ASSERT_TRUE (fixtures::writeFile (dir + "/b.bmp", fixtures::bmp (32, 32, std::vector<uint32_t> (1024, 0xFF4080C0))));
     ASSERT_TRUE (fixtures::writeFile (dir + "/c.tga", fixtures::tga (32, 32, std::vector<uint32_t> (1024, 0x80FFFFFF))));
@@ -102,7 +104,8 @@ TEST (RenderSnapshot, DrawsPicturesTintsAdditiveAndRectangles)
 
 TEST (RenderSnapshot, ExitStatusTellsWhatWentWrong)
 {
-    const std::string dir = fixtures::tempDir ("snapshot-errors");
+    const testsupport::TemporaryFolder folder;
+    const std::string& dir = folder.path ();
     ASSERT_TRUE (fixtures::writeFile (dir + "/junk.png", fixtures::undecodable ()));
     const struct
     {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/temp_folder.h"
 #include "tests/gpu/image_fixtures.h"
 #include "tests/media/gl/snapshot_support.h"
 
@@ -35,15 +36,11 @@ void writeText (const std::string& path, const std::string& text)
 class SpriteSnapshot : public ::testing::Test
 {
 protected:
-    std::string dir;
+    const testsupport::TemporaryFolder folder;
+    const std::string dir = folder.path ();
 
     void SetUp () override
     {
-        // A folder per test: CTest runs them at the same time.
-        const std::string test = ::testing::UnitTest::GetInstance ()->current_test_info ()->name ();
-        dir = fs::absolute (fixtures::tempDir ("sprite-snapshot-" + test)).string ();
-        fs::remove_all (dir);
-        fs::create_directories (dir);
         const std::string res = dir + "/Resources/";
         const std::string stage = dir + "/stage/";
         fs::create_directories (res + "grp");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/temp_folder.h"
 #include "tests/ui/window_tool_support.h"
 
 namespace
@@ -31,7 +32,8 @@ std::vector<uint32_t> readPpm (const std::string& path)
 TEST (WindowToolGl, TheExamplesPictureShowsEachButtonInItsStatesColumn)
 {
     // The example's script with its snapshot written where the test can read it.
-    const std::string dir = testing::TempDir ();
+    const testsupport::TemporaryFolder folder;
+    const std::string dir = folder.path () + "/";
     const std::string script = dir + "widgets_gl.txt", picture = dir + "widgets_gl.ppm";
     {
         std::ifstream in (windowtool::kScript);
@@ -71,7 +73,8 @@ TEST (WindowToolGl, TheExamplesPictureShowsEachButtonInItsStatesColumn)
 
 TEST (WindowToolGl, ThePanelsPictureShowsTheDraggedPanelTheBarAndTheField)
 {
-    const std::string dir = testing::TempDir ();
+    const testsupport::TemporaryFolder folder;
+    const std::string dir = folder.path () + "/";
     const std::string script = dir + "panels_gl.txt", picture = dir + "panels_gl.ppm";
     {
         std::ifstream in (ZC_SOURCE_DIR "/tools/window_tool/panels.txt");
@@ -109,7 +112,8 @@ TEST (WindowToolGl, ThePanelsPictureShowsTheDraggedPanelTheBarAndTheField)
 
 TEST (WindowToolGl, ThePagesSampleTurnsToPageOneAndDrawsIt)
 {
-    const std::string dir = testing::TempDir ();
+    const testsupport::TemporaryFolder folder;
+    const std::string dir = folder.path () + "/";
     const std::string script = dir + "pages_gl.txt", picture = dir + "pages_gl.ppm";
     {
         std::ifstream in (ZC_SOURCE_DIR "/tools/window_tool/pages_demo.txt");
@@ -142,7 +146,8 @@ TEST (WindowToolGl, ThePagesSampleTurnsToPageOneAndDrawsIt)
 // cells of the level cell picture on one page, black between them.
 TEST (WindowToolGl, TheLevelsSampleDrawsThePacksCellAndTwelveLevelCells)
 {
-    const std::string dir = testing::TempDir ();
+    const testsupport::TemporaryFolder folder;
+    const std::string dir = folder.path () + "/";
     const std::string script = dir + "levels_gl.txt", picture = dir + "levels_gl.ppm";
     {
         std::ifstream in (ZC_SOURCE_DIR "/tools/window_tool/levels_demo.txt");
