@@ -50,8 +50,10 @@ while [ $# -gt 0 ]; do
 done
 e2e_tools "${build:-$e2e_root/build}" || exit 2
 
-# Real seconds a script may take before the driver is killed.
-: "${PLAYTHROUGH_SECONDS:=480}"
+# Real seconds a script may take before the driver is killed (stretched by
+# e2e_seconds): a limit for a hang. On a machine loaded ten times over, a
+# script took under three minutes.
+: "${PLAYTHROUGH_SECONDS:=900}"
 
 # e2e_saves_load COPY: the saves of a run that ended through the title's
 # exit load: players.save by `players_save dump`, the user folder's game.plist
