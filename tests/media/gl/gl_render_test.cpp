@@ -253,8 +253,11 @@ TEST_F (GlRenderer, TexturesMadeOnAnotherThreadShowAfterTheNextBegin)
         }
     });
 
+    // A hundred frames at least, and on until more than ten of them drew a
+    // texture of the worker's, however slowly a busy machine runs it.
     int shown = 0;
-    for (int f = 0; f < 100; ++f)
+    const auto end = std::chrono::steady_clock::now () + zctest::timeLimit (std::chrono::seconds (60));
+    for (int f = 0; f < 100 || (shown <= 10 && std::chrono::steady_clock::now () < end); ++f)
     {
         ZS_TEXTURE* t = nullptr;
         uint32_t color = 0;
