@@ -4,24 +4,29 @@
 
 namespace gpu
 {
+void FramePacer::realSleep (Clock::time_point until)
+{
+    std::this_thread::sleep_until (until);
+}
+
 void FramePacer::afterPresent ()
 {
-    const Clock::time_point now = Clock::now ();
+    const Clock::time_point at = now ();
     if (!enabled || !hasPrevious)
     {
-        previous = now;
+        previous = at;
         hasPrevious = true;
         return;
     }
     const Clock::time_point deadline = previous + kSlot;
-    if (deadline - now > kSlack)
+    if (deadline - at > kSlack)
     {
-        std::this_thread::sleep_until (deadline);
+        sleepUntil (deadline);
         previous = deadline;
     }
     else
     {
-        previous = now;
+        previous = at;
     }
 }
 }

@@ -19,6 +19,14 @@ public:
     // display lands here).
     static constexpr Clock::duration kSlack = std::chrono::microseconds (500);
 
+    // The clock the pacer reads and the sleep it holds a present with;
+    // tests hand in a clock of their own.
+    using NowFunction = Clock::time_point (*) ();
+    using SleepFunction = void (*) (Clock::time_point until);
+
+    FramePacer () = default;
+    FramePacer (NowFunction now, SleepFunction sleepUntil) : now (now), sleepUntil (sleepUntil) {}
+
     void setEnabled (bool on) { enabled = on; }
     bool isEnabled () const { return enabled; }
 
@@ -26,6 +34,10 @@ public:
     void afterPresent ();
 
 private:
+    static void realSleep (Clock::time_point until);
+
+    NowFunction now = &Clock::now;
+    SleepFunction sleepUntil = &realSleep;
     bool enabled = true;
     bool hasPrevious = false;
     Clock::time_point previous;

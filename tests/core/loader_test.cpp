@@ -10,6 +10,7 @@
 #include "engine/core/loader.h"
 #include "engine/data/variant.h"
 #include "engine/shell/thread.h"
+#include "tests/common/time_limit.h"
 
 namespace
 {
@@ -21,17 +22,10 @@ public:
     void update () override {}
 };
 
-// Waits until the loader's thread has ended (at most five seconds).
+// Waits until the loader's thread has ended; false when it never does.
 bool waitForEnd (const Loader& loader)
 {
-    const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (5);
-    while (loader.getExitCode () == ZCThread::stillActive)
-    {
-        if (std::chrono::steady_clock::now () > deadline)
-            return false;
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-    return true;
+    return zctest::waitFor ([&] { return loader.getExitCode () != ZCThread::stillActive; }, std::chrono::seconds (30));
 }
 
 std::atomic<bool> g_release {false};

@@ -17,6 +17,21 @@ export LSAN_OPTIONS="suppressions=$e2e_root/tests/lsan.supp:print_suppressions=0
 export ASAN_OPTIONS="detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
+# Every real-time limit of these scripts catches a hang, never a slow
+# machine: each is generous, and a whole-number scale stretches it further
+# where every run is slower: ZC_TIME_SCALE when set (CTest sets it), else the
+# build tree's own (BUILD/test-time-scale, 4 in a sanitizer tree; see
+# e2e_tools). e2e_seconds N: N real seconds, stretched.
+e2e_scale=1
+e2e_set_scale () {
+  e2e_scale="${1%%.*}"
+  case "$e2e_scale" in '' | *[!0-9]* | 0) e2e_scale=1 ;; esac
+}
+[ -z "${ZC_TIME_SCALE:-}" ] || e2e_set_scale "$ZC_TIME_SCALE"
+e2e_seconds () {
+  echo $(( $1 * e2e_scale ))
+}
+
 # e2e_tools BUILD: the tools of that build tree, checked.
 e2e_tools () {
   local build="$1"
@@ -29,6 +44,9 @@ e2e_tools () {
     [ -x "$tool" ] || { echo "e2e: $tool is not built" >&2; return 1; }
   done
   [ -d "$e2e_build/run/Resources" ] || { echo "e2e: $e2e_build/run has no Resources" >&2; return 1; }
+  if [ -z "${ZC_TIME_SCALE:-}" ] && [ -f "$e2e_build/test-time-scale" ]; then
+    e2e_set_scale "$(cat "$e2e_build/test-time-scale")"
+  fi
 }
 
 # e2e_count_and_tools SCRIPT COUNT BUILD: for the scripts called
@@ -68,10 +86,11 @@ e2e_saves () {
 }
 
 # e2e_drive COPY SECONDS [DRIVER OPTIONS...] < SCRIPT: the game driver in
-# COPY with its user folder, at most SECONDS of real time (then killed: status
-# 124). Output as the driver prints it.
+# COPY with its user folder, at most SECONDS of real time, stretched by
+# e2e_seconds (then killed: status 124). Output as the driver prints it.
 e2e_drive () {
-  local copy="$1" seconds="$2"
+  local copy="$1" seconds
+  seconds="$(e2e_seconds "$2")"
   shift 2
   (cd "$copy" && XDG_DATA_HOME="$copy/home" timeout -k 5 "$seconds" "$e2e_driver" "$@" -)
 }
@@ -82,7 +101,7 @@ e2e_drive () {
 e2e_player_past_tutorial () {
   local copy="$1"
   shift
-  printf 'ready\nquit\n' | e2e_drive "$copy" 120 --skip-splashes >/dev/null || return 1
+  printf 'ready\nquit\n' | e2e_drive "$copy" 300 --skip-splashes >/dev/null || return 1
   local saves xml
   saves="$(e2e_saves "$copy")"
   xml="$copy/player.xml"

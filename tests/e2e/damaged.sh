@@ -7,10 +7,12 @@
 # copies alone.
 #
 # In each copy the game driver starts the game and waits for the title
-# within 60 s. A copy passes when the title opens and the game quits with 0,
-# or when the game ends with its data-set error (status 255 or 108) and says
-# why on stderr. A signal, a timeout, any other status or a sanitizer report
-# fails it; a failed copy is kept for a look, the others are deleted.
+# (DAMAGED_SECONDS, default 60, stretched by e2e_seconds: four times in the
+# sanitizer tree; a limit for a hang, a copy takes seconds). A copy passes
+# when the title opens and the game quits with 0, or when the game ends with
+# its data-set error (status 255 or 108) and says why on stderr. A signal, a
+# timeout, any other status or a sanitizer report fails it; a failed copy is
+# kept for a look, the others are deleted.
 # Last line: `damaged: N copies, F failed`.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -18,7 +20,9 @@ set -u
 count="${1:-12}"
 build="${2:-$e2e_root/build-asan}"
 jobs="${DAMAGED_JOBS:-4}"
+title_seconds="${DAMAGED_SECONDS:-60}"
 case "$count" in '' | *[!0-9]*) echo "usage: damaged.sh [COUNT] [BUILD]" >&2; exit 2 ;; esac
+case "$title_seconds" in '' | *[!0-9]*) echo "damaged.sh: DAMAGED_SECONDS is no number of seconds" >&2; exit 2 ;; esac
 e2e_tools "$build" || exit 1
 
 work="$e2e_build/e2e/damaged"
@@ -103,7 +107,7 @@ damage_copy () {
     head -c "$(( size / 2 ))" "$target" >"$target.half" && mv "$target.half" "$target"
   fi
   printf 'ready\nuntil-open title\nquit\n' |
-    e2e_drive "$copy" 60 --skip-splashes >"$copy/out.log" 2>"$copy/err.log"
+    e2e_drive "$copy" "$title_seconds" --skip-splashes >"$copy/out.log" 2>"$copy/err.log"
   local status=$?
   local reports verdict
   reports="$(e2e_reports "$copy/err.log")"
@@ -123,7 +127,7 @@ damage_copy () {
       verdict="failed (status $status without a message)"
     fi
   elif [ "$status" = 124 ] || [ "$status" = 137 ]; then
-    verdict="failed (no title in 60 s)"
+    verdict="failed (no title in $(e2e_seconds "$title_seconds") s)"
   elif [ "$status" -gt 128 ]; then
     verdict="failed (signal $(( status - 128 )))"
   else

@@ -43,16 +43,16 @@ round () {
   # The driver itself, not a shell around it, takes the signal.
   (cd "$copy" && XDG_DATA_HOME="$copy/home" exec "$e2e_driver" --skip-splashes - \
     < <(printf 'ready\nsavestorm %d\nquit\n' "$storm") >"$log" 2>&1) &
-  local driver=$! waited=0
+  # The start-up comes first: the same limit as the next start's below.
+  local driver=$! deadline=$((SECONDS + $(e2e_seconds 300)))
   until grep -q '^storm$' "$log"; do
-    if ! kill -0 "$driver" 2>/dev/null || [ "$waited" -ge 6000 ]; then
+    if ! kill -0 "$driver" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
       kill -KILL "$driver" 2>/dev/null
       wait "$driver" 2>/dev/null
       echo "no storm line: $(tail -n 3 "$log" | tr '\n' ' ')"
       return 1
     fi
     sleep 0.01
-    waited=$((waited + 1))
   done
   sleep "$(printf '0.%03d' $((RANDOM % 300)))"
   kill -KILL "$driver"

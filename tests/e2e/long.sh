@@ -10,7 +10,7 @@
 # driver's non-zero exit, a `stuck` or `failed` line, or a level of a pack
 # that no `played` line names.
 
-# Real seconds the long run of one edition may take.
+# Real seconds the long run of one edition may take (stretched by e2e_seconds).
 : "${PLAYTHROUGH_LONG_SECONDS:=3600}"
 
 # long_packs COPY: "PACK COUNT" per pack of the copy's data set, from each

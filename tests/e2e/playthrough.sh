@@ -51,8 +51,10 @@ while [ $# -gt 0 ]; do
 done
 e2e_tools "${build:-$e2e_root/build}" || exit 2
 
-# Real seconds a script may take before the driver is killed.
-: "${PLAYTHROUGH_SECONDS:=480}"
+# Real seconds a script may take before the driver is killed (stretched by
+# e2e_seconds): a limit for a hang. On a machine loaded ten times over, a
+# script took under three minutes.
+: "${PLAYTHROUGH_SECONDS:=900}"
 
 # The game's seed in every script: the values the scripts and their after
 # hooks check were read from runs with it.

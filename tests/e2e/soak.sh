@@ -20,9 +20,10 @@ share[chain]=$(((levels * 3 + 5) / 10))
 share[bowling]=$((levels - share[classic] - share[chain]))
 editions=(classic chain bowling)
 
-# A generous real-time limit: a level under the sanitizers is seconds, a
-# stuck one ends itself after 20,000 frames.
-seconds_per_level="${SOAK_SECONDS_PER_LEVEL:-120}"
+# A real-time limit for a hang (stretched by e2e_seconds, four times in the
+# sanitizer tree): a level under the sanitizers is seconds, half a minute on a
+# busy machine, and a stuck one ends itself after 20,000 frames.
+seconds_per_level="${SOAK_SECONDS_PER_LEVEL:-60}"
 
 mkdir -p "$e2e_build/e2e"
 work="$(mktemp -d "$e2e_build/e2e/soak.XXXXXX")" || exit 1

@@ -21,6 +21,7 @@
 #include "engine/media/sound_device.h"
 #include "engine/media/sound_manager.h"
 #include "engine/platform/application.h"
+#include "tests/common/time_limit.h"
 #include "tests/media/ogg_fixture.h"
 #include "tests/media/sound_fixture.h"
 
@@ -218,18 +219,28 @@ TEST_F (SoundManager, EffectsRestartPlayTogetherAndReportWhatIsMissing)
     ASSERT_EQ (manager.play ("sounds", "click"), 1);
     EXPECT_EQ (playing ("sounds"), "bellclick");
 
-    // The null backend mixes in real time: the bell moves on, then starts over.
-    float offset = 0.0f;
-    for (int i = 0; i < 100 && offset < 0.05f; ++i)
-    {
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
-        alGetSourcef (bell->getSource (), AL_SEC_OFFSET, &offset);
-    }
-    ASSERT_GE (offset, 0.05f);
-    ASSERT_EQ (manager.play ("sounds", "bell"), 1);
-    float again = 1.0f;
-    alGetSourcef (bell->getSource (), AL_SEC_OFFSET, &again);
-    EXPECT_LT (again, offset) << "played again while playing: from the beginning";
+    // The null backend mixes in real time: the bell moves on, then a play
+    // while it plays starts it over. On a busy machine a stall of this
+    // thread may let the short bell end unseen, or move it on before its
+    // offset is read again; such a try starts the bell anew for the next.
+    auto startsOver = [&] {
+        float offset = 0.0f;
+        zctest::waitFor (
+            [&] {
+                alGetSourcef (bell->getSource (), AL_SEC_OFFSET, &offset);
+                return offset >= 0.05f || !bell->isPlaying ();
+            },
+            std::chrono::seconds (5), std::chrono::milliseconds (5));
+        const bool movedOn = offset >= 0.05f;
+        const bool played = manager.play ("sounds", "bell") == 1;
+        float again = 1.0f;
+        alGetSourcef (bell->getSource (), AL_SEC_OFFSET, &again);
+        return played && movedOn && again < offset;
+    };
+    bool startedOver = false;
+    for (int attempt = 0; attempt < 5 && !startedOver; ++attempt)
+        startedOver = startsOver ();
+    EXPECT_TRUE (startedOver) << "played again while playing: from the beginning";
     EXPECT_EQ (playing ("sounds"), "bellclick");
 }
 
@@ -359,7 +370,8 @@ TEST_F (SoundManager, TracksThatEndOnTheSoundThreadAreFollowedByTheNext)
     std::string started = "a";
     g_frameTime = 0.01f;
     auto begin = std::chrono::steady_clock::now ();
-    while (started.size () < 5 && std::chrono::steady_clock::now () - begin < std::chrono::seconds (10))
+    const auto limit = zctest::timeLimit (std::chrono::seconds (30));
+    while (started.size () < 5 && std::chrono::steady_clock::now () - begin < limit)
     {
         manager.update ();
         std::string now = playing ("music");

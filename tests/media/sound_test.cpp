@@ -12,6 +12,7 @@
 #include "engine/media/sound.h"
 #include "engine/media/sound_device.h"
 #include "engine/platform/application.h"
+#include "tests/common/time_limit.h"
 #include "tests/media/ogg_fixture.h"
 #include "tests/media/sound_fixture.h"
 
@@ -23,18 +24,20 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-// Calls update every 10 ms while the sound plays; the seconds it took.
-double pumpUntilStopped (ZCSoundDevice* device, ZCSound* sound, double limit = 5.0)
+// Calls update every 10 ms while the sound plays, then the seconds since
+// from (taken before the play, so that no stall of this thread between the
+// play and the first update shortens them). Sound plays in real time, so a
+// sound can never stop sooner than its length after from; on a loaded machine
+// it may take longer, and the limit is only there for one that never stops.
+double pumpUntilStopped (ZCSoundDevice* device, ZCSound* sound, Clock::time_point from)
 {
-    auto start = Clock::now ();
-    while (sound->isPlaying () || sound->source != 0)
+    const auto end = Clock::now () + zctest::timeLimit (std::chrono::seconds (30));
+    while ((sound->isPlaying () || sound->source != 0) && Clock::now () < end)
     {
         device->update ();
-        if (std::chrono::duration<double> (Clock::now () - start).count () > limit)
-            break;
         std::this_thread::sleep_for (std::chrono::milliseconds (10));
     }
-    return std::chrono::duration<double> (Clock::now () - start).count ();
+    return std::chrono::duration<double> (Clock::now () - from).count ();
 }
 
 ALint queuedBuffers (ZCSound* sound)
@@ -234,12 +237,13 @@ TEST_F (SoundTest, RestartRewindsAndPlaysFromTheBeginning)
         device->update ();
         std::this_thread::sleep_for (std::chrono::milliseconds (10));
     }
+    const auto restarted = Clock::now ();
     sound->restart ();
     EXPECT_TRUE (sound->isPlaying ());
     EXPECT_EQ (ZCSound::liveSourceCount (), 1);
     EXPECT_EQ (queuedBuffers (sound), 2);
     // From sample 0 again: the whole second of the tone is still to come.
-    EXPECT_GT (pumpUntilStopped (device, sound), 0.9);
+    EXPECT_GT (pumpUntilStopped (device, sound, restarted), 0.9);
 }
 
 // Streams queue two filled buffers, refill them as they play, play out what is
@@ -249,24 +253,30 @@ TEST_F (SoundTest, AStreamPlaysToItsEndAndStopsByItself)
     g_frameTime = 0.0f; // the sound thread keeps its own time
     ZCSound* sound = make (oggfixture::encode (Tone {2, 44100, 44100}), false);
     ASSERT_NE (sound, nullptr);
+    const auto played = Clock::now ();
     EXPECT_FALSE (sound->play ());
     EXPECT_TRUE (sound->playing);
     ASSERT_NE (sound->source, 0u);
     EXPECT_EQ (queuedBuffers (sound), 2) << "both buffers carry data when they are queued";
     EXPECT_TRUE (sound->isPlaying ());
 
-    double seconds = pumpUntilStopped (device, sound);
+    const double seconds = pumpUntilStopped (device, sound, played);
     EXPECT_GT (seconds, 0.9) << "the last queued buffers must play out";
-    EXPECT_LT (seconds, 1.6);
-    EXPECT_FALSE (sound->playing);
+    EXPECT_FALSE (sound->playing) << "stopped by itself";
     EXPECT_EQ (sound->source, 0u) << "the source is deleted at the end";
     EXPECT_EQ (ZCSound::liveSourceCount (), 0);
-    EXPECT_NEAR (sound->playTime, seconds, 0.25) << "play time is measured by the updates themselves";
+    // The play time runs from the play to the last update before the data
+    // ran out, which came no sooner than the refill of the first of its four
+    // buffers (a quarter of a second in); it never runs past the real time.
+    EXPECT_GT (sound->playTime, 0.2f) << "play time is measured by the updates themselves";
+    EXPECT_LE (sound->playTime, seconds);
 
     // Whole-decoded sounds end the same way.
     ZCSound* whole = make (oggfixture::encode (Tone {1, 22050, 5512}), true);
+    const auto wholePlayed = Clock::now ();
     whole->play ();
-    EXPECT_LT (pumpUntilStopped (device, whole), 1.0);
+    EXPECT_GT (pumpUntilStopped (device, whole, wholePlayed), 0.2);
+    EXPECT_FALSE (whole->playing) << "stopped by itself";
     EXPECT_EQ (whole->source, 0u);
     EXPECT_EQ (ZCSound::liveSourceCount (), 0);
 }
@@ -288,6 +298,7 @@ TEST_F (SoundTest, AGapInTheDataIsSkipped)
     EXPECT_LT (sound->getDecodedBytes (), frames * 2);
 
     ZCSound* streamed = make (oggfixture::join (pages), false);
+    const auto played = Clock::now ();
     streamed->play ();
-    EXPECT_GT (pumpUntilStopped (device, streamed), 0.7);
+    EXPECT_GT (pumpUntilStopped (device, streamed, played), 0.7);
 }

@@ -21,6 +21,7 @@
 #include "engine/shell/frame_timer.h"
 #include "engine/shell/services.h"
 #include "shell_support.h"
+#include "tests/common/time_limit.h"
 
 namespace fs = std::filesystem;
 using testing::ElementsAre;
@@ -354,8 +355,7 @@ TEST (OsOpen, TargetReachesTheOpenerAsOneArgument)
     {
         fs::remove (out);
         ASSERT_TRUE (ZEK::openUrl (c.target)) << c.target;
-        for (int i = 0; i < 5000 && !fs::exists (out); ++i)
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        zctest::waitFor ([&] { return fs::exists (out); }, std::chrono::seconds (30));
         EXPECT_EQ (readFile (out), std::string ("1\n") + c.arrives + "\n");
     }
 

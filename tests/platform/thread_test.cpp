@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/shell/thread.h"
+#include "tests/common/time_limit.h"
 
 namespace
 {
@@ -40,11 +41,10 @@ int returnAtOnce (void*)
     return 0;
 }
 
+// The limit only catches a thread that never gets there.
 bool waitUntil (const std::function<bool ()>& condition)
 {
-    for (int i = 0; i < 5000 && !condition (); ++i)
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    return condition ();
+    return zctest::waitFor (condition, std::chrono::seconds (30));
 }
 
 struct StopProbe

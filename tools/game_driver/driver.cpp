@@ -35,8 +35,10 @@ namespace
 {
 constexpr const char* kTool = "game_driver";
 constexpr float kFrameTime = 1.0f / 60.0f;
-// The real seconds `ready` and the lines that wait for the switch allow.
-constexpr int kReadySeconds = 60;
+// The real seconds `ready` and the lines that wait for the switch allow: a
+// limit for a hang, so generous for a start-up under the sanitizers on a
+// busy machine.
+constexpr int kReadySeconds = 300;
 // The frames `quit` allows the run to end in.
 constexpr int kQuitFrames = 600;
 
@@ -326,7 +328,7 @@ public:
         {
             if (host.untilSwitch (kReadySeconds) < 0)
                 return host.stopped ? refuse ("the run ended before the game started")
-                                    : refuse ("the game did not start within 60 s");
+                                    : refuse ("the game did not start within " + std::to_string (kReadySeconds) + " s");
         }
         watch ();
         if (verb == "savestorm")

@@ -21,13 +21,16 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/time_limit.h"
+
 namespace
 {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Generous: a loaded machine or a sanitizer build starts slowly.
-constexpr auto kTimeout = std::chrono::seconds (120);
+// Only a game that hangs runs into it: a loaded machine or a sanitizer
+// build starts slowly, and the waits end as soon as the game gets there.
+const auto kTimeout = zctest::timeLimit (std::chrono::seconds (180));
 
 std::string readFile (const fs::path& path)
 {

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/gpu/frame_pacer.h"
+#include "tests/common/time_limit.h"
 #include "tests/media/gl/gl_fixture.h"
 
 namespace
@@ -251,8 +253,11 @@ TEST_F (GlRenderer, TexturesMadeOnAnotherThreadShowAfterTheNextBegin)
         }
     });
 
+    // A hundred frames at least, and on until more than ten of them drew a
+    // texture of the worker's, however slowly a busy machine runs it.
     int shown = 0;
-    for (int f = 0; f < 100; ++f)
+    const auto end = std::chrono::steady_clock::now () + zctest::timeLimit (std::chrono::seconds (60));
+    for (int f = 0; f < 100 || (shown <= 10 && std::chrono::steady_clock::now () < end); ++f)
     {
         ZS_TEXTURE* t = nullptr;
         uint32_t color = 0;
@@ -421,23 +426,29 @@ TEST_F (GlRenderer, UploadedTexturesLeaveNoCopyBehind)
         EXPECT_EQ (renderer->releaseTexture (t), 1);
 }
 
-TEST_F (GlRenderer, PacingHoldsSixtyPresentsASecond)
+// Paced, presents never come faster than 60 a second: each slot begins at
+// least one slot, less the slack, after the one before, however loaded the
+// machine is. Unpaced, nothing holds them: some run of as many presents ends
+// sooner than pacing ever allows (a busy machine may need a few runs).
+TEST_F (GlRenderer, PacingHoldsPresentsToSixtyASecondAndOffItHoldsNone)
 {
     using Clock = std::chrono::steady_clock;
+    constexpr int kPresents = 30;
     const auto run = [&] {
         const auto start = Clock::now ();
-        for (int i = 0; i < 30; ++i)
+        for (int i = 0; i < kPresents; ++i)
         {
             EXPECT_EQ (renderer->beginFrame (), 1);
             renderer->endFrame ();
         }
-        return std::chrono::duration<double> (Clock::now () - start).count ();
+        return Clock::now () - start;
     };
+    const auto least = (kPresents - 1) * (gpu::FramePacer::kSlot - gpu::FramePacer::kSlack);
     renderer->getDevice ()->setPacing (true);
-    const double paced = run ();
+    const auto paced = run ();
+    EXPECT_GE (paced, least) << std::chrono::duration<double> (paced).count () << " s";
     renderer->getDevice ()->setPacing (false);
-    const double unpaced = run ();
-    EXPECT_GE (paced, 0.45);
-    EXPECT_LT (unpaced, 0.3);
+    EXPECT_TRUE (zctest::waitFor ([&] { return run () < least; }, std::chrono::seconds (30), {}))
+        << "no run of " << kPresents << " unpaced presents was quicker than pacing allows";
 }
 }

@@ -112,9 +112,18 @@ TEST_F (GameDriverTest, SkippedSplashesAndALevelFromTheCommandLine)
     const DriverRun r =
         run ("frames 5\nstate\nready\nopen\nlevel\n", "--skip-splashes - -- -level Pack01/level_01.xml");
     ASSERT_EQ (r.status, 0);
-    const std::vector<std::string> state = words (r.lines.at (0));
-    ASSERT_EQ (state.size (), 6u) << r.lines.at (0);
-    EXPECT_EQ (state[3], "2") << "a press in each splash frame dismisses both";
+    // The loader thread may or may not have ended within those five frames:
+    // either it still runs with both splashes dismissed, or the game already
+    // runs. The two splashes of 2 s would otherwise hold the switch for some
+    // 240 frames of the virtual clock, so "state 1" proves the skip as well.
+    const std::string line = r.lines.at (0);
+    if (line != "state 1")
+    {
+        const std::vector<std::string> state = words (line);
+        ASSERT_EQ (state.size (), 6u) << line;
+        EXPECT_EQ (state[1], "0") << line;
+        EXPECT_EQ (state[3], "2") << "a press in each splash frame dismisses both: " << line;
+    }
     // The level at once, no main menu's windows.
     EXPECT_EQ (lineOf (r, "open"), "open");
     const std::vector<std::string> level = words (lineOf (r, "level "));

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include "tests/common/time_limit.h"
 #include "tests/tools/gl/png_picture.h"
 
 namespace
@@ -131,11 +133,13 @@ TEST_F (GameStart, TwentyStartUpsWithoutSplashesEndCleanly)
 {
     setSplashes ("");
     constexpr int kRuns = 20, kAtOnce = 4;
+    // A limit for a hang: four start-ups at once on a busy machine are slow.
+    const std::string ready = "ready " + std::to_string (zctest::limitSeconds (std::chrono::seconds (300))) + "\n";
     for (int first = 0; first < kRuns; first += kAtOnce)
     {
         pid_t pids[kAtOnce];
         for (int k = 0; k < kAtOnce; ++k)
-            pids[k] = start (first + k, "ready 120\nstate\nquit\n", {"--real-time", "-"});
+            pids[k] = start (first + k, ready + "state\nquit\n", {"--real-time", "-"});
         for (int k = 0; k < kAtOnce; ++k)
         {
             const int run = first + k;
