@@ -387,7 +387,8 @@ int runScript (const char* tool, ZIScriptHost& session, ZIScriptTarget& target, 
     ScriptRunner runner (session, target);
     int status = 0;
     std::string line;
-    for (int number = 1; !(stopped && stopped ()) && std::getline (script, line); ++number)
+    int number = 1;
+    for (; !(stopped && stopped ()) && std::getline (script, line); ++number)
     {
         std::string error;
         if (!runner.run (line, error))
@@ -398,6 +399,21 @@ int runScript (const char* tool, ZIScriptHost& session, ZIScriptTarget& target, 
             break;
         }
     }
+    // The run ended (the game closed, or a signal asked it to) with lines of
+    // the script still to come: what they would have checked never ran, so
+    // the run has not passed.
+    if (status == 0 && stopped && stopped ())
+        for (; std::getline (script, line); ++number)
+        {
+            std::istringstream in (line);
+            std::string verb;
+            if (!(in >> verb) || verb[0] == '#')
+                continue;
+            std::fflush (stdout);
+            std::fprintf (stderr, "%s: script line %d: the run ended before it\n", tool, number);
+            status = 1;
+            break;
+        }
     std::fflush (stdout);
     if (routeInput)
         g_onKeyDown = g_onKeyUp = g_onMouseMove = nullptr;
