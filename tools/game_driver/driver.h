@@ -23,5 +23,6 @@ struct ZS_GAME_DRIVER_OPTIONS
 // unless realTime, replaces the clock the frame timers read with the virtual
 // one. script must outlive the run.
 void installDriver (const ZS_GAME_DRIVER_OPTIONS& options, std::istream& script);
-// 0 after the whole script (or a stopped run), 1 after a bad line.
+// runScript's status: 0 after the whole script, 1 after a bad line,
+// kScriptEndedEarly when the run ended with lines of it still to come.
 int driverScriptStatus ();

@@ -29,8 +29,8 @@
 // real times (the MS and GAP of `ready`, the `perf` lines, the max_us of
 // autoplay's `played`) and the frame count of `ready` (the loader is a real
 // thread). Without --seed the game draws as it always does. Exit status: 0 after a normal
-// run, 1 after a bad line or a failed expectation, 2 for a usage error, else
-// the game's own.
+// run, 1 after a bad line, a failed expectation or a normal end with script
+// lines still to come, 2 for a usage error, else the game's own.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -134,9 +134,14 @@ int main (int argc, char** argv)
 
     installDriver (options, *script);
     const int result = gameMain (0);
-    const int status = driverScriptStatus () != 0 ? ZEK::kToolFailure
-                       : result == kNormalRun     ? ZEK::kToolSuccess
-                                                  : result;
+    // A bad line fails the run whatever the game did; a run that ended
+    // before its script did shows the game's own status when that tells of
+    // a failure (a damaged data set, say), else fails as the script's.
+    const int scriptStatus = driverScriptStatus ();
+    const int status = scriptStatus == 1         ? ZEK::kToolFailure
+                       : result != kNormalRun    ? result
+                       : scriptStatus != 0       ? ZEK::kToolFailure
+                                                 : ZEK::kToolSuccess;
 
     // As the framework's entry point ends: a thread still running (the
     // loader after a close while loading, the sound thread) would abort the

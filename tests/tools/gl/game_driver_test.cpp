@@ -177,10 +177,10 @@ TEST_F (GameDriverTest, BadLinesAndUsage)
         {"ready 1 2\n", "-", 1},
         {"savestorm x\n", "--skip-splashes -", 1},
         {"savestorm 1 2\n", "--skip-splashes -", 1},
-        // Lines the run never reached (it ended first) fail it; a comment or a
-        // blank line after its end does not.
+        // Lines the run never reached (it ended first) fail it; a comment, a
+        // blank line or a wait after its end does not.
         {"quit\nstate\n", "--skip-splashes -", 1},
-        {"quit\n\n# done\n", "--skip-splashes -", 0},
+        {"quit\n\n# done\nframes 60\nquit\n", "--skip-splashes -", 0},
         {"", "", 2},
         {"", "--bogus -", 2},
         {"", "- extra", 2},

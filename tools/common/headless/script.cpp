@@ -400,18 +400,19 @@ int runScript (const char* tool, ZIScriptHost& session, ZIScriptTarget& target, 
         }
     }
     // The run ended (the game closed, or a signal asked it to) with lines of
-    // the script still to come: what they would have checked never ran, so
-    // the run has not passed.
+    // the script still to come: what they would have done or checked never
+    // ran, so the run has not passed. Lines that only wait (frames, quit) for
+    // the end that came are no loss.
     if (status == 0 && stopped && stopped ())
         for (; std::getline (script, line); ++number)
         {
             std::istringstream in (line);
             std::string verb;
-            if (!(in >> verb) || verb[0] == '#')
+            if (!(in >> verb) || verb[0] == '#' || verb == "frames" || verb == "quit")
                 continue;
             std::fflush (stdout);
             std::fprintf (stderr, "%s: script line %d: the run ended before it\n", tool, number);
-            status = 1;
+            status = kScriptEndedEarly;
             break;
         }
     std::fflush (stdout);

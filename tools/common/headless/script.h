@@ -100,9 +100,10 @@ std::string restOfLine (const std::string& line, const std::string& head);
 // Runs script against target on host. With routeInput the input object's
 // callbacks point at target while it runs (without, they stay as they are:
 // the game's own). When stopped answers true before a line, the script ends
-// there. 0, or 1 after the first line that cannot be carried out or, once
-// stopped, the first line left that is not blank or a comment (stderr names
-// either).
+// there. 0; 1 after the first line that cannot be carried out; or
+// kScriptEndedEarly when, once stopped, a line is left that does more than
+// wait (not blank, a comment, frames or quit). stderr names the line.
+inline constexpr int kScriptEndedEarly = 2;
 int runScript (const char* tool, ZIScriptHost& host, ZIScriptTarget& target, std::istream& script,
                bool routeInput = true, const std::function<bool ()>& stopped = nullptr);
 
