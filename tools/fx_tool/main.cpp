@@ -81,17 +81,6 @@ bool parseSeconds (const char* text, float& out)
     return true;
 }
 
-bool parseSeed (const char* text, uint32_t& out)
-{
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long v = std::strtoull (text, &end, 10);
-    if (errno || end == text || *end || *text == '-' || v > 0xFFFFFFFFull)
-        return false;
-    out = uint32_t (v);
-    return true;
-}
-
 bool parse (int argc, char** argv, Options& options)
 {
     if (argc < 2)
@@ -125,7 +114,7 @@ bool parse (int argc, char** argv, Options& options)
             }
             else if (arg == "--seed")
             {
-                if (!parseSeed (value, options.seed))
+                if (!ZEK::readSeed (value, options.seed))
                     return false;
             }
             else if (arg == "--text")

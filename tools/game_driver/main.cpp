@@ -28,9 +28,10 @@
 // script with one seed from the same saves print the same lines, except the
 // real times (the MS and GAP of `ready`, the `perf` lines, the max_us of
 // autoplay's `played`) and the frame count of `ready` (the loader is a real
-// thread). Without --seed the game draws as it always does. Exit status: 0 after a normal
-// run, 1 after a bad line, a failed expectation or a normal end with script
-// lines still to come, 2 for a usage error, else the game's own.
+// thread). Without --seed the game draws as it always does. Exit status: 0
+// after a normal run, 1 after a bad line, a failed expectation or a normal
+// end with script lines still to come, 2 for a usage error, else the game's
+// own.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
