@@ -273,11 +273,17 @@ int gcBoard::onKeyDown (int key)
         return -109;
     if (!cardsBlocked)
     {
-        // A click can remove cards and so re-sort the list: walk a copy.
+        // Only the topmost card the pointer is on answers the click: one
+        // drawn beneath it is out of the player's reach. A click can remove
+        // cards and so re-sort the list: walk a copy.
         const std::vector<gcCard*> cards = drawList;
-        for (gcCard* card : cards)
-            if (card->onClick (key) != 0)
-                return -109;
+        for (auto it = cards.rbegin (); it != cards.rend (); ++it)
+            if ((*it)->live.hovered && (*it)->takesPointer ())
+            {
+                if ((*it)->onClick (key) != 0)
+                    return -109;
+                break;
+            }
     }
     deck.clearSelection ();
     if (bus ())
@@ -293,9 +299,9 @@ const gcCard* gcBoard::clickTargetAt (float x, float y) const
     if (deckArea.clickTargetAt (x, y, card))
         return card;
     if (!cardsBlocked)
-        for (const gcCard* each : drawList)
-            if (each->reachedByClickAt (x, y))
-                return each;
+        for (auto it = drawList.rbegin (); it != drawList.rend (); ++it)
+            if ((*it)->takesPointer () && (*it)->isPointOver (x, y))
+                return (*it)->reachedByClickAt (x, y) ? *it : nullptr;
     return nullptr;
 }
 
@@ -304,8 +310,15 @@ int gcBoard::onMouseMove ()
     if (!running)
         return 0;
     deckArea.onMouseMove ();
-    for (gcCard* card : drawList)
-        card->onHover ();
+    // One card at most is hovered: the topmost under the pointer that takes it.
+    bool taken = false;
+    for (auto it = drawList.rbegin (); it != drawList.rend (); ++it)
+    {
+        if (taken)
+            (*it)->live.hovered = false;
+        else
+            taken = (*it)->onHover () != 0;
+    }
     return 0;
 }
 

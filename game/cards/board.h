@@ -73,12 +73,17 @@ public:
     bool restartKeepingPasses ();
     bool flyOutThen (void* context, gcActionQueue::StepFunction function);
 
+    // The deck area first, then the topmost hovered card that still takes
+    // the pointer; no other card is offered the click.
     int onKeyDown (int key);
     int onKeyUp (int) { return 0; }
+    // Hovers the topmost card under the pointer that takes it; every other
+    // card loses its hover.
     int onMouseMove ();
     // The card a left click at x, y would reach now, as onKeyDown walks
-    // them (the deck area first): null when nothing runs, the stock takes
-    // the click or no card does.
+    // them (the deck area first, then the topmost card there that takes the
+    // pointer): null when nothing runs, the stock takes the click or that
+    // card refuses it.
     const gcCard* clickTargetAt (float x, float y) const;
     int update ();
     void draw ();

@@ -79,7 +79,10 @@ void gcCard::draw ()
 
 int gcCard::onClick (int)
 {
-    if (!live.hovered || live.flying)
+    // The hover flag may be older than the last move of the cards (an undo
+    // covers a card without the pointer moving): it counts only while the
+    // card can still be reached.
+    if (!live.hovered || !takesPointer ())
         return 0;
     if (live.selected)
         return 1;
@@ -88,10 +91,11 @@ int gcCard::onClick (int)
 
 int gcCard::onHover ()
 {
-    if (live.flying)
+    if (!takesPointer ())
+    {
+        live.hovered = false;
         return 0;
-    if (live.faceUp != frontVisible (transform))
-        return 0;
+    }
     live.hovered = isMouseOver ();
     return live.hovered ? 1 : 0;
 }
@@ -154,6 +158,7 @@ void gcCard::addOver (int id)
 {
     live.over.push_back (id);
     live.faceUp = live.over.empty ();
+    live.hovered = false; // covered: out of the pointer's reach
 }
 
 void gcCard::removeOver (int id)
@@ -177,6 +182,8 @@ void gcCard::updateFaceUp ()
 void gcCard::setFaceUp (bool up)
 {
     live.faceUp = up;
+    if (!up)
+        live.hovered = false;
     if (up)
     {
         transform.rotation.x = 0.0f;
@@ -292,9 +299,21 @@ bool gcCard::isMouseOver () const
     return ZEK::isMouseOverMesh (&faceBase);
 }
 
+bool gcCard::takesPointer () const
+{
+    // A covered card lies face down with an unturned transform, so its drawn
+    // side differs from its live one; a turning card is flying.
+    return !live.flying && !live.removed && live.faceUp == frontVisible (transform);
+}
+
+bool gcCard::isPointOver (float x, float y) const
+{
+    return ZEK::isPointOverMesh (&faceBase, x, y);
+}
+
 bool gcCard::reachedByClickAt (float x, float y) const
 {
-    if (live.flying || live.faceUp != frontVisible (transform) || !ZEK::isPointOverMesh (&faceBase, x, y))
+    if (!takesPointer () || !isPointOver (x, y))
         return false;
     return live.selected || (deck != nullptr && deck->acceptsClick (this));
 }

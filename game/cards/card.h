@@ -62,11 +62,11 @@ public:
 
     // Draws the back (and the special mark) or the face, by side and flip angles.
     virtual void draw ();
-    // The key is not looked at. 1 when the hovered, resting card is selected
-    // already or the deck's click rule takes it.
+    // The key is not looked at. 1 when the hovered card still takes the
+    // pointer and is selected already or the deck's click rule takes it.
     virtual int onClick (int key);
-    // 0 while flying or while its face would not be drawn; else hovered :=
-    // the pointer is over it, answered.
+    // Not taking the pointer (takesPointer): hovered cleared, 0; else
+    // hovered := the pointer is over it, answered.
     virtual int onHover ();
     // The first flight of the queue, then the shake; 1.
     virtual int update ();
@@ -107,8 +107,12 @@ public:
     // A damped shake along the card's own x axis.
     void shake ();
     bool isMouseOver () const;
+    bool isPointOver (float x, float y) const;
+    // Resting, not removed and drawn on its live side: covered, flying and
+    // turning cards never take a hover or a click.
+    bool takesPointer () const;
     // A left click at x, y now would reach the card's rule: the hover test
-    // there (not flying, drawn on its live side, x, y over it) and the card
+    // there (takesPointer, x, y over it) and the card
     // selected already or accepted by the deck (gcDeck::acceptsClick).
     bool reachedByClickAt (float x, float y) const;
     // All seven quads from the sheet; the value face shows the joker while jokered.

@@ -309,6 +309,54 @@ TEST_F (LevelcheckTest, GameplayMoves)
         expectPrinted (options + c.arguments + level, c.lines, c.absent);
 }
 
+// An undo covers again a card that the undone removal had freed and the
+// player had clicked since. However the pointer lay, that card is out of
+// reach from then on: every later click goes to the card under the pointer.
+TEST_F (LevelcheckTest, AnUndoLeavesTheCardItCoversOutOfReach)
+{
+    const std::string player = write ("player.xml", "<player passed_tutorial='true'><plist version='1.0'><dict>"
+                                                    "<key>player_undo_amount</key><integer>1</integer>"
+                                                    "</dict></plist></player>");
+    const std::string options = "--gameplay --settings " + gameplaySettings () + " --player " + player + " ";
+    // Pairs: card 1 lies on card 2 and pairs with card 3; 4 and 5 pair;
+    // card 6 lies free and pairs with nothing.
+    const std::string pairs = write ("pairs.xml", "<level levelNumber='1' numberOfCardsInStockPile='4' numberOfReservePiles='2'>"
+                                                  "<card id='2' x='100' y='300' assignedValue='5'><over>1</over></card>"
+                                                  "<card id='1' zLayer='1' x='100' y='300' assignedValue='0'><under>2</under></card>"
+                                                  "<card id='3' x='300' y='100' assignedValue='13'/>"
+                                                  "<card id='4' x='500' y='100' assignedValue='7'/>"
+                                                  "<card id='5' x='700' y='100' assignedValue='20'/>"
+                                                  "<card id='6' x='900' y='100' assignedValue='9'/></level>");
+    // Chain, from the stock's 5: card 1 (a 4) lies on card 2 (a 6, no
+    // follower of the 4 but one of the 5); card 3 is a 6 too.
+    const std::string chain = write ("chain.xml", "<level levelNumber='1' numberOfCardsInStockPile='2' "
+                                                  "numberOfReservePiles='2' deck='5 9'>"
+                                                  "<card id='2' x='100' y='300' assignedValue='6'><over>1</over></card>"
+                                                  "<card id='1' zLayer='1' x='100' y='300' assignedValue='4'><under>2</under></card>"
+                                                  "<card id='3' x='300' y='100' assignedValue='6'/></level>");
+    struct Case
+    {
+        std::string arguments;
+        std::vector<std::string> lines;
+        std::vector<std::string> absent;
+    };
+    const std::string removed45 = "step n=7 frames=13 score=10 actions=1 mult=1 money=10 paused=0 move=k5\n";
+    const std::string card2Stays = "card id=2 z=0 x=100.00 y=300.00 tx=100.00 ty=300.00 value=";
+    const Case cases[] = {
+        {"--moves k4,k5 " + pairs, {"step n=2 frames=13 score=10 actions=1 mult=1 money=10 paused=0 move=k5\n"}, {}},
+        // The freed card clicked, then covered by the undo.
+        {"--moves k1,k3,k2,u,f30,k4,k5 " + pairs, {removed45, card2Stays + "5 face=down special=0 bonus=0 removed=0\n"}, {}},
+        // A card that stays free clicked before the undo.
+        {"--moves k1,k3,k6,u,f30,k4,k5 " + pairs, {removed45}, {}},
+        // The chain's undo covers card 2 again; the click on card 3 is card 3's.
+        {"--chain --moves k1,k2,u,f30,k3 " + chain,
+         {"step n=5 frames=1 score=10 ", "cards=10001,3\n", "chain=3\n", card2Stays + "6 face=down special=0 bonus=0 removed=0\n"},
+         {}},
+    };
+    for (const Case& c : cases)
+        expectPrinted (options + c.arguments, c.lines, c.absent);
+}
+
 TEST_F (LevelcheckTest, ExitCodes)
 {
     const std::string level = fourCards ();
