@@ -4,6 +4,7 @@
 // description and both elements.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "tests/dataset/dataset_fixture.h"

@@ -94,10 +94,10 @@ struct Shown
 {
     Box box;
     std::string what;
-    const void* button = nullptr; // the button it is or belongs to
+    size_t button = 0;                 // the button it is or belongs to, numbered from 1; 0 for none
     bool isButton = false;
     std::shared_ptr<const Mask> drawn; // a button's drawn pixels over its box
-    size_t order = 0;             // drawn after every panel before it
+    size_t order = 0;                  // drawn after every panel before it
 };
 
 struct Panel
@@ -155,6 +155,7 @@ private:
     std::map<std::string, Layout> windows;                      // by window name
     std::map<std::string, std::string> windowFiles;             // window name -> description
     std::vector<std::pair<std::string, Layout>> huds;           // (list, its windows together)
+    size_t buttonCount = 0;                                     // the buttons measured (their windows go)
 
     void readTexts ();
     std::vector<std::wstring> localised (const std::string& key) const;
@@ -165,7 +166,7 @@ private:
     std::shared_ptr<const Mask> frameOf (const std::string& texture);
     std::shared_ptr<const Mask> buttonOf (const std::string& texture);
     void measure (Layout& layout, const std::string& prefix, const Fills& fills, ZEK::ZC_GUI_OBJECT* object,
-                  const void* button);
+                  size_t button);
     // Only pairs with one of shown[own...] are reported: what lies under a
     // step is the screen's own to report.
     void report (const std::string& resource, const std::string& what, const Layout& layout, size_t own = 0);
@@ -485,7 +486,7 @@ std::string quoted (const std::vector<std::wstring>& candidates, size_t index)
 }
 
 void LayoutCheck::measure (Layout& layout, const std::string& prefix, const Fills& fills, ZEK::ZC_GUI_OBJECT* object,
-                           const void* button)
+                           size_t button)
 {
     for (ZEK::ZC_GUI_OBJECT* child : object->children)
     {
@@ -494,7 +495,7 @@ void LayoutCheck::measure (Layout& layout, const std::string& prefix, const Fill
         ZS_TRANSFORM world;
         child->transform->compose (world);
         const std::string id = std::to_string (child->getId ());
-        const void* inside = button;
+        size_t inside = button;
         if (auto* label = dynamic_cast<ZEK::ZC_GUI_WLABEL*> (child))
         {
             // The description's text is its key until it is localised.
@@ -503,8 +504,10 @@ void LayoutCheck::measure (Layout& layout, const std::string& prefix, const Fill
             if (label->fontLoaded && label->font.loaded)
             {
                 const std::vector<std::wstring> candidates = textsOf (fills, *label, key);
+                // Every text's box together; the widest names the label.
                 Box box;
                 size_t widestText = 0;
+                float widestWidth = 0;
                 for (size_t i = 0; i < candidates.size (); ++i)
                 {
                     const Box one = textBox (label->font, world, candidates[i]);
@@ -512,9 +515,8 @@ void LayoutCheck::measure (Layout& layout, const std::string& prefix, const Fill
                         box = one;
                     else
                         box.take (one);
-                    if (one.x1 - one.x0 > textBox (label->font, world, candidates[widestText]).x1
-                                              - textBox (label->font, world, candidates[widestText]).x0)
-                        widestText = i;
+                    if (one.x1 - one.x0 > widestWidth)
+                        widestText = i, widestWidth = one.x1 - one.x0;
                 }
                 if (!candidates.empty () && box.x1 > box.x0)
                     layout.shown.push_back ({box, prefix + "label " + id + quoted (candidates, widestText), button, false,
@@ -524,10 +526,10 @@ void LayoutCheck::measure (Layout& layout, const std::string& prefix, const Fill
         }
         else if (auto* pressable = dynamic_cast<ZEK::ZC_GUI_BUTTON5*> (child))
         {
-            inside = pressable;
+            inside = ++buttonCount;
             if (std::shared_ptr<const Mask> drawn = buttonOf (pressable->textureName))
                 layout.shown.push_back ({pictureBox (world, float (drawn->width), float (drawn->height), ZEK::HS_MID),
-                                         prefix + "button " + id, pressable, true, drawn, layout.next++});
+                                         prefix + "button " + id, inside, true, drawn, layout.next++});
         }
         else if (auto* image = dynamic_cast<ZEK::ZC_GUI_IMAGE*> (child))
         {
@@ -624,12 +626,12 @@ void LayoutCheck::checkList (const std::string& listName, bool hud, std::set<std
         const Fills fills = fillsOf (root);
         if (hud)
         {
-            measure (together, name + "'s ", fills, window.getGui ()->root, nullptr);
+            measure (together, name + "'s ", fills, window.getGui ()->root, 0);
             continue;
         }
         Layout& layout = windows[name];
         windowFiles[name] = file.value ();
-        measure (layout, "", fills, window.getGui ()->root, nullptr);
+        measure (layout, "", fills, window.getGui ()->root, 0);
         report (file.value (), "", layout);
     }
     if (hud)
@@ -687,7 +689,7 @@ void LayoutCheck::checkTutorials ()
             ZEK::ZC_GUI_CONTAINER container;
             ZEK::loadGui (&container, step.child ("GUI"), nullptr);
             Layout own;
-            measure (own, "the step's ", {}, container.root, nullptr);
+            measure (own, "the step's ", {}, container.root, 0);
             const std::string open = step.attribute ("open").as_string ();
             const std::string window = open.rfind ("open.", 0) == 0 ? open.substr (5) : std::string ();
             if (window.rfind ("pack.", 0) == 0 || open.rfind ("level.", 0) == 0)
