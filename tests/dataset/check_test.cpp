@@ -77,7 +77,7 @@ TEST (DatasetCheck, PassesOnTheBuiltResources)
     const char* const kinds[] = {"settings", "edition", "group", "string", "font",  "sprite", "loading", "faces", "sound",
                                  "effect",   "gameplay", "player", "pack",  "level", "gui",    "window", "dialog",
                                  "trophy",   "store",    "leaderboard", "tutorial", "hud",
-                                 "gamewindow", "screens", "shop", "options", "trophygrid"};
+                                 "gamewindow", "screens", "shop", "options", "trophygrid", "layout"};
     ASSERT_EQ (out.size (), std::size (kinds) + 1) << run.out;
     for (size_t i = 0; i < std::size (kinds); ++i)
     {

@@ -328,6 +328,7 @@ int runCheck (int argc, char** argv)
         checkHud (engine, state);
         checkGameWindows (engine, state);
         checkTrophyGrids (engine, state);
+        checkLayout (engine, state);
         state.fonts.releaseTextures ();
     }
     catch (const std::exception& e)

@@ -18,12 +18,13 @@
 //                               player, pack, level, gui, window, dialog,
 //                               trophy, store, leaderboard, tutorial, hud,
 //                               gamewindow, screens, shop, options,
-//                               trophygrid; N the items checked (for
+//                               trophygrid, layout; N the items checked (for
 //                               tutorial, the steps; for hud, the distinct
 //                               windows; for gamewindow, the distinct
 //                               descriptions made; for screens, the menu
 //                               screens found; for shop, options and
-//                               trophygrid, the windows checked).
+//                               trophygrid, the windows checked; for
+//                               layout, the screens laid out).
 //                               A kind with a problem has no ok line.
 //   missing NAME                a resource the data set names but lacks
 //   bad NAME: REASON            a resource that breaks a rule

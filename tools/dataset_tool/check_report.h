@@ -13,7 +13,7 @@ inline constexpr const char* kCheckKinds[] = {"settings", "edition", "group",   
                                               "sprite",   "loading", "faces",   "sound",    "effect", "gameplay",
                                               "player",   "pack",    "level",    "gui",    "window", "dialog",
                                               "trophy",   "store",   "leaderboard", "tutorial", "hud",
-                                              "gamewindow", "screens", "shop", "options", "trophygrid"};
+                                              "gamewindow", "screens", "shop", "options", "trophygrid", "layout"};
 
 class ZCCheckReport
 {

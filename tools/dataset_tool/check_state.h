@@ -208,6 +208,12 @@ private:
 // the edition's trophies (check_trophygrid.cpp).
 void checkTrophyGrids (ZCCheckEngine& engine, ZCCheckState& state);
 
+// The screens' layout (check_layout.cpp): the editions' windows, their HUDs
+// and the tutorial's steps over the screens they show on, each label
+// measured with its font and widest text; labels and buttons that overlap,
+// and those that reach past the inner edge of the framed panel they lie on.
+void checkLayout (ZCCheckEngine& engine, ZCCheckState& state);
+
 // The options window's rules (check_options.cpp), kind "options": before the
 // description goes to the manager, the files of its lists, which the window
 // would read on its own; false when one is missing (reported) and the
