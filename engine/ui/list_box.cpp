@@ -169,7 +169,9 @@ void ZC_GUI_LISTBOX::draw ()
     const float w = panelWidth ();
     const float h = panelHeight ();
     const int lineHeight = font->lineHeight;
-    const float textX = float (truncToInt (world.position.x - (w * 0.5f - w / 20.0f)) + leftMargin);
+    // The margins are described ints: near INT_MAX their sums are taken wide.
+    const int left = truncToInt (world.position.x - (w * 0.5f - w / 20.0f));
+    const int textX = clampToI32 (int64_t (left) + leftMargin);
     for (int i = 0; i < n; ++i)
     {
         const float rowY = float (rowHeight * i) - h * 0.5f + float (rowHeight / 2);
@@ -186,9 +188,9 @@ void ZC_GUI_LISTBOX::draw ()
         font->setAlpha (float (colour >> 24) / 255.0f * alpha);
         const float lineTop =
             float (rowHeight * i) + world.position.y - (h * 0.5f - float (rowHeight / 2) + float (lineHeight / 2));
-        const int textY = truncToInt (lineTop) + upperMargin;
+        const int textY = clampToI32 (int64_t (truncToInt (lineTop)) + upperMargin);
         // Plain text: a row is never a format ('%' is drawn as it stands).
-        font->drawText (truncToInt (textX), textY, items[size_t (i)].c_str ());
+        font->drawText (textX, textY, items[size_t (i)].c_str ());
     }
 }
 

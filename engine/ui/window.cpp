@@ -1,6 +1,8 @@
 #include "engine/ui/window.h"
 
 #include <atomic>
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/bots.h"
@@ -95,6 +97,17 @@ int ZCWindow::parsePositionType (const char* text)
     return POS_RELATIVE;
 }
 
+bool ZCWindow::isTransitionTime (float seconds)
+{
+    return std::isfinite (seconds) && seconds >= 0.0f && seconds < FLT_MAX;
+}
+
+float ZCWindow::parseTransitionTime (const char* text)
+{
+    const float seconds = ZEK::stringToFloat (text ? text : "");
+    return isTransitionTime (seconds) ? seconds : 0.0f;
+}
+
 void ZCWindow::load (const pugi::xml_node& root)
 {
     readDescription (root);
@@ -112,9 +125,9 @@ void ZCWindow::readDescription (const pugi::xml_node& root)
     if (pugi::xml_attribute a = root.attribute ("_typePos"))
         typePos = parsePositionType (a.value ());
     if (pugi::xml_attribute a = root.attribute ("_timeShow"); a && typeOpen != SH_NONE)
-        timeShow = timeHide = ZEK::stringToFloat (a.value ());
+        timeShow = timeHide = parseTransitionTime (a.value ());
     if (pugi::xml_attribute a = root.attribute ("_timeHide"); a && typeClose != SH_NONE)
-        timeHide = ZEK::stringToFloat (a.value ());
+        timeHide = parseTransitionTime (a.value ());
     if (pugi::xml_attribute a = root.attribute ("_delayHide"))
         delayHide = ZEK::stringToFloat (a.value ());
     if (pugi::xml_attribute a = root.attribute ("_delayShow"))

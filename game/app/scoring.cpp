@@ -316,14 +316,18 @@ void gcGameplay::showFinishPanel ()
         return;
     ZCWindow* window = windows->enqueue ("gameplay_finish", false);
     KT_FINISH_PANEL* panel = dynamic_cast<KT_FINISH_PANEL*> (window);
-    gcPackCatalogue* catalogue = gcServices::getPackCatalogue ();
-    gLevelInfo* info = catalogue ? catalogue->getCurrentLevelInfo () : nullptr;
-    if (!panel || !info)
+    if (!panel)
         return;
+    // A level the player has no record of (one not open yet, started by
+    // index rather than from the grid) still gets its number and results:
+    // nothing stored, and what was just played.
+    gcPackCatalogue* catalogue = gcServices::getPackCatalogue ();
+    const gLevelInfo* info = catalogue ? catalogue->getCurrentLevelInfo () : nullptr;
     panel->setBowlingWord (board.levelResult (), board.countRemovedSpecial ());
     const std::wstring separator = gcServices::editionFlag ("bowling") ? L" " : L"/";
     const int specials = board.getSpecialCount ();
-    const std::vector<int> stored (info->values.begin (), info->values.end ());
+    const std::vector<int> stored = info ? std::vector<int> (info->values.begin (), info->values.end ())
+                                         : std::vector<int> ();
     panel->setTexts (formatLevelScoreText (stored, specials, separator),
                      formatLevelScoreText (board.removedPerPass, specials, separator));
 }

@@ -500,15 +500,25 @@ void gcServices::onBlackScreenShown (void*)
 
 void gcServices::hideThroughBlackScreen (const char* windowName, void* context, void (*fn) (void*))
 {
-    if (!windowManager)
-        return;
-    if (ZCWindow* black = windowManager->show ("window_black_screen", false))
+    // Only a show that starts now ends in the shown callback: without the
+    // black screen, or with one shown already, the caller's next window
+    // comes at once rather than never.
+    ZCWindow* black = nullptr;
+    if (windowManager)
+    {
+        const ZCWindow* before = windowManager->findWindow ("window_black_screen");
+        if (!before || !before->isShown ())
+            black = windowManager->show ("window_black_screen", false);
+    }
+    if (black)
     {
         blackScreenCall = {black, context, fn};
         black->setLifecycleCallback (ZCWindow::LC_SHOWN, nullptr, &onBlackScreenShown);
     }
-    if (windowName)
+    if (windowManager && windowName)
         windowManager->hide (windowName, false);
+    if (!black && fn)
+        fn (context);
 }
 
 void gcServices::setChainVariant (int variant)

@@ -115,7 +115,9 @@ public:
     // manager exists.
     static void playClickSound (void* context, const std::string& soundName);
     // Shows "window_black_screen", hides the named window, and calls
-    // fn (context) once when the black screen has appeared.
+    // fn (context) once when the black screen has appeared; at once, after
+    // the hide has started, when there is no black screen to show or it is
+    // shown already.
     static void hideThroughBlackScreen (const char* windowName, void* context, void (*fn) (void*));
     // The trophy's own update; a trophy it newly gets is shown in the popup
     // and, with a current player, recorded as paid in the player's items,

@@ -33,7 +33,7 @@ bool levelLoaded ()
 std::wstring wide (const std::string& key)
 {
     const ZCTextTable* table = gcServices::getTextTable ();
-    return table ? table->getWideText (key) : std::wstring (key.begin (), key.end ());
+    return table ? table->getWideText (key) : pugi::as_wide (key);
 }
 
 template <class Widget>

@@ -301,8 +301,8 @@ protected:
                                   R"(<item key="word_other" value="open %d"/>)";
         addText ("gp_score.xml", windowXml ("KT_WINDOW_LEVEL_SCORE", "gameplay_score", gameplaytest::labelXml (1, ""), words));
         addText ("gp_finish.xml", windowXml ("KT_FINISH_PANEL", "gameplay_finish",
-                                             gameplaytest::labelXml (4, "") + gameplaytest::labelXml (6, "%s") +
-                                                 gameplaytest::labelXml (7, "%s"),
+                                             gameplaytest::labelXml (4, "") + gameplaytest::labelXml (5, "Level %d") +
+                                                 gameplaytest::labelXml (6, "%s") + gameplaytest::labelXml (7, "%s"),
                                              words));
         addText ("gp_hud_undo.xml", windowXml ("T_GP_HUD", "HUD_undo"));
         addText ("gp_hud_shop.xml", windowXml ("T_GP_HUD", "HUD_shop"));

@@ -601,3 +601,37 @@ TEST_F (Scoring, WithoutTheScoreWindowTheLevelEndGoesStraightToTheFinishPanel)
     EXPECT_EQ (labelText (panel, 7), "0/2");
     EXPECT_EQ (labelText (panel, 4), "open 0") << "an open frame with no special card removed";
 }
+
+// A level can start by its index (the tools' start line) without being open
+// for the player, who then has no record of it.
+TEST_F (Scoring, TheFinishPanelShowsTheLevelsNumberAndResultsWithOrWithoutARecord)
+{
+    struct Case
+    {
+        const char* name;
+        int level;
+        const char* number, *stored;
+    };
+    const Case cases[] = {
+        {"an open level with a record", 0, "Level 1", "1/2"},
+        {"a level not open yet", 1, "Level 2", "0/2"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        World& w = make ({.scoreWindow = false});
+        const std::string folder = addFolder ({{"a.xml", cardsLevel (4, {1, 2}, 0, 1)}, {"b.xml", cardsLevel (4, {1, 2}, 0, 1)}});
+        w.addPack (folder, "pack_01", 60, {"a.xml", "b.xml"});
+        w.player.openPack ("pack_01", 0);
+        w.player.getLevelInfo ("pack_01", 0, 0)->values = {1};
+        ASSERT_TRUE (w.game->startLevel (c.level, "pack_01"));
+        w.bus ().flush ();
+        ASSERT_GE (w.settle (), 0);
+        w.act ("level_take_from_add_deck");
+        auto* panel = dynamic_cast<KT_FINISH_PANEL*> (w.windows.findOpenWindow ("gameplay_finish"));
+        ASSERT_NE (panel, nullptr);
+        EXPECT_EQ (labelText (panel, 5), c.number);
+        EXPECT_EQ (labelText (panel, 6), c.stored);
+        EXPECT_EQ (labelText (panel, 7), "0/2");
+    }
+}

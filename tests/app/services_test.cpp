@@ -479,6 +479,36 @@ TEST_F (Services, HideThroughBlackScreenCallsBackOnce)
     g_frameTime = 0.0f;
 }
 
+// Without a black screen to show, or with one shown already, no shown
+// callback will come: the caller's next window must not wait for it.
+TEST_F (Services, HideThroughBlackScreenCallsBackAtOnceWithoutAShowToWaitFor)
+{
+    for (bool blackLoaded : {false, true})
+    {
+        SCOPED_TRACE (blackLoaded ? "the black screen shown already" : "no black screen");
+        ASSERT_TRUE (start ());
+        ZCWindowManager* manager = gcServices::getWindowManager ();
+        ASSERT_NE (manager->loadWindow ("menu.xml"), nullptr);
+        if (blackLoaded)
+        {
+            ASSERT_NE (manager->loadWindow ("black.xml"), nullptr);
+            ASSERT_NE (manager->show ("window_black_screen", true), nullptr);
+        }
+        g_frameTime = 0.05f;
+        manager->update ();
+        ASSERT_NE (manager->show ("menu", true), nullptr);
+        blackScreenCalls = 0;
+        gcServices::hideThroughBlackScreen ("menu", &blackScreenCalls,
+                                            [] (void* count) { ++*static_cast<int*> (count); });
+        EXPECT_EQ (blackScreenCalls, 1);
+        for (int i = 0; i < 20; ++i)
+            manager->update ();
+        EXPECT_EQ (blackScreenCalls, 1);
+        EXPECT_EQ (manager->findOpenWindow ("menu"), nullptr) << "the caller's window hid all the same";
+        g_frameTime = 0.0f;
+    }
+}
+
 // Without $XDG_DATA_HOME and $HOME nothing is read or written and every
 // start is a first one. The folder is worked out once per process, hence
 // the child.

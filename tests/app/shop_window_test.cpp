@@ -179,6 +179,25 @@ TEST_F (ShopWindow, BuyButtonsFollowMoneyAndPriceAndUnknownItemsShowAsNotFound)
     }
 }
 
+// Without a text table the cell shows its type as written: UTF-8, as every
+// text of the data is.
+TEST_F (ShopWindow, ACellsNameWithoutATextIsDecodedAsUtf8)
+{
+    ShopDesk desk;
+    struct NoTexts
+    {
+        ZCTextTable* kept = gcServices::getTextTable ();
+        NoTexts () { gcServices::setTextTable (nullptr); }
+        ~NoTexts () { gcServices::setTextTable (kept); }
+    } noTexts;
+    KT_WINDOW_SHOP* shop = loadShop (desk, {"Caf\xc3\xa9 \xd0\x96"});
+    ASSERT_NE (shop, nullptr);
+    desk.open ("shop");
+    auto* name = dynamic_cast<ZEK::ZC_GUI_WLABEL*> (cell (shop, 0)->gui->findById (2));
+    ASSERT_NE (name, nullptr);
+    EXPECT_EQ (name->getText (), L"Caf\u00e9 \u0416");
+}
+
 TEST_F (ShopWindow, OnlyTheBuyButtonBuysAndEveryButtonFollowsThePurchase)
 {
     ShopDesk desk;

@@ -224,6 +224,13 @@ TEST (DatasetCheck, DamageIsReportedByResource)
              return replaceFirst (c, "data/share/windows/title_exit.xml", "BUTTON5 ID=\"4\"", "BUTTON5 ID=\"44\"");
          },
          "bad data/share/windows title_exit.xml: a G_WINDOW_CONFIRM without clickable 4"},
+        {"a show time that never ends", "window",
+         replacing (kBlackScreen, "_timeShow=\"0.3\"", "_timeShow=\"inf\""),
+         "bad data/share/windows window_black_screen.xml: _timeShow \"inf\" is no finite number of seconds, 0 or "
+         "more"},
+        {"a hide time beyond a float", "window",
+         [] (const DatasetCopy& c) { return insertAfter (c, kBlackScreen, "<window", " ", "_timeHide=\"1e999\" "); },
+         "bad data/share/windows window_black_screen.xml: _timeHide \"1e999\" is no finite number of seconds"},
         {"a window description that does not parse", "window",
          [] (const DatasetCopy& c) { return c.write (kBlackScreen, "<window _name="); },
          "bad data/share/windows window_black_screen.xml: "},

@@ -298,3 +298,30 @@ TEST_F (ListBox, TheReaderNeedsItsKeys)
     EXPECT_FLOAT_EQ (quads[2].x, 217.0f);
     EXPECT_FLOAT_EQ (quads[2].y, 157.0f);
 }
+
+TEST_F (ListBox, MarginsAtTheIntLimitsHoldTheTextThere)
+{
+    struct Case
+    {
+        const char* margin;
+        float least, most; // where the first row's first character lies
+    };
+    const Case cases[] = {
+        {"2147483647", 2.1e9f, 2.2e9f},
+        {"-2147483648", -2.2e9f, -2.1e9f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.margin);
+        restart ();
+        list (std::string ("LEFT_MARGIN=\"") + c.margin + "\" UPPER_MARGIN=\"" + c.margin + "\"", "AB");
+        const std::vector<Drawn> quads = drawn ();
+        ASSERT_EQ (quads.size (), 4u);
+        EXPECT_EQ (quads[2].c, L'A');
+        for (float at : {quads[2].x, quads[2].y})
+        {
+            EXPECT_GE (at, c.least);
+            EXPECT_LE (at, c.most);
+        }
+    }
+}

@@ -59,6 +59,11 @@ TEST_F (WindowBase, DescriptionAttributesSetTheConfiguration)
         {"_typeOpen=\"sh_fade\" _timeShow=\"2\"", 0, 3, 0, 0.5f, 0.5f, 0, 0, 0, 0},
         {"_typeClose=\"none\" _timeHide=\"2\"", 3, 0, 0, 0.5f, 0.5f, 0, 0, 0, 0},
         {"_typeClose=\"SH_MOMENTAL\" _timeHide=\"2\" _timeShow=\"1\"", 3, 6, 0, 1, 2, 0, 0, 0, 0},
+        // A time that never ends, or a negative one, counts as 0; "1e999" is
+        // read as the largest float.
+        {"_timeShow=\"-1\"", 3, 3, 0, 0, 0, 0, 0, 0, 0},
+        {"_timeShow=\"1e999\" _timeHide=\"2\"", 3, 3, 0, 0, 2, 0, 0, 0, 0},
+        {"_timeShow=\"nan\" _timeHide=\"-1e999\"", 3, 3, 0, 0, 0, 0, 0, 0, 0},
         {"_typeOpen=\"SH_MOVE_LEFT\" _typeClose=\"SH_MOVE_RIGHT\" _typePos=\"POS_IN_PIX\"", 4, 5, 1, 0.5f, 0.5f, 0, 0,
          0, 0},
         {"_typeOpen=\"SH_MOVE_UP\" _typePos=\"pos_in_pix\"", 2, 3, 2, 0.5f, 0.5f, 0, 0, 0, 0},
@@ -240,7 +245,7 @@ TEST_F (WindowBase, ShowAndHideRunTheirHooksCallbacksAndFlagsInOrder)
     EXPECT_EQ (take (), (Log {"inputDisabled", "lc 6", "inputEnabled", "lc 7"}));
 }
 
-TEST_F (WindowBase, AnImmediateShowOrAnUnknownTypeRestsAtOnce)
+TEST_F (WindowBase, AnImmediateShowAnUnknownTypeOrAnEndlessTimeRestsAtOnce)
 {
     struct Case
     {
@@ -250,6 +255,7 @@ TEST_F (WindowBase, AnImmediateShowOrAnUnknownTypeRestsAtOnce)
     const Case cases[] = {
         {"_delayShow=\"0.25\"", true},
         {"_delayShow=\"0.25\" _typeOpen=\"SH_NONE\" _timeShow=\"3\"", false},
+        {"_delayShow=\"0.25\" _typeOpen=\"SH_FADE\" _timeShow=\"1e999\"", false},
     };
     for (const Case& c : cases)
     {

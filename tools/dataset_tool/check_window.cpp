@@ -5,14 +5,19 @@
 //     children of sprite descriptions, at any depth);
 //   - every click sound is an entry of sound.xml's group "sounds";
 //   - a label text that looks like a key (lower-case letters, digits and
-//     '_' only) is a key of strings.xml, which the label is localised by.
+//     '_' only) is a key of strings.xml, which the label is localised by;
+//   - the show and hide times are finite numbers of seconds, 0 or more (the
+//     window counts any other as 0).
 // The HUD kind applies the same rules to the HUD's descriptions.
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
 
 #include <pugixml.hpp>
 
+#include "engine/data/strings.h"
 #include "engine/media/sound_manager.h"
 #include "engine/media/sprite.h"
 #include "engine/ui/window.h"
@@ -82,6 +87,19 @@ void checkGuiElement (ZCCheckEngine& engine, ZCCheckState& state, const ZS_WINDO
     }
 }
 
+// A time the window counts as 0. The window's number reader takes "nan" or
+// "inf" for no number (0) and stops "1e999" at FLT_MAX; either way the
+// author wrote a time that never ends, or none at all.
+bool isBadTime (const char* text)
+{
+    if (!ZCWindow::isTransitionTime (ZEK::stringToFloat (text)))
+        return true;
+    const char* end = text + std::strlen (text);
+    float value = 0.0f;
+    const std::from_chars_result read = std::from_chars (text, end, value);
+    return read.ec == std::errc () && !std::isfinite (value);
+}
+
 // A window list (scenes.xml): its children name descriptions by "file"; it
 // is no description itself.
 bool isWindowList (const pugi::xml_node& root)
@@ -118,6 +136,11 @@ void checkWindowDescription (ZCCheckEngine& engine, ZCCheckState& state, const Z
 {
     PlainWindow window;
     window.load (root);
+    for (const char* key : {"_timeShow", "_timeHide"})
+        if (pugi::xml_attribute time = root.attribute (key); time && isBadTime (time.value ()))
+            state.report.bad (kind, name,
+                              std::string (key) + " \"" + time.value ()
+                                  + "\" is no finite number of seconds, 0 or more: it counts as 0");
     if (window.background && !engine.exists (window.background->textureName))
         state.report.bad (kind, name, "background \"" + window.background->textureName + "\" does not exist");
     for (pugi::xml_node element : root.child ("GUI").children ())
