@@ -129,9 +129,9 @@ void ZCWindow::readDescription (const pugi::xml_node& root)
     if (pugi::xml_attribute a = root.attribute ("_timeHide"); a && typeClose != SH_NONE)
         timeHide = parseTransitionTime (a.value ());
     if (pugi::xml_attribute a = root.attribute ("_delayHide"))
-        delayHide = ZEK::stringToFloat (a.value ());
+        delayHide = parseTransitionTime (a.value ());
     if (pugi::xml_attribute a = root.attribute ("_delayShow"))
-        delayShow = ZEK::stringToFloat (a.value ());
+        delayShow = parseTransitionTime (a.value ());
     if (pugi::xml_attribute a = root.attribute ("_modal"))
         modal = ZEK::guiBool (a.value ()) ? 1 : 0;
     if (pugi::xml_attribute a = root.attribute ("layer"))

@@ -100,7 +100,7 @@ public:
     // Exact, case-sensitive names; SH_NONE / POS_RELATIVE for any other text.
     static int parseShowType (const char* text);
     static int parsePositionType (const char* text);
-    // A show or hide time its bots can finish in: finite, not negative and
+    // A show or hide time (or delay) its bots can finish in: finite, not negative and
     // below FLT_MAX (where the number reader stops a value beyond a float's
     // range). A description's other times count as 0, so that a typo cannot
     // keep a window in its transition, its input blocked, for ever.

@@ -68,6 +68,7 @@ TEST_F (WindowBase, DescriptionAttributesSetTheConfiguration)
          0, 0},
         {"_typeOpen=\"SH_MOVE_UP\" _typePos=\"pos_in_pix\"", 2, 3, 2, 0.5f, 0.5f, 0, 0, 0, 0},
         {"_delayShow=\"1.5x\" _delayHide=\"0.125\"", 3, 3, 0, 0.5f, 0.5f, 1.5f, 0.125f, 0, 0},
+        {"_delayShow=\"1e999\" _delayHide=\"-2\"", 3, 3, 0, 0.5f, 0.5f, 0, 0, 0, 0},
         {"layer=\"3\" _layer=\"7\"", 3, 3, 0, 0.5f, 0.5f, 0, 0, 7, 0},
         {"_layer=\"7\" layer=\"3\"", 3, 3, 0, 0.5f, 0.5f, 0, 0, 7, 0},
         {"layer=\"99999999999\"", 3, 3, 0, 0.5f, 0.5f, 0, 0, 4294967295u, 0},

@@ -6,7 +6,7 @@
 //   - every click sound is an entry of sound.xml's group "sounds";
 //   - a label text that looks like a key (lower-case letters, digits and
 //     '_' only) is a key of strings.xml, which the label is localised by;
-//   - the show and hide times are finite numbers of seconds, 0 or more (the
+//   - the show and hide times and delays are finite numbers of seconds, 0 or more (the
 //     window counts any other as 0).
 // The HUD kind applies the same rules to the HUD's descriptions.
 #include <charconv>
@@ -136,7 +136,7 @@ void checkWindowDescription (ZCCheckEngine& engine, ZCCheckState& state, const Z
 {
     PlainWindow window;
     window.load (root);
-    for (const char* key : {"_timeShow", "_timeHide"})
+    for (const char* key : {"_timeShow", "_timeHide", "_delayShow", "_delayHide"})
         if (pugi::xml_attribute time = root.attribute (key); time && isBadTime (time.value ()))
             state.report.bad (kind, name,
                               std::string (key) + " \"" + time.value ()
