@@ -1,6 +1,7 @@
 #include "engine/os/events.h"
 
 #include "engine/os/keys.h"
+#include "engine/os/text.h"
 #include "engine/os/video.h"
 
 #include <SDL.h>
@@ -22,10 +23,10 @@ bool g_delivered[256] = {};
 std::atomic<bool> g_systemInputIgnored {false};
 
 // The one table from the system's key codes to the engine's. Keys are mapped
-// by the code the keyboard layout gives, so a layout's own letters outside
-// A-Z (and every non-Latin letter) give no event. Alt and F10 are missing on
-// purpose: they belong to the system.
-int virtualKey (SDL_Keycode code)
+// by the code the keyboard layout gives (an AZERTY layout's A key is keyA
+// wherever it lies). Alt and F10 are missing on purpose: they belong to the
+// system.
+int tableKey (SDL_Keycode code)
 {
     if (code >= SDLK_a && code <= SDLK_z)
         return keyA + (code - SDLK_a);
@@ -81,6 +82,61 @@ int virtualKey (SDL_Keycode code)
     }
 }
 
+// The US key at a key's place: the code of a key whose layout gives a
+// character the table has no key for (é, ß, ж), as a US keyboard numbers
+// that place. A place with no such key gives keyPacket.
+int placeKey (SDL_Scancode place)
+{
+    if (place >= SDL_SCANCODE_A && place <= SDL_SCANCODE_Z)
+        return keyA + (place - SDL_SCANCODE_A);
+    if (place >= SDL_SCANCODE_1 && place <= SDL_SCANCODE_9)
+        return key0 + 1 + (place - SDL_SCANCODE_1);
+    switch (place)
+    {
+    case SDL_SCANCODE_0: return key0;
+    case SDL_SCANCODE_MINUS: return keyMinus;
+    case SDL_SCANCODE_EQUALS: return keyEquals;
+    case SDL_SCANCODE_LEFTBRACKET: return keyLeftBracket;
+    case SDL_SCANCODE_RIGHTBRACKET: return keyRightBracket;
+    case SDL_SCANCODE_BACKSLASH: return keyBackslash;
+    case SDL_SCANCODE_NONUSHASH: return keyBackslash;
+    case SDL_SCANCODE_SEMICOLON: return keySemicolon;
+    case SDL_SCANCODE_APOSTROPHE: return keyQuote;
+    case SDL_SCANCODE_GRAVE: return keyBackquote;
+    case SDL_SCANCODE_COMMA: return keyComma;
+    case SDL_SCANCODE_PERIOD: return keyPeriod;
+    case SDL_SCANCODE_SLASH: return keySlash;
+    case SDL_SCANCODE_NONUSBACKSLASH: return keyOem102;
+    default: return keyPacket;
+    }
+}
+
+// What the active layout gives the key without shift. SDL's code of a key
+// that types is that character, taken from the layout at its unshifted
+// level whatever modifiers are down. The keypad's codes are no characters:
+// it types its own, on every layout. Other keys whose code holds none type
+// nothing: function keys, and dead keys, whose code is a combining mark or
+// none. SDL's text input is not consulted: it carries shifted and composed
+// text, which typing here leaves out.
+wchar_t layoutCharacter (SDL_Keycode code, int vk)
+{
+    if ((code & SDLK_SCANCODE_MASK) == 0 && isPrintable (wchar_t (code)))
+        return wchar_t (code);
+    if (vk >= keyPad0 && vk <= keyPadDivide)
+        return usCharacter (vk);
+    return 0;
+}
+
+// The key of a system key: the table's, else, for a key that types a
+// character, its place's; 0 for a key to skip.
+int virtualKey (const SDL_Keysym& key)
+{
+    const int vk = tableKey (key.sym);
+    if (vk != 0)
+        return vk;
+    return layoutCharacter (key.sym, 0) != 0 ? placeKey (key.scancode) : 0;
+}
+
 int buttonKey (Uint8 button)
 {
     switch (button)
@@ -107,7 +163,7 @@ bool translate (const SDL_Event& in, Event& out)
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     {
-        const int vk = virtualKey (in.key.keysym.sym);
+        const int vk = virtualKey (in.key.keysym);
         if (vk == 0)
             return false;
         const bool altHeld = (in.key.keysym.mod & KMOD_ALT) != 0;
@@ -117,6 +173,7 @@ bool translate (const SDL_Event& in, Event& out)
                 return false;
             g_delivered[vk] = true;
             out.kind = EventKind::KeyDown;
+            out.character = layoutCharacter (in.key.keysym.sym, vk);
         }
         else
         {

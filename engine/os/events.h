@@ -23,12 +23,16 @@ struct Event
     int x = 0, y = 0;    // pointer position in client coordinates
     bool shift = false;  // a shift key was held
     bool caps = false;   // caps lock was on
+    // KeyDown: the character the active keyboard layout gives this key
+    // without shift (a lower-case letter, a digit, the layout's own é or
+    // ж); 0 when it gives none (function keys, dead keys).
+    wchar_t character = 0;
 };
 
 // Takes the next event: first the injected ones, then the system's. Events
-// the engine has no use for (wheel, other buttons, keys outside the key table,
-// Alt and F10, keys pressed while Alt is held) are skipped. False when none
-// is waiting.
+// the engine has no use for (wheel, other buttons, keys outside the key table
+// that type no character, Alt and F10, keys pressed while Alt is held) are
+// skipped. False when none is waiting.
 bool pollEvent (Event& event);
 
 // Queues an event ahead of the system's (tests).

@@ -1,5 +1,7 @@
 // Virtual-key codes of the keys that give events, as the engine numbers them.
-// The letters and digits are their upper-case ASCII codes.
+// The letters and digits are their upper-case ASCII codes. A key that types
+// a character the table has no key for (a layout's own letter) takes the
+// code of the US key in its place, else keyPacket.
 #pragma once
 
 namespace os
@@ -51,5 +53,7 @@ enum Key : int
     keyBackslash = 220,
     keyRightBracket = 221,
     keyQuote = 222,
+    keyOem102 = 226,    // the extra key beside left shift on ISO keyboards
+    keyPacket = 231,    // a character with no key of its own in this table
 };
 }

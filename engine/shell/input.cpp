@@ -61,7 +61,7 @@ void ZCInput::ageKeys ()
     }
 }
 
-void ZCInput::onKeyDown (int vk)
+void ZCInput::onKeyDown (int vk, wchar_t character)
 {
     if (!validKey (vk))
         return;
@@ -72,7 +72,7 @@ void ZCInput::onKeyDown (int vk)
         state = state < 121 ? static_cast<unsigned char> (state + 1) : 2;
     }
     if (!isControlKey (vk))
-        os::keyText (vk, keyState, text, kTextCapacity);
+        os::keyText (character, keyState, text, kTextCapacity);
     ZCCallback::call (g_onKeyDown, vk);
 }
 
@@ -178,7 +178,7 @@ void pumpMessages (ZCInput* input, ZCNativeWindow* window)
             if (input && validKey (event.key))
             {
                 input->keyState[os::keyCapsLock] = event.shift != event.caps ? 1 : 0;
-                input->onKeyDown (event.key);
+                input->onKeyDown (event.key, event.character);
             }
             break;
         case os::EventKind::ButtonDown:

@@ -35,9 +35,11 @@ public:
     // become up, other pressed keys count on.
     void ageKeys ();
     // A key (or button) went down: counts its state; unless it is a control
-    // key, text becomes what it types (empty for keys and buttons that type
-    // nothing); then calls g_onKeyDown with vk.
-    void onKeyDown (int vk);
+    // key, text becomes what it types: character, the one the keyboard
+    // layout gives the key without shift (0 for keys and buttons that type
+    // nothing), in upper case while byte 20 is 1 (os::keyText); then calls
+    // g_onKeyDown with vk.
+    void onKeyDown (int vk, wchar_t character = 0);
     // keyState[key] is 1 / 255; false for codes outside 0-255.
     bool isKeyPressed (int key) const;
     bool isKeyReleased (int key) const;

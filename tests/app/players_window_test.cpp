@@ -129,6 +129,26 @@ TEST_F (PlayersWindow, ANewPlayerIsListedSelectedAndSavedNotMadeCurrent)
     EXPECT_EQ (players ()->getCount (), 3);
 }
 
+// The limits count characters, not the bytes of their UTF-8: fifteen
+// letters of two bytes each fit, and a name differs only by its letters.
+TEST_F (PlayersWindow, TheNameLimitsCountCharacters)
+{
+    KT_WINDOW_PLAYERS* window = open ({L"J\u00e9r\u00f4me"});
+    ASSERT_NE (window, nullptr);
+    window->onButton (5);
+    frames (30);
+    auto* dialog = dynamic_cast<ZCWindow_Editbox*> (windows ()->findOpenWindow ("player_enter_name"));
+    ASSERT_NE (dialog, nullptr);
+    type (std::wstring (16, L'\u00e9'));
+    EXPECT_EQ (dialog->getText (), std::wstring (15, L'\u00e9'));
+    dialog->lineBox->setText (L"J\u00e9r\u00f4m");
+    type (L"e");
+    EXPECT_FALSE (isEnabled (dialog->okButton)) << "taken";
+    dialog->lineBox->setText (L"Jer\u00f4m");
+    type (L"e");
+    EXPECT_TRUE (isEnabled (dialog->okButton)) << "another name";
+}
+
 TEST_F (PlayersWindow, AddIsOffOnceTheListIsFull)
 {
     // The list box holds five rows.

@@ -82,6 +82,41 @@ TEST (PlayerListGolden, LoadGivesEveryFieldBack)
     EXPECT_EQ (readBytes (again.path + "/nested/players.save"), golden ().bytes);
 }
 
+// Names typed on any layout: saved in UTF-8 after their length in bytes,
+// loaded back character for character, and still one player per name.
+TEST (PlayerListSave, NamesInAnyScriptComeBackFromTheFile)
+{
+    const std::vector<std::wstring> names {L"Zo\u00eb", L"J\u00e9r\u00f4me", L"\u0141ukasz", L"\u041c\u0430\u0440\u0438\u044f",
+                                           L"\u1f08\u03b8\u03b7\u03bd\u1fb3", L"\U0001F0A1 ace"};
+    TempFolder dir;
+    {
+        ZCPlayerList list;
+        for (const std::wstring& name : names)
+        {
+            auto* player = new gPlayer_Solitaire;
+            player->setName (name);
+            ASSERT_TRUE (list.addPlayer (player));
+        }
+        ASSERT_TRUE (list.selectPlayerByName (names[3]));
+        ASSERT_TRUE (list.save (dir.path).has_value ());
+    }
+    // The current one first: five Cyrillic letters of two bytes each.
+    EXPECT_EQ (readBytes (dir.file ("players.save")).substr (0, 15),
+               std::string ("\x01\x0a\0\0\0\xd0\x9c\xd0\xb0\xd1\x80\xd0\xb8\xd1\x8f", 15));
+
+    ZCPlayerList loaded;
+    ASSERT_TRUE (loaded.load (dir.path, ""));
+    EXPECT_EQ (loaded.getNames (), names);
+    ASSERT_NE (loaded.current, nullptr);
+    EXPECT_EQ (loaded.current->getName (), names[3]);
+    gPlayer_Solitaire twin;
+    twin.setName (L"J\u00e9r\u00f4me");
+    EXPECT_FALSE (loaded.addPlayer (&twin)) << "taken";
+    auto* other = new gPlayer_Solitaire;
+    other->setName (L"Jerome");
+    EXPECT_TRUE (loaded.addPlayer (other)) << "other letters, another name";
+}
+
 TEST (PlayerListLoad, CurrentPlayerAndDuplicateRules)
 {
     struct Case

@@ -90,34 +90,98 @@ TEST_F (Input, ButtonsCountLikeKeysAndReportInOrder)
     EXPECT_EQ (input.text[0], 0);
 }
 
-TEST_F (Input, KeysTypeTheirUsCharacterCasedByShiftXorCaps)
+namespace
 {
+// Key presses as the system reports them, through the os layer and the pump.
+class LayoutKeys : public Input
+{
+protected:
+    // Down and up of a key that gives code at place with the modifiers mod.
+    void press (SDL_Keycode code, SDL_Scancode place, Uint16 mod)
+    {
+        for (Uint32 type : {Uint32 (SDL_KEYDOWN), Uint32 (SDL_KEYUP)})
+        {
+            SDL_Event event {};
+            event.type = type;
+            event.key.keysym.sym = code;
+            event.key.keysym.scancode = place;
+            event.key.keysym.mod = mod;
+            SDL_PushEvent (&event);
+        }
+        ZEK::pumpMessages (&input, &window);
+    }
+    TestWindow video; // the system's events need a video driver
+};
+}
+
+// A key types the character the active layout gives it without shift (SDL's
+// key code), in upper case exactly when one of shift and caps lock is on.
+TEST_F (LayoutKeys, AKeyTypesTheLayoutsUnshiftedCharacterCasedByShiftXorCaps)
+{
+    constexpr Uint16 none = KMOD_NONE, shift = KMOD_LSHIFT, caps = KMOD_CAPS;
     struct Case
     {
-        int vk;
-        bool shift, caps;
+        const char* what;
+        SDL_Keycode code;
+        SDL_Scancode place;
+        Uint16 mod;
+        int vk; // 0: no event
         std::wstring text;
     } cases[] = {
-        {'A', false, false, L"a"},  {'A', true, false, L"A"},   {'A', false, true, L"A"},
-        {'A', true, true, L"a"},    {'1', true, false, L"1"},   {9, false, false, L"\t"},
-        {32, true, false, L" "},    {186, true, false, L";"},   {222, false, false, L"'"},
-        {96, false, false, L"0"},   {111, false, false, L"/"},  {27, false, false, L""},
-        {13, false, false, L""},    {112, false, false, L""},   {16, true, false, L""},
+        {"a", SDLK_a, SDL_SCANCODE_A, none, 'A', L"a"},
+        {"a, shift", SDLK_a, SDL_SCANCODE_A, shift, 'A', L"A"},
+        {"a, caps lock", SDLK_a, SDL_SCANCODE_A, caps, 'A', L"A"},
+        {"a, shift and caps lock", SDLK_a, SDL_SCANCODE_A, shift | caps, 'A', L"a"},
+        {"an AZERTY a where US has q", SDLK_a, SDL_SCANCODE_Q, none, 'A', L"a"},
+        {"French \u00e9 on the 2 key", 0xE9, SDL_SCANCODE_2, none, '2', L"\u00e9"},
+        {"\u00e9, caps lock", 0xE9, SDL_SCANCODE_2, caps, '2', L"\u00c9"},
+        {"French & on the 1 key", '&', SDL_SCANCODE_1, none, '1', L"&"},
+        {"German \u00df, shift: no upper case of its own", 0xDF, SDL_SCANCODE_MINUS, shift, 189, L"\u00df"},
+        {"Polish \u0142, shift", 0x142, SDL_SCANCODE_APOSTROPHE, shift, 222, L"\u0141"},
+        {"Russian \u0436", 0x436, SDL_SCANCODE_SEMICOLON, none, 186, L"\u0436"},
+        {"\u0436, caps lock", 0x436, SDL_SCANCODE_SEMICOLON, caps, 186, L"\u0416"},
+        {"the ISO key's <", '<', SDL_SCANCODE_NONUSBACKSLASH, none, 226, L"<"},
+        {"a letter at no US key's place", 0xFC, SDL_SCANCODE_UNKNOWN, shift, 231, L"\u00dc"},
+        {"a digit, shift: no shifted symbol", SDLK_1, SDL_SCANCODE_1, shift, '1', L"1"},
+        {"keypad 7, shift", SDLK_KP_7, SDL_SCANCODE_KP_7, shift, 103, L"7"},
+        {"space", SDLK_SPACE, SDL_SCANCODE_SPACE, shift, 32, L" "},
+        {"a dead circumflex (a combining mark)", 0x302, SDL_SCANCODE_LEFTBRACKET, none, 0, L""},
+        {"a dead key with no character", SDLK_SCANCODE_MASK, SDL_SCANCODE_RIGHTBRACKET, none, 0, L""},
+        {"F1", SDLK_F1, SDL_SCANCODE_F1, shift, 112, L""},
+        {"Tab", SDLK_TAB, SDL_SCANCODE_TAB, none, 9, L""},
+        {"Escape", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, none, 27, L""},
     };
     for (const Case& c : cases)
     {
+        SCOPED_TRACE (c.what);
+        g_log.clear ();
         input.ageKeys ();
-        pump ({makeEvent (Kind::KeyDown, c.vk, 0, 0, c.shift, c.caps)});
-        EXPECT_EQ (std::wstring (input.text), c.text) << "vk " << c.vk << " shift " << c.shift << " caps " << c.caps;
-        EXPECT_EQ (input.keyState[20], c.shift != c.caps ? 1 : 0) << "vk " << c.vk;
-        pump ({makeEvent (Kind::KeyUp, c.vk)});
+        press (c.code, c.place, c.mod);
+        const std::vector<std::string> events =
+            c.vk ? std::vector<std::string> {"down " + std::to_string (c.vk), "up " + std::to_string (c.vk)}
+                 : std::vector<std::string> {};
+        EXPECT_EQ (g_log, events);
+        EXPECT_EQ (std::wstring (input.text), c.text);
+        if (c.vk)
+        {
+            EXPECT_EQ (input.keyState[20], ((c.mod & shift) != 0) != ((c.mod & caps) != 0) ? 1 : 0);
+        }
     }
 
-    // A key without text after a letter in the same tick leaves no stale
-    // letter behind for a reader of the second press.
+    // The text is the key-down's: the callback reads it, and a key without
+    // text after a letter in the same tick leaves no stale letter behind.
+    static std::wstring seen;
+    ZCCallback* logging = g_onKeyDown;
+    g_onKeyDown = ZCCallback::create ([] (intptr_t) { seen += ZCInput::instance ()->text; return 0; }, nullptr, 0);
     input.ageKeys ();
-    pump ({makeEvent (Kind::KeyDown, 'B'), makeEvent (Kind::KeyDown, 112)});
+    press (0x436, SDL_SCANCODE_SEMICOLON, none);
+    press (SDLK_F1, SDL_SCANCODE_F1, none);
+    press (SDLK_b, SDL_SCANCODE_B, caps);
+    EXPECT_EQ (seen, L"\u0436B");
+    press (SDLK_F1, SDL_SCANCODE_F1, none);
     EXPECT_EQ (std::wstring (input.text), L"");
+    delete g_onKeyDown;
+    g_onKeyDown = logging;
 }
 
 TEST_F (Input, MouseMovesTrackPreviousAndMapThroughTheLetterbox)

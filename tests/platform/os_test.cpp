@@ -144,7 +144,8 @@ TEST_F (OsEvents, KeyTableMapsTheSystemKeys)
         {SDLK_PERIOD, 190},  {SDLK_SLASH, 191},  {SDLK_BACKQUOTE, 192},  {SDLK_LEFTBRACKET, 219},
         {SDLK_BACKSLASH, 220}, {SDLK_RIGHTBRACKET, 221}, {SDLK_QUOTE, 222},
         {SDLK_LALT, 0},      {SDLK_RALT, 0},     {SDLK_F10, 0},          {SDLK_F13, 0},        {SDLK_LGUI, 0},
-        {SDLK_MENU, 0},      {0xFC /* a layout's own letter */, 0},
+        {SDLK_MENU, 0},      {0x302 /* a dead key */, 0},
+        {0xFC /* a layout's own letter, at no US key's place */, 231},
     };
     for (const Case& c : cases)
     {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/os/keys.h"
+#include "engine/os/text.h"
 #include "engine/ui/hit_area.h"
 #include "engine/ui/line_box.h"
 #include "tests/ui/text_box_fixture.h"
@@ -47,14 +48,14 @@ protected:
     // A click at (x, y): what it reported.
     Log click (int x, int y) { return run ({{'m', x, y}, {'d'}, {'u'}}); }
 
-    // The keys pressed in turn as the shell presses them (what each types
-    // included); what the box reported.
+    // The keys pressed in turn as the shell presses them on a US layout
+    // (what each types included); what the box reported.
     Log press (const std::vector<int>& keys)
     {
         log.clear ();
         for (int key : keys)
         {
-            input.onKeyDown (key);
+            input.onKeyDown (key, os::usCharacter (key));
             report (container->onKeyDown ());
             input.ageKeys ();
         }

@@ -105,8 +105,8 @@ public:
         event.y = pixel.y;
         inject (event);
     }
-    void keyDown (int key, bool shift) override { keyEvent (true, key, shift); }
-    void keyUp (int key, bool shift) override { keyEvent (false, key, shift); }
+    void keyDown (int key, bool shift, wchar_t character) override { keyEvent (true, key, shift, character); }
+    void keyUp (int key, bool shift) override { keyEvent (false, key, shift, 0); }
 
     // The game's own frame runs; update and draw are the target's, which
     // here is that frame.
@@ -227,11 +227,11 @@ private:
         oneFrame (kFrameTime);
     }
 
-    void keyEvent (bool down, int key, bool shift)
+    void keyEvent (bool down, int key, bool shift, wchar_t character)
     {
         const int x = g_input ? g_input->mousePosition.x : 0;
         const int y = g_input ? g_input->mousePosition.y : 0;
-        inject (scriptKeyEvent (down, key, shift, x, y));
+        inject (scriptKeyEvent (down, key, shift, character, x, y));
     }
 };
 

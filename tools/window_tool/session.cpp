@@ -111,20 +111,20 @@ void ZCWindowToolSession::pointerTo (int x, int y)
     pump ();
 }
 
-void ZCWindowToolSession::keyEvent (bool down, int key, bool shift)
+void ZCWindowToolSession::keyEvent (bool down, int key, bool shift, wchar_t character)
 {
-    os::injectEvent (scriptKeyEvent (down, key, shift, input.mousePosition.x, input.mousePosition.y));
+    os::injectEvent (scriptKeyEvent (down, key, shift, character, input.mousePosition.x, input.mousePosition.y));
     pump ();
 }
 
-void ZCWindowToolSession::keyDown (int key, bool shift)
+void ZCWindowToolSession::keyDown (int key, bool shift, wchar_t character)
 {
-    keyEvent (true, key, shift);
+    keyEvent (true, key, shift, character);
 }
 
 void ZCWindowToolSession::keyUp (int key, bool shift)
 {
-    keyEvent (false, key, shift);
+    keyEvent (false, key, shift, 0);
 }
 
 void ZCWindowToolSession::useFakeClock ()

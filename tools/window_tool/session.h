@@ -51,7 +51,7 @@ public:
 
     // An os event for the tool's input object, pumped at once.
     void pointerTo (int x, int y) override;
-    void keyDown (int key, bool shift = false) override;
+    void keyDown (int key, bool shift = false, wchar_t character = 0) override;
     void keyUp (int key, bool shift = false) override;
 
     // From now on the frames run a frame timer (g_frameTimer) over a fake
@@ -88,5 +88,5 @@ private:
 
     ZCRenderer* renderer () const;
     void pump ();
-    void keyEvent (bool down, int key, bool shift);
+    void keyEvent (bool down, int key, bool shift, wchar_t character);
 };

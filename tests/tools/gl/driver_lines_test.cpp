@@ -344,3 +344,29 @@ TEST_F (DriverLinesTest, LetterboxedScreenPressedWhereAPlayerWould)
         EXPECT_EQ (run.status, 0) << c.desktop << "\n" << c.toOptions << joined (run);
     }
 }
+
+// A name in any script, typed key by key through the name dialog: the new
+// player chosen, greeted by the title bar, and greeted again at the next
+// start from the saved profiles.
+TEST_F (DriverLinesTest, ATypedNameIsSavedAndGreetedAtTheNextStart)
+{
+    const std::string greet = "ready\nuntil-open title\ntree title_top\nplayer\n";
+    for (const std::string name : {"J\xc3\xa9r\xc3\xb4me", "\xc5\x81ukasz", "\xd0\x9c\xd0\xb0\xd1\x80\xd0\xb8\xd1\x8f"})
+    {
+        SCOPED_TRACE (name);
+        home = root / ("home_" + std::to_string (++runs));
+        fs::create_directories (home);
+        const ZS_COMMAND_RUN first =
+            drive ("ready\nuntil-open title\npress title 6\nuntil-open player_list\npress player_list 5\n"
+                   "until-open player_enter_name\ntype " + name + "\npress player_enter_name 3\n"
+                   "until-closed player_enter_name\npress player_list 8\n" + greet + "quit\n",
+                   "");
+        const ZS_COMMAND_RUN second = drive (greet + "quit\n", "");
+        for (const ZS_COMMAND_RUN* run : {&first, &second})
+        {
+            ASSERT_EQ (run->status, 0) << joined (*run);
+            EXPECT_EQ (lineOf (*run, "greeting "), "greeting title_top \"Hello, " + name + "!\"") << joined (*run);
+            EXPECT_NE (lineOf (*run, "player " + name + " "), "") << joined (*run);
+        }
+    }
+}

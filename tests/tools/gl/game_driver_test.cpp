@@ -181,6 +181,9 @@ TEST_F (GameDriverTest, BadLinesAndUsage)
         // blank line or a wait after its end does not.
         {"quit\nstate\n", "--skip-splashes -", 1},
         {"quit\n\n# done\nframes 60\nquit\n", "--skip-splashes -", 0},
+        // type takes UTF-8, and only what a key press types.
+        {"type J\xe9r\n", "-", 1},
+        {"type a\tb\n", "-", 1},
         {"", "", 2},
         {"", "--bogus -", 2},
         {"", "- extra", 2},

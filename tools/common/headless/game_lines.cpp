@@ -37,6 +37,7 @@
 #include "game/screens/level_window.h"
 #include "game/screens/options_window.h"
 #include "game/screens/pack_window.h"
+#include "game/screens/title_window.h"
 
 namespace
 {
@@ -251,6 +252,9 @@ void printWindowTree (const ZCWindow& window)
     const std::string& name = window.getName ();
     if (window.getGui () && window.getGui ()->root)
         printNodes (name, "-", window.getGui ()->root);
+    // The title bar draws its greeting itself, outside its GUI.
+    if (const auto* bar = dynamic_cast<const KT_WINDOW_TITLE_TOP*> (&window))
+        std::printf ("greeting %s \"%s\"\n", name.c_str (), pugi::as_utf8 (bar->greetingText ()).c_str ());
     const std::vector<ZCPages*> grids = windowGrids (window);
     for (size_t g = 0; g < grids.size (); ++g)
     {

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "engine/data/callback.h"
 #include "engine/data/math.h"
 #include "engine/os/keys.h"
+#include "engine/os/text.h"
 #include "engine/shell/framework_state.h"
 #include "engine/ui/gui_object.h"
 #include "tools/common/headless/widget_lines.h"
@@ -87,41 +90,15 @@ void printElements (const ZEK::ZC_GUI_OBJECT* object)
 namespace
 {
 
-// The characters a US keyboard types without shift, and the letters with
-// it: the key and whether shift is held. False for anything else.
-bool keyOf (char c, int& key, bool& shift)
+// The US key that types c without shift, or with it for a capital letter.
+bool usKeyOf (wchar_t c, int& key, bool& shift)
 {
-    shift = false;
-    if (c >= 'a' && c <= 'z')
-    {
-        key = os::keyA + (c - 'a');
-        return true;
-    }
-    if (c >= 'A' && c <= 'Z')
-    {
-        key = os::keyA + (c - 'A');
-        shift = true;
-        return true;
-    }
-    if (c >= '0' && c <= '9')
-    {
-        key = os::key0 + (c - '0');
-        return true;
-    }
-    static const struct
-    {
-        char c;
-        int key;
-    } kPunctuation[] = {
-        {' ', os::keySpace},        {';', os::keySemicolon},   {'=', os::keyEquals},
-        {',', os::keyComma},        {'-', os::keyMinus},       {'.', os::keyPeriod},
-        {'/', os::keySlash},        {'`', os::keyBackquote},   {'[', os::keyLeftBracket},
-        {'\\', os::keyBackslash},   {']', os::keyRightBracket}, {'\'', os::keyQuote},
-    };
-    for (const auto& p : kPunctuation)
-        if (p.c == c)
+    shift = c >= L'A' && c <= L'Z';
+    const wchar_t unshifted = shift ? wchar_t (c - L'A' + L'a') : c;
+    for (int vk = 1; vk < 256; ++vk)
+        if (os::usCharacter (vk) == unshifted && !(vk >= os::keyPad0 && vk <= os::keyPadDivide))
         {
-            key = p.key;
+            key = vk;
             return true;
         }
     return false;
@@ -129,7 +106,24 @@ bool keyOf (char c, int& key, bool& shift)
 
 }
 
-os::Event scriptKeyEvent (bool down, int key, bool shift, int x, int y)
+bool keyPressFor (wchar_t c, int& key, bool& shift, wchar_t& character)
+{
+    if (usKeyOf (c, key, shift))
+        character = os::usCharacter (key);
+    else
+    {
+        // A layout holding c gives its lower case unshifted.
+        key = os::keyPacket;
+        character = os::lowerCase (c);
+        shift = character != c;
+    }
+    unsigned char keyState[256] = {};
+    keyState[os::keyCapsLock] = shift ? 1 : 0;
+    wchar_t typed[2] = {};
+    return os::keyText (character, keyState, typed, 2) == 1 && typed[0] == c;
+}
+
+os::Event scriptKeyEvent (bool down, int key, bool shift, wchar_t character, int x, int y)
 {
     os::Event event;
     if (key == os::keyLeftButton || key == os::keyRightButton || key == os::keyMiddleButton)
@@ -138,6 +132,8 @@ os::Event scriptKeyEvent (bool down, int key, bool shift, int x, int y)
         event.kind = down ? os::EventKind::KeyDown : os::EventKind::KeyUp;
     event.key = key;
     event.shift = shift;
+    if (down)
+        event.character = character;
     event.x = x;
     event.y = y;
     return event;
@@ -250,21 +246,27 @@ bool ScriptRunner::run (const std::string& line, std::string& error)
         int key = 0;
         if (!(in >> key) || key < 1 || key > 255 || !ended (in))
             return error = verb + ": a key code 1-255", false;
+        // A key named by its code gives what it gives on a US layout.
         if (verb == "down")
-            session.keyDown (key);
+            session.keyDown (key, false, os::usCharacter (key));
         else
             session.keyUp (key);
         return true;
     }
     if (verb == "type")
     {
-        for (char c : restOfLine (line, verb))
+        const std::string text = restOfLine (line, verb);
+        const std::wstring characters = pugi::as_wide (text);
+        if (pugi::as_utf8 (characters) != text)
+            return error = "type: the text is not UTF-8", false;
+        for (wchar_t c : characters)
         {
             int key = 0;
             bool shift = false;
-            if (!keyOf (c, key, shift))
-                return error = std::string ("type: '") + c + "' is not typed on a US keyboard without shift", false;
-            session.keyDown (key, shift);
+            wchar_t character = 0;
+            if (!keyPressFor (c, key, shift, character))
+                return error = "type: '" + pugi::as_utf8 (std::wstring (1, c)) + "' is typed by no key", false;
+            session.keyDown (key, shift, character);
             session.keyUp (key, shift);
         }
         return true;

@@ -24,9 +24,10 @@ class ZIScriptHost
 {
 public:
     virtual ~ZIScriptHost () = default;
-    // Input as os events, pumped at once.
+    // Input as os events, pumped at once. character: what the keyboard
+    // layout gives the key without shift (0: none).
     virtual void pointerTo (int x, int y) = 0;
-    virtual void keyDown (int key, bool shift = false) = 0;
+    virtual void keyDown (int key, bool shift = false, wchar_t character = 0) = 0;
     virtual void keyUp (int key, bool shift = false) = 0;
     // One frame of dt seconds: update, then a drawn frame (a host that runs
     // a frame loop of its own may run that instead).
@@ -47,8 +48,16 @@ public:
 };
 
 // The os event of a key or mouse button (1, 2, 4) going down or up with the
-// pointer at x, y.
-os::Event scriptKeyEvent (bool down, int key, bool shift, int x, int y);
+// pointer at x, y; a key that goes down gives character without shift.
+os::Event scriptKeyEvent (bool down, int key, bool shift, wchar_t character, int x, int y);
+
+// The key press that types c: the key a layout holding c gives, shift
+// held for an upper-case letter, and the character that key gives without
+// shift. ASCII letters, digits, space and the unshifted punctuation are
+// the US keys; any other printable character is a key of its own
+// (os::keyPacket) on a layout that holds it. False for a character no
+// press types (controls, dead keys' marks).
+bool keyPressFor (wchar_t c, int& key, bool& shift, wchar_t& character);
 
 // What a verb puts under the script.
 class ZIScriptTarget
