@@ -31,8 +31,8 @@ int count (const std::vector<std::string>& lines, const std::string& wanted)
 
 // Step 0's skip control, then the question's yes (3) and no (4).
 const char kSkip[] = "start 0\nframes 1\nclick 984 64\nstate\nframes 40\n";
-const char kYes[] = "click 392 454\nframes 40\n";
-const char kNo[] = "click 632 454\nframes 40\n";
+const char kYes[] = "click 400 454\nframes 40\n";
+const char kNo[] = "click 624 454\nframes 40\n";
 }
 
 TEST (WindowToolTutorial, TheShippedStepsFollowTheirTriggersToTheEnd)
