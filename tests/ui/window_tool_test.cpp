@@ -182,13 +182,13 @@ TEST (WindowTool, ADialogAnswersOnceAndCloses)
         std::vector<std::string> want;
         const char* once;
     };
-    // Yes at (400, 454), No at (624, 454), the close button at (724, 272).
+    // Yes at (400, 454), No at (624, 454), the close button at (716, 280).
     const Case cases[] = {
         {"confirm: yes", "confirm title_exit\nframes 40\nclick 400 454\nframes 40\nopen\n",
          {"choice title_exit yes", "script close.title_exit", "open window_background"}, "choice title_exit"},
         {"result: no", "confirm-result title_exit\nframes 40\nclick 624 454\nframes 40\nopen\n",
          {"result title_exit -1", "script close.title_exit", "open window_background"}, "result title_exit"},
-        {"result: cancel", "confirm-result title_exit\nframes 40\nclick 724 272\nframes 40\nopen\n",
+        {"result: cancel", "confirm-result title_exit\nframes 40\nclick 716 280\nframes 40\nopen\n",
          {"sound btnclick", "result title_exit 0", "open window_background"}, "result title_exit"},
         // OK stays disabled (state 4) until a name the validator takes is typed.
         {"edit box", "editbox player_enter_name max 15 reject Bob\nframes 40\ntype Bob\nframes 1\n"
