@@ -269,7 +269,7 @@ TEST_F (Game, InputGoesToATutorialStepThenAModalWindowThenTheGameplay)
     // The skip button of the first step's overlay (the player's tutorial is not passed).
     tutorial->startStep (0);
     ASSERT_NE (tutorial->getCurrentStep (), nullptr);
-    click (970, 40);
+    click (984, 64);
     EXPECT_EQ (log.boardClicks, 0) << "the tutorial took it";
     EXPECT_NE (windows->findOpenWindow ("tutorial_skip"), nullptr) << "its skip control asks";
     windows->hide ("tutorial_skip", true);

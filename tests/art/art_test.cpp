@@ -335,6 +335,7 @@ TEST_F (ArtTools, WidgetColumnsTellTheStatesApart)
     };
     const Widget widgets[] = {
         {"btn_wide.png", 240, 64, true},
+        {"btn_dialog.png", 200, 64, true},
         {"btn_small.png", 64, 64, true},
         {"btn_close.png", 48, 48, true},
         {"arrow_prev.png", 48, 48, true},

@@ -95,7 +95,7 @@ TEST (DatasetCheck, PassesOnTheBuiltResources)
     EXPECT_EQ (out[7], "ok faces 2");
     EXPECT_EQ (out[12], "ok pack 2");
     EXPECT_EQ (out[13], "ok level 22");
-    EXPECT_EQ (out[14], "ok gui 11");
+    EXPECT_EQ (out[14], "ok gui 12");
     EXPECT_EQ (out[15], "ok window 37");
     EXPECT_EQ (out[16], "ok dialog 14");
     EXPECT_EQ (out[17], "ok trophy 28");

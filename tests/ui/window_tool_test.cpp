@@ -182,18 +182,18 @@ TEST (WindowTool, ADialogAnswersOnceAndCloses)
         std::vector<std::string> want;
         const char* once;
     };
-    // Yes at (390, 453), No at (632, 453), the close button at (724, 272).
+    // Yes at (400, 454), No at (624, 454), the close button at (716, 280).
     const Case cases[] = {
-        {"confirm: yes", "confirm title_exit\nframes 40\nclick 390 453\nframes 40\nopen\n",
+        {"confirm: yes", "confirm title_exit\nframes 40\nclick 400 454\nframes 40\nopen\n",
          {"choice title_exit yes", "script close.title_exit", "open window_background"}, "choice title_exit"},
-        {"result: no", "confirm-result title_exit\nframes 40\nclick 632 453\nframes 40\nopen\n",
+        {"result: no", "confirm-result title_exit\nframes 40\nclick 624 454\nframes 40\nopen\n",
          {"result title_exit -1", "script close.title_exit", "open window_background"}, "result title_exit"},
-        {"result: cancel", "confirm-result title_exit\nframes 40\nclick 724 272\nframes 40\nopen\n",
+        {"result: cancel", "confirm-result title_exit\nframes 40\nclick 716 280\nframes 40\nopen\n",
          {"sound btnclick", "result title_exit 0", "open window_background"}, "result title_exit"},
         // OK stays disabled (state 4) until a name the validator takes is typed.
         {"edit box", "editbox player_enter_name max 15 reject Bob\nframes 40\ntype Bob\nframes 1\n"
                      "element player_enter_name 3\ntype x\nframes 1\nelement player_enter_name 3\n"
-                     "move 392 464\nframes 1\nclick 392 464\nframes 40\nopen\n",
+                     "move 400 464\nframes 1\nclick 400 464\nframes 40\nopen\n",
          {"element 3 1 1 1.00 4", "element 3 1 1 1.00 0", "editbox player_enter_name ok Bobx",
           "open window_background"},
          "editbox player_enter_name"},

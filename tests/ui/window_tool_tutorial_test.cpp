@@ -30,9 +30,9 @@ int count (const std::vector<std::string>& lines, const std::string& wanted)
 }
 
 // Step 0's skip control, then the question's yes (3) and no (4).
-const char kSkip[] = "start 0\nframes 1\nclick 970 40\nstate\nframes 40\n";
-const char kYes[] = "click 392 454\nframes 40\n";
-const char kNo[] = "click 632 454\nframes 40\n";
+const char kSkip[] = "start 0\nframes 1\nclick 984 64\nstate\nframes 40\n";
+const char kYes[] = "click 400 454\nframes 40\n";
+const char kNo[] = "click 624 454\nframes 40\n";
 }
 
 TEST (WindowToolTutorial, TheShippedStepsFollowTheirTriggersToTheEnd)
@@ -111,7 +111,7 @@ TEST (WindowToolTutorial, TheOperationsAndThePlayerShowInTheState)
          {"step ended 0", "tutorial current=-1 previous=-1 paused=0 passed=0", "step started 0",
           "tutorial current=0 previous=-1 paused=0 passed=0"}},
         // Paused, the overlay takes no click: no question.
-        {"pause", "start 0\npause\nframes 1\nclick 970 40\nframes 1\nstate\nresume\nstate\nopen\n",
+        {"pause", "start 0\npause\nframes 1\nclick 984 64\nframes 1\nstate\nresume\nstate\nopen\n",
          {"tutorial current=0 previous=-1 paused=1 passed=0", "tutorial current=0 previous=-1 paused=0 passed=0",
           "open"}},
     };
