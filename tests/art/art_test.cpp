@@ -198,7 +198,8 @@ TEST_F (ArtTools, CardSheetsHoldTheFramesTheCardsShow)
 
 TEST_F (ArtTools, FontsLoadWithDisjointGlyphsInsideThePage)
 {
-    const int expectedGlyphs = 95 + 96 + 8;
+    // ASCII, Latin-1, Latin Extended-A, Greek's assigned points, Cyrillic, punctuation.
+    const int expectedGlyphs = 95 + 96 + 128 + 135 + 256 + 8;
     for (const char* name : {"font_big", "font_med", "font_score", "font_small", "font_simple"})
     {
         SCOPED_TRACE (name);
@@ -226,7 +227,7 @@ TEST_F (ArtTools, FontsLoadWithDisjointGlyphsInsideThePage)
         EXPECT_EQ (font.scaleH, page.height);
         EXPECT_GT (font.lineHeight, 0);
         ASSERT_EQ (static_cast<int> (font.glyphs.size ()), expectedGlyphs);
-        for (unsigned code : {63u, 124u, 0xE9u, 0x2026u, 0x20ACu})
+        for (unsigned code : {63u, 124u, 0xE9u, 0x100u, 0x17Fu, 0x370u, 0x3FFu, 0x400u, 0x4FFu, 0x2026u, 0x20ACu})
             EXPECT_NE (font.findGlyph (code), nullptr) << code;
 
         struct Box

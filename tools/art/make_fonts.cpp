@@ -15,6 +15,8 @@ namespace
 {
 using namespace art;
 
+// Every OpenGL 3.3 implementation takes textures of 1024 a side; larger ones
+// only some, and a font has a single page.
 constexpr int kMaxPage = 1024;
 constexpr int kPadding = 1;
 
