@@ -198,8 +198,15 @@ TEST_F (ArtTools, CardSheetsHoldTheFramesTheCardsShow)
 
 TEST_F (ArtTools, FontsLoadWithDisjointGlyphsInsideThePage)
 {
-    const int expectedGlyphs = 95 + 96 + 8;
-    for (const char* name : {"font_big", "font_med", "font_score", "font_small", "font_simple"})
+    // Every font: ASCII, Latin-1 and punctuation. The fonts of players' names
+    // add Latin Extended-A, Greek's assigned points and Cyrillic.
+    const int common = 95 + 96 + 8, names = common + 128 + 135 + 256;
+    const struct
+    {
+        const char* name;
+        int glyphs;
+    } fonts[] = {{"font_big", names}, {"font_med", names}, {"font_score", common}, {"font_small", common}, {"font_simple", names}};
+    for (const auto& [name, expectedGlyphs] : fonts)
     {
         SCOPED_TRACE (name);
         fs::path dir = s_out / "data/share/font";
@@ -228,6 +235,11 @@ TEST_F (ArtTools, FontsLoadWithDisjointGlyphsInsideThePage)
         ASSERT_EQ (static_cast<int> (font.glyphs.size ()), expectedGlyphs);
         for (unsigned code : {63u, 124u, 0xE9u, 0x2026u, 0x20ACu})
             EXPECT_NE (font.findGlyph (code), nullptr) << code;
+        if (expectedGlyphs == names)
+        {
+            for (unsigned code : {0x100u, 0x17Fu, 0x370u, 0x3FFu, 0x400u, 0x4FFu})
+                EXPECT_NE (font.findGlyph (code), nullptr) << code;
+        }
 
         struct Box
         {
@@ -774,7 +786,8 @@ TEST (ArtRecipes, DamagedRecipesFailCleanly)
         {1, "size 0", "<fonts><range first=\"65\"/><font name=\"f\" out=\"f\" file=\"DejaVuSans.ttf\" size=\"0\"/></fonts>"},
         {1, "missing font file", "<fonts><range first=\"65\"/><font name=\"f\" out=\"f\" file=\"NoSuch.ttf\" size=\"20\"/></fonts>"},
         {1, "a character the font lacks", "<fonts><range first=\"983040\"/><font name=\"f\" out=\"f\" file=\"DejaVuSans.ttf\" size=\"20\"/></fonts>"},
-        {1, "a page too small", "<fonts><range first=\"32\" last=\"126\"/><font name=\"f\" out=\"f\" file=\"DejaVuSans.ttf\" size=\"200\"/></fonts>"},
+        {1, "a font without characters", "<fonts><font name=\"f\" out=\"f\" file=\"DejaVuSans.ttf\" size=\"20\"/></fonts>"},
+        {1, "a page too small", "<fonts><range first=\"32\" last=\"126\"/><range first=\"160\" last=\"383\"/><font name=\"f\" out=\"f\" file=\"DejaVuSans.ttf\" size=\"200\"/></fonts>"},
         {2, "unknown kind", "<gui><picture kind=\"teapot\" out=\"t.png\" width=\"4\" height=\"4\"/></gui>"},
         {2, "escaping path", "<gui><picture kind=\"particle_dot\" out=\"../escaped.png\" width=\"4\" height=\"4\"/></gui>"},
         {2, "a button not five columns wide", "<gui><picture kind=\"button5\" out=\"b.png\" width=\"12\" height=\"4\" face=\"1 1 1\"/></gui>"},

@@ -121,3 +121,25 @@ TEST_F (Fonts, ToolMissingListsCodePointsWithoutGlyph)
     EXPECT_EQ (tool.run ("missing broken.xml covered.txt"), 2);
     EXPECT_EQ (tool.run ("missing font.xml"), 2);
 }
+
+TEST_F (Fonts, ToolFindsEveryGlyphOfNamesInTheDataSetsNameFonts)
+{
+    if (!fs::exists (kFontTool))
+        GTEST_SKIP () << "font_tool is not built";
+    // The fonts that draw a player's name: the name entry and the players
+    // list (font_simple), the greeting (font_big) and the confirmation that
+    // names the player (font_med).
+    const char* const fonts[] = {"font_simple", "font_big", "font_med"};
+    // One name per script a player may type: Latin-1, Latin Extended-A, Cyrillic, Greek.
+    const char* const names[] = {"Zoë", "Jérôme", "Łukasz", "Мария", "Ελένη"};
+    ToolRun tool;
+    ASSERT_FALSE (tool.root.empty ());
+    for (const char* font : fonts)
+        for (const char* name : names)
+        {
+            SCOPED_TRACE (std::string (font) + " " + name);
+            tool.write ("name.txt", name);
+            EXPECT_EQ (tool.run ("missing " + shellQuoted (std::string (ZC_DATASET_FONTS) + "/" + font + ".xml") + " name.txt"), 0);
+            EXPECT_EQ (tool.out, "") << "the characters without a glyph";
+        }
+}

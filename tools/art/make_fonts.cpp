@@ -1,10 +1,13 @@
 // make_fonts RECIPE OUTDIR --font-dir DIR
 //
-// Rasterises each font of its recipe into one page (white, coverage as
-// alpha, glyphs in code-point order on shelves) and writes the page's
-// description in the BMFont XML layout the engine reads.
+// Rasterises each font of its recipe (the characters of the ranges every font
+// holds and of the font's own) into one page (white, coverage as alpha,
+// glyphs on shelves) and writes the page's description in the BMFont XML
+// layout the engine reads.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,8 @@ namespace
 {
 using namespace art;
 
+// Every OpenGL 3.3 implementation takes textures of 1024 a side; larger ones
+// only some, and a font has a single page.
 constexpr int kMaxPage = 1024;
 constexpr int kPadding = 1;
 
@@ -25,11 +30,11 @@ struct Placed
     int x = 0, y = 0;
 };
 
-// The code points of the recipe's <range first=".." last=".."/> entries, in order.
-std::vector<int> codePoints (const pugi::xml_node& root)
+// The code points of node's <range first=".." last=".."/> entries, in order.
+std::vector<int> codePoints (const pugi::xml_node& node)
 {
     std::vector<int> codes;
-    for (pugi::xml_node range : root.children ("range"))
+    for (pugi::xml_node range : node.children ("range"))
     {
         int first = integer (range, "first", 32, 0x10FFFF);
         int last = integer (range, "last", first, 0x10FFFF, first);
@@ -40,17 +45,22 @@ std::vector<int> codePoints (const pugi::xml_node& root)
             codes.push_back (c);
         }
     }
-    if (codes.empty ())
-        throw RecipeError ("no <range> of characters");
     return codes;
 }
 
-// Shelf packing in order; false when the glyphs do not fit w x h.
+// Shelf packing, tallest glyphs first (ties in code-point order): each shelf
+// then holds glyphs of about its own height. False when they do not fit w x h.
 bool pack (std::vector<Placed>& glyphs, int w, int h)
 {
-    int x = kPadding, y = kPadding, shelf = 0;
+    std::vector<Placed*> order;
     for (Placed& g : glyphs)
+        order.push_back (&g);
+    std::stable_sort (order.begin (), order.end (),
+                      [] (const Placed* a, const Placed* b) { return a->bitmap.height > b->bitmap.height; });
+    int x = kPadding, y = kPadding, shelf = 0;
+    for (Placed* placed : order)
     {
+        Placed& g = *placed;
         if (g.bitmap.width == 0)
         {
             g.x = g.y = 0;
@@ -87,9 +97,14 @@ std::string escape (const std::string& s)
     return out;
 }
 
-void makeFont (const pugi::xml_node& entry, const std::vector<int>& codes, const Arguments& args)
+void makeFont (const pugi::xml_node& entry, const std::vector<int>& shared, const Arguments& args)
 {
     std::string name = text (entry, "name");
+    // The font's own ranges come on top of those every font holds.
+    std::vector<int> own = codePoints (entry), codes;
+    std::set_union (shared.begin (), shared.end (), own.begin (), own.end (), std::back_inserter (codes));
+    if (codes.empty ())
+        throw RecipeError ("no <range> of characters for " + name);
     std::string out = outputPath (args.outDir, text (entry, "out"));
     int size = integer (entry, "size", 4, 200);
     TrueTypeFont font (args.fontDir + "/" + text (entry, "file"));
