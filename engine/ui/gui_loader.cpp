@@ -336,7 +336,9 @@ void readGuiCommon (ZC_GUI_OBJECT* object, const pugi::xml_node& element)
     if (pugi::xml_attribute when = element.attribute ("SHOW_WHEN"))
     {
         const std::string value = when.value ();
-        object->showWhen = value == "ENABLED" ? GUI_SHOW_ENABLED : value == "DISABLED" ? GUI_SHOW_DISABLED : GUI_SHOW_ALWAYS;
+        object->showWhen = value == "ENABLED"    ? GUI_SHOW_ENABLED
+                           : value == "DISABLED" ? GUI_SHOW_DISABLED
+                                                 : GUI_SHOW_ALWAYS;
     }
 }
 

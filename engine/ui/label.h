@@ -36,7 +36,6 @@ public:
     // its alpha scaled by the label's own (a fading window fades it too);
     // without one a disabled label looks like an enabled one.
     void setDisabledFontColor (unsigned argb);
-    bool hasDisabledFontColor () const { return disabledColourSet; }
     // 0..8 (HOT_SPOT): how the text sits around the position.
     void setHotSpot (int code);
     // Applies at once when the font is read, else when it is.

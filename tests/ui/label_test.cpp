@@ -358,7 +358,8 @@ TEST_F (Labels, ADisabledCellShowsItsLockAndDimsItsLabels)
     const std::string xml = "<GUI>"
                             "<IMAGE ID=\"1\" TEXTURE=\"image32x16.png\" SHOW_WHEN=\"ENABLED\"/>"
                             "<IMAGE ID=\"4\" TEXTURE=\"image64x16.png\" SHOW_WHEN=\"DISABLED\"/>"
-                            "<WLABEL ID=\"2\" " + font + "TEXT=\"A\" FONT_COLOR=\"FFFFFFFF\" FONT_COLOR_DISABLED=\"FF808070\"/>"
+                            "<WLABEL ID=\"2\" " + font +
+                            "TEXT=\"A\" FONT_COLOR=\"FFFFFFFF\" FONT_COLOR_DISABLED=\"FF808070\"/>"
                             "<WLABEL ID=\"3\" " + font + "TEXT=\"C\" FONT_COLOR=\"FFFFFFFF\"/>"
                             "</GUI>";
     ASSERT_TRUE (description.load_string (xml.c_str ()));

@@ -853,9 +853,9 @@ void splashCard (Canvas& c, const pugi::xml_node& layer, SplashFonts& fonts)
     drawTurned (c, card, x, y, angle);
 }
 
-// text: one line of the font centred on x y, size pixels from its ascent to
-// its descent, in color over a shadow; shrunk to fit within the picture's
-// width less margin on each side.
+// text: one line of the font (single-byte characters) centred on x y, size
+// pixels from its ascent to its descent, in color over a shadow; shrunk to
+// fit within the picture's width less margin on each side.
 void splashText (Canvas& c, const pugi::xml_node& layer, SplashFonts& fonts)
 {
     const TrueTypeFont& font = fonts.get (text (layer, "font"));

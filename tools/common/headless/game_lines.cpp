@@ -151,9 +151,9 @@ void printNode (const std::string& name, const std::string& item, const ZEK::ZC_
     else if (const auto* image = dynamic_cast<const ZEK::ZC_GUI_IMAGE*> (element))
         if (const char* texture = image->getTextureName (); texture && *texture)
             text = std::string (" ") + texture;
+    const bool drawn = element->visible && element->drawsInState ();
     std::printf ("node %s %s %d %s %.0f %.0f %d %s%s\n", name.c_str (), item.c_str (), element->getId (),
-                 elementTag (element), double (at.x), double (at.y), element->visible && element->drawsInState () ? 1 : 0,
-                 state.c_str (),
+                 elementTag (element), double (at.x), double (at.y), drawn ? 1 : 0, state.c_str (),
                  text.c_str ());
     for (const ZEK::ZC_GUI_OBJECT* child : element->children)
         printNode (name, item, child);
