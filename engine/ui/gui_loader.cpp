@@ -49,6 +49,8 @@ ZC_GUI_OBJECT* readLabel (const pugi::xml_node& element)
         label->setHotSpot (stringToInt (hotSpot.value ()));
     if (pugi::xml_attribute color = element.attribute ("FONT_COLOR"))
         label->setFontColor (parseHexColor (color.value ()).argb);
+    if (pugi::xml_attribute color = element.attribute ("FONT_COLOR_DISABLED"))
+        label->setDisabledFontColor (parseHexColor (color.value ()).argb);
     return label;
 }
 
@@ -331,6 +333,13 @@ void readGuiCommon (ZC_GUI_OBJECT* object, const pugi::xml_node& element)
         object->setEnabled (guiBool (enable.value ()));
     if (pugi::xml_attribute visible = element.attribute ("VISIBLE"))
         object->setVisible (guiBool (visible.value ()));
+    if (pugi::xml_attribute when = element.attribute ("SHOW_WHEN"))
+    {
+        const std::string value = when.value ();
+        object->showWhen = value == "ENABLED"    ? GUI_SHOW_ENABLED
+                           : value == "DISABLED" ? GUI_SHOW_DISABLED
+                                                 : GUI_SHOW_ALWAYS;
+    }
 }
 
 void localizeGui (ZC_GUI_OBJECT* root, const ZCTextTable* table)

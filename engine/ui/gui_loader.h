@@ -26,7 +26,9 @@ ZC_GUI_OBJECT* createGuiObject (const pugi::xml_node& element);
 
 // The keys every element shares, in order: "TRANSFORM", "SIZE", "POSITION",
 // "CONTEXT" (children), then "ENABLE", "VISIBLE" (attributes), which reach
-// the nested elements too. Absent keys change nothing.
+// the nested elements too, and "SHOW_WHEN" ("ENABLED" or "DISABLED": the
+// element alone draws only in that state; anything else, always). Absent
+// keys change nothing.
 void readGuiCommon (ZC_GUI_OBJECT* object, const pugi::xml_node& element);
 
 // Every label of the tree (the object first, then its children in order)

@@ -141,7 +141,8 @@ void ZC_GUI_OBJECT::drawRecursive ()
 {
     if (!visible)
         return;
-    draw ();
+    if (drawsInState ())
+        draw ();
     for (ZC_GUI_OBJECT* child : children)
         child->drawRecursive ();
 }
@@ -238,7 +239,8 @@ void ZC_GUI_CONTAINER::draw ()
 {
     for (const std::vector<ZC_GUI_OBJECT*>& level : levels)
         for (ZC_GUI_OBJECT* element : level)
-            element->draw ();
+            if (element->drawsInState ())
+                element->draw ();
 }
 
 void ZC_GUI_CONTAINER::setAlpha (float a)

@@ -42,6 +42,15 @@ enum GUI_TYPE
     GUI_TYPE_CHECKBOX_IOS = 16,
 };
 
+// In which enabled state an element is drawn ("SHOW_WHEN"): a mark that only
+// a disabled element shows (a lock), or a look only an enabled one has.
+enum GUI_SHOW_WHEN
+{
+    GUI_SHOW_ALWAYS = 0,
+    GUI_SHOW_ENABLED = 1,
+    GUI_SHOW_DISABLED = 2,
+};
+
 // The press, click and focus codes make the reporting subtree the focused one.
 bool isFocusEvent (int event);
 
@@ -67,6 +76,7 @@ public:
     bool visible = true;
     bool enabled = true;
     bool focused = false;
+    int showWhen = GUI_SHOW_ALWAYS;           // a GUI_SHOW_WHEN; the element's own drawing only
     ZS_TRANSFORM* transform;                  // owned; a child's usually hangs under its parent's
     float mouseX = 0.0f, mouseY = 0.0f;       // the pointer, copied in by each mouse-move pass
     float alpha = 1.0f;
@@ -78,6 +88,12 @@ public:
     ZC_GUI_OBJECT& operator= (const ZC_GUI_OBJECT&) = delete;
 
     int getId () const { return record.id; }
+    // Whether showWhen lets the element draw in its current enabled state
+    // (visible is the widget's own test).
+    bool drawsInState () const
+    {
+        return showWhen == GUI_SHOW_ALWAYS || (showWhen == GUI_SHOW_ENABLED) == enabled;
+    }
 
     // The slots a widget overrides; an input or update slot that has
     // something to report sets record.event and returns &record, else null.
@@ -128,7 +144,7 @@ public:
     // A report unfocuses only the children before the reporting one.
     ZS_GUI_EVENT_RECORD* dispatchUpdate ();
 
-    // When visible: draw, then each child's drawRecursive.
+    // When visible: draw (when drawsInState), then each child's drawRecursive.
     void drawRecursive ();
     // Set the flag on this object and all its descendants.
     void setVisible (bool value);
@@ -170,7 +186,8 @@ public:
     ZS_GUI_EVENT_RECORD* onKeyUp ();
     ZS_GUI_EVENT_RECORD* onMouseMove ();
     void update ();
-    // Level 0 first, each level in its grouped order; only each element's own draw.
+    // Level 0 first, each level in its grouped order; only each element's own
+    // draw, and only when it drawsInState.
     void draw ();
     void setAlpha (float a);
     void setEnabled (bool value);

@@ -52,6 +52,12 @@ void ZC_GUI_WLABEL::setFontColor (unsigned argb)
     font.setColor (argb);
 }
 
+void ZC_GUI_WLABEL::setDisabledFontColor (unsigned argb)
+{
+    disabledColour = argb;
+    disabledColourSet = true;
+}
+
 void ZC_GUI_WLABEL::setHotSpot (int code)
 {
     font.setHotSpot (code);
@@ -70,7 +76,18 @@ void ZC_GUI_WLABEL::draw ()
         return;
     // A text is never a format: texts from descriptions, the table and
     // formatted values may hold a '%'.
+    if (enabled || !disabledColourSet)
+    {
+        font.print (0.0f, 0.0f, L"%s", text.c_str ());
+        return;
+    }
+    // The font keeps the enabled colour, whose alpha the fades set.
+    unsigned argb = 0;
+    font.getColor (&argb);
+    const unsigned alpha = ((disabledColour >> 24) * (argb >> 24) + 127u) / 255u;
+    font.setColor ((disabledColour & 0x00FFFFFFu) | (alpha << 24));
     font.print (0.0f, 0.0f, L"%s", text.c_str ());
+    font.setColor (argb);
 }
 
 void ZC_GUI_WLABEL::restoreResources ()

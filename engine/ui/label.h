@@ -32,6 +32,10 @@ public:
     const std::wstring& getText () const { return text; }
 
     void setFontColor (unsigned argb);
+    // The colour the text takes while the label is disabled ("FONT_COLOR_DISABLED"),
+    // its alpha scaled by the label's own (a fading window fades it too);
+    // without one a disabled label looks like an enabled one.
+    void setDisabledFontColor (unsigned argb);
     // 0..8 (HOT_SPOT): how the text sits around the position.
     void setHotSpot (int code);
     // Applies at once when the font is read, else when it is.
@@ -49,5 +53,7 @@ public:
 
 private:
     std::wstring text;
+    unsigned disabledColour = 0;
+    bool disabledColourSet = false;
 };
 }

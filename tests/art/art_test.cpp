@@ -727,13 +727,24 @@ TEST_F (ArtTools, HudStripsFillFrameByFrame)
     EXPECT_EQ (perRow, (std::vector<int> {4, 3, 2, 1})) << "rows from the top";
 }
 
-// A splash: an opaque white frame six pixels wide round a vertical gradient
-// that runs from the recipe's top colour to its bottom one.
-TEST_F (ArtTools, SplashesFrameTheirGradient)
+// A splash: opaque all over inside an opaque white frame six pixels wide,
+// with every text layer's line in its colour where the layer puts it and
+// every card layer's face (its face colour and its suit's ink) at its centre.
+TEST_F (ArtTools, SplashesShowTheirNamesAndCardsInAFrame)
 {
     pugi::xml_document recipe;
     ASSERT_TRUE (recipe.load_file ((std::string (ZC_ART_RECIPES) + "/make_gui.xml").c_str ()));
+    auto rgb = [] (const pugi::xml_node& n, const char* name, std::vector<int> fallback) {
+        if (const pugi::xml_attribute a = n.attribute (name))
+        {
+            std::vector<int> c (3);
+            std::sscanf (a.value (), "%d %d %d", &c[0], &c[1], &c[2]);
+            return c;
+        }
+        return fallback;
+    };
     int splashes = 0;
+    std::vector<std::string> texts;
     for (pugi::xml_node p : recipe.document_element ().children ("picture"))
     {
         if (std::string (p.attribute ("kind").value ()) != "splash")
@@ -746,21 +757,77 @@ TEST_F (ArtTools, SplashesFrameTheirGradient)
         for (auto [x, y] : {std::pair {0, 0}, {5, h / 2}, {w - 6, h / 2}, {w / 2, 5}, {w / 2, h - 1}})
             EXPECT_EQ (std::vector<int> (image.at (x, y), image.at (x, y) + 4), (std::vector<int> {255, 255, 255, 255}))
                 << x << "," << y;
-        int top[3], bottom[3];
-        std::sscanf (p.attribute ("top").value (), "%d %d %d", &top[0], &top[1], &top[2]);
-        std::sscanf (p.attribute ("bottom").value (), "%d %d %d", &bottom[0], &bottom[1], &bottom[2]);
-        const unsigned char* first = image.at (w / 2, 6);
-        const unsigned char* last = image.at (w / 2, h - 7);
-        for (int k = 0; k < 3; ++k)
+        int clear = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                clear += image.at (x, y)[3] != 255;
+        EXPECT_EQ (clear, 0) << "pixels not opaque";
+        // Pixels within a box (or a disc of radius r about cx cy) of a colour.
+        auto count = [&] (int x0, int y0, int x1, int y1, const std::vector<int>& c) {
+            int n = 0;
+            for (int y = std::max (y0, 0); y < std::min (y1, h); ++y)
+                for (int x = std::max (x0, 0); x < std::min (x1, w); ++x)
+                {
+                    const unsigned char* px = image.at (x, y);
+                    n += std::abs (px[0] - c[0]) <= 6 && std::abs (px[1] - c[1]) <= 6 && std::abs (px[2] - c[2]) <= 6;
+                }
+            return n;
+        };
+        for (pugi::xml_node layer : p.children ())
         {
-            const int expectedFirst = top[k] + (bottom[k] - top[k]) * 6 / (h - 1);
-            const int expectedLast = top[k] + (bottom[k] - top[k]) * (h - 7) / (h - 1);
-            EXPECT_NEAR (first[k], expectedFirst, 2) << "channel " << k;
-            EXPECT_NEAR (last[k], expectedLast, 2) << "channel " << k;
+            const std::string name = layer.name ();
+            const int x = layer.attribute ("x").as_int (), y = layer.attribute ("y").as_int ();
+            if (name == "text")
+            {
+                texts.push_back (layer.attribute ("text").value ());
+                const int size = layer.attribute ("size").as_int ();
+                EXPECT_GT (count (x - 200, y - size / 3, x + 200, y + size / 3, rgb (layer, "color", {})), 100)
+                    << "text \"" << texts.back () << "\"";
+            }
+            else if (name == "card")
+            {
+                const std::string suit = layer.attribute ("suit").value ();
+                const bool red = suit == "heart" || suit == "diamond";
+                const std::vector<int> ink = red ? rgb (layer, "red", {200, 30, 40}) : rgb (layer, "black", {25, 25, 30});
+                const int r = layer.attribute ("width").as_int (96) / 3;
+                const int area = 4 * r * r;
+                EXPECT_GT (count (x - r, y - r, x + r, y + r, rgb (layer, "face", {250, 248, 240})), area / 4)
+                    << "the face of " << layer.attribute ("rank").value () << " " << suit;
+                EXPECT_GT (count (x - r, y - r, x + r, y + r, ink), area / 25)
+                    << "the suit of " << layer.attribute ("rank").value () << " " << suit;
+            }
         }
-        EXPECT_EQ (image.at (w / 2, h / 2)[3], 255);
     }
     EXPECT_EQ (splashes, 2);
+    // The game's name first, then the engine's, as the data set spells them.
+    EXPECT_NE (std::find (texts.begin (), texts.end (), "Card Solitaire"), texts.end ());
+    EXPECT_NE (std::find (texts.begin (), texts.end (), "Tamsel"), texts.end ());
+}
+
+// The lock: a padlock on clear corners, its shackle over its body.
+TEST_F (ArtTools, TheLockIsAShackleOverABody)
+{
+    const Image lock = decode (s_out / "data/share/image/gui/lock.png");
+    ASSERT_GT (lock.width, 0);
+    const int w = lock.width, h = lock.height;
+    for (auto [x, y] : {std::pair {0, 0}, {w - 1, 0}})
+        EXPECT_EQ (lock.at (x, y)[3], 0) << x << "," << y;
+    auto near = [&] (int x, int y, std::vector<int> c) {
+        const unsigned char* p = lock.at (x, y);
+        return p[3] == 255 && std::abs (p[0] - c[0]) <= 4 && std::abs (p[1] - c[1]) <= 4 && std::abs (p[2] - c[2]) <= 4;
+    };
+    int bodyAbove = 0, bodyBelow = 0, shackleAbove = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const bool above = y < h * 2 / 5;
+            (above ? bodyAbove : bodyBelow) += near (x, y, {200, 160, 90});
+            shackleAbove += above && near (x, y, {190, 190, 200});
+        }
+    EXPECT_EQ (bodyAbove, 0);
+    EXPECT_GT (bodyBelow, w * h / 5);
+    EXPECT_GT (shackleAbove, w);
+    EXPECT_EQ (lock.at (w / 2, h - 2)[3], 255) << "the body reaches the bottom";
 }
 
 // A damaged recipe makes the tool report and exit 1: never a crash, never a
@@ -799,6 +866,9 @@ TEST (ArtRecipes, DamagedRecipesFailCleanly)
         {2, "a single frame", "<gui><picture kind=\"frames\" out=\"f.png\" width=\"8\" height=\"8\" frames=\"1\" empty=\"1 1 1\" filled=\"2 2 2\"/></gui>"},
         {2, "an unknown way to grow", "<gui><picture kind=\"frames\" out=\"f.png\" width=\"16\" height=\"8\" frames=\"2\" grow=\"ring\" empty=\"1 1 1\" filled=\"2 2 2\"/></gui>"},
         {2, "pins not eleven square cells", "<gui><picture kind=\"pins\" out=\"p.png\" width=\"700\" height=\"64\" lit=\"1 1 1\" dim=\"2 2 2\"/></gui>"},
+        {2, "a splash without layers", "<gui><picture kind=\"splash\" out=\"s.png\" width=\"16\" height=\"16\"/></gui>"},
+        {2, "an unknown splash layer", "<gui><picture kind=\"splash\" out=\"s.png\" width=\"16\" height=\"16\"><teapot/></picture></gui>"},
+        {2, "a card of no suit", "<gui><picture kind=\"splash\" out=\"s.png\" width=\"64\" height=\"64\"><card x=\"32\" y=\"32\" rank=\"A\" suit=\"star\"/></picture></gui>"},
         {2, "an unknown icon symbol", "<gui><picture kind=\"icon\" out=\"i.png\" width=\"16\" height=\"16\" color=\"1 1 1\" symbol=\"teapot\"/></gui>"},
         {2, "absolute path", absoluteRecipe.c_str ()},
         {3, "three channels", "<sounds quality=\"0.3\"><sound out=\"s.ogg\" rate=\"22050\" channels=\"3\" length=\"0.1\"><voice wave=\"sine\" volume=\"0.5\"><note at=\"0\" length=\"0.05\" key=\"60\"/></voice></sound></sounds>"},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -344,4 +346,48 @@ TEST_F (Labels, ProgressMapsAClampedPercentageOntoItsRange)
         EXPECT_FLOAT_EQ (p.getPercent (), c.reported) << c.percent;
         EXPECT_EQ (p.applied, 1) << c.percent;
     }
+}
+
+// A cell described with a look for each state: its open picture only while
+// enabled, its lock only while disabled, and a label that dims while
+// disabled (its alpha still the one a fade gives); a label without a
+// disabled colour looks the same in both states.
+TEST_F (Labels, ADisabledCellShowsItsLockAndDimsItsLabels)
+{
+    const std::string font = std::string ("FONT=\"") + kFont + "\" FONT_TEXTURE=\"" + kPage + "\" ";
+    const std::string xml = "<GUI>"
+                            "<IMAGE ID=\"1\" TEXTURE=\"image32x16.png\" SHOW_WHEN=\"ENABLED\"/>"
+                            "<IMAGE ID=\"4\" TEXTURE=\"image64x16.png\" SHOW_WHEN=\"DISABLED\"/>"
+                            "<WLABEL ID=\"2\" " + font +
+                            "TEXT=\"A\" FONT_COLOR=\"FFFFFFFF\" FONT_COLOR_DISABLED=\"FF808070\"/>"
+                            "<WLABEL ID=\"3\" " + font + "TEXT=\"C\" FONT_COLOR=\"FFFFFFFF\"/>"
+                            "</GUI>";
+    ASSERT_TRUE (description.load_string (xml.c_str ()));
+    ZEK::ZC_GUI_CONTAINER cell;
+    ZEK::loadGui (&cell, description.document_element (), nullptr);
+    cell.restoreResources ();
+    // What a draw shows: each quad's width (32 and 64 the pictures, 9 "A",
+    // 7 "C") and colour.
+    auto drawn = [&] {
+        cell.draw ();
+        std::vector<std::pair<int, uint32_t>> out;
+        for (const fonttest::DrawnQuad& q : drawnQuads ())
+            out.emplace_back (int (std::lround (q.x2 - q.x0)), q.color);
+        std::sort (out.begin (), out.end ());
+        return out;
+    };
+    using Drawn = std::vector<std::pair<int, uint32_t>>;
+    const Drawn open = {{7, 0xFFFFFFFFu}, {9, 0xFFFFFFFFu}, {32, 0xFFFFFFFFu}};
+    EXPECT_EQ (drawn (), open);
+
+    cell.setEnabled (false);
+    EXPECT_EQ (drawn (), (Drawn {{7, 0xFFFFFFFFu}, {9, 0xFF808070u}, {64, 0xFFFFFFFFu}}));
+    cell.setAlpha (0.5f);
+    const Drawn faded = drawn ();
+    ASSERT_EQ (faded.size (), 3u);
+    EXPECT_EQ (faded[1].second, 0x80808070u) << "the dimmed label fades with its window";
+
+    cell.setAlpha (1.0f);
+    cell.setEnabled (true);
+    EXPECT_EQ (drawn (), open) << "enabled again, the cell looks open again";
 }

@@ -6,11 +6,14 @@
 // pictures (buttons, check boxes), the list and line boxes' panel,
 // selection bar and text field, flat pictures of one colour, the page dots
 // and the value widgets' (two-part tracks and bars, a slider's thumb, the
-// 13-column slider), the trophy medals, the shop's item icons and the HUD's
-// animation strips (frames filling from empty to full, the bowling pins).
+// 13-column slider), the trophy medals, the shop's item icons, the lock of a
+// cell that cannot be opened yet and the HUD's animation strips (frames
+// filling from empty to full, the bowling pins).
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -171,20 +174,6 @@ void gradient (Canvas& c, const pugi::xml_node& p)
         for (int x = 0; x < c.width (); ++x)
             c.set (x, y, col);
     }
-}
-
-// A splash picture: the gradient inside a white frame of kSplashFrame pixels.
-constexpr int kSplashFrame = 6;
-
-void splash (Canvas& c, const pugi::xml_node& p)
-{
-    gradient (c, p);
-    const Rgba white {255, 255, 255, 255};
-    for (int y = 0; y < c.height (); ++y)
-        for (int x = 0; x < c.width (); ++x)
-            if (x < kSplashFrame || y < kSplashFrame || x >= c.width () - kSplashFrame
-                || y >= c.height () - kSplashFrame)
-                c.set (x, y, white);
 }
 
 // One colour all over ("r g b [a]"): a picture that windows stretch and tint.
@@ -737,6 +726,229 @@ void icon (Canvas& c, const pugi::xml_node& p)
         throw RecipeError ("unknown icon symbol \"" + symbol + "\" (joker, shuffle, undo, slots)");
 }
 
+// The splash pictures' layers.
+
+// Composites src over c with src's centre at (cx, cy), turned by degrees
+// clockwise; each pixel samples src bilinearly on premultiplied colours, so
+// that the turned edges stay smooth.
+void drawTurned (Canvas& c, const Canvas& src, float cx, float cy, float degrees)
+{
+    const double angle = degrees * kPi / 180.0;
+    const float cs = static_cast<float> (std::cos (angle)), sn = static_cast<float> (std::sin (angle));
+    const float hw = src.width () / 2.0f, hh = src.height () / 2.0f;
+    const float reach = std::sqrt (hw * hw + hh * hh) + 2.0f;
+    auto sample = [&] (int x, int y, float k, float sum[4]) {
+        if (x < 0 || y < 0 || x >= src.width () || y >= src.height () || k <= 0.0f)
+            return;
+        const Rgba p = src.at (x, y);
+        const float a = p.a * k;
+        sum[0] += p.r * a, sum[1] += p.g * a, sum[2] += p.b * a, sum[3] += a;
+    };
+    const int y0 = static_cast<int> (std::floor (cy - reach)), y1 = static_cast<int> (std::ceil (cy + reach));
+    const int x0 = static_cast<int> (std::floor (cx - reach)), x1 = static_cast<int> (std::ceil (cx + reach));
+    for (int y = std::max (y0, 0); y < std::min (y1, c.height ()); ++y)
+        for (int x = std::max (x0, 0); x < std::min (x1, c.width ()); ++x)
+        {
+            const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+            const float u = cs * dx + sn * dy + hw - 0.5f, v = -sn * dx + cs * dy + hh - 0.5f;
+            const int iu = static_cast<int> (std::floor (u)), iv = static_cast<int> (std::floor (v));
+            const float fu = u - iu, fv = v - iv;
+            float sum[4] = {0, 0, 0, 0};
+            sample (iu, iv, (1 - fu) * (1 - fv), sum);
+            sample (iu + 1, iv, fu * (1 - fv), sum);
+            sample (iu, iv + 1, (1 - fu) * fv, sum);
+            sample (iu + 1, iv + 1, fu * fv, sum);
+            if (sum[3] < 0.5f)
+                continue;
+            c.blend (x, y, Rgba {channel (sum[0] / sum[3]), channel (sum[1] / sum[3]), channel (sum[2] / sum[3]), 255},
+                     std::min (sum[3] / 255.0f, 1.0f));
+        }
+}
+
+// A glyph of the font, its box (not its advance) centred on (cx, cy) and
+// height pixels high; turned over when turned.
+void drawGlyph (Canvas& c, const TrueTypeFont& font, int codepoint, float height, float cx, float cy, Rgba ink,
+                bool turned)
+{
+    const GlyphBitmap probe = font.glyph (codepoint, 1.0f);
+    if (probe.height <= 0)
+        throw RecipeError ("the font " + font.path () + " has no outline for U+" + std::to_string (codepoint));
+    const GlyphBitmap g = font.glyph (codepoint, height / static_cast<float> (probe.height));
+    const int left = static_cast<int> (std::lround (cx - g.width / 2.0f));
+    const int top = static_cast<int> (std::lround (cy - g.height / 2.0f));
+    for (int j = 0; j < g.height; ++j)
+        for (int i = 0; i < g.width; ++i)
+        {
+            const int si = turned ? g.width - 1 - i : i, sj = turned ? g.height - 1 - j : j;
+            const uint8_t v = g.coverage[static_cast<size_t> (sj) * static_cast<size_t> (g.width) + static_cast<size_t> (si)];
+            if (v)
+                c.blend (left + i, top + j, ink, v / 255.0f);
+        }
+}
+
+struct SplashFonts
+{
+    const Arguments& args;
+    // Read once each, by file name.
+    std::vector<std::pair<std::string, std::unique_ptr<TrueTypeFont>>> loaded;
+
+    const TrueTypeFont& get (const std::string& name)
+    {
+        for (const auto& [file, font] : loaded)
+            if (file == name)
+                return *font;
+        loaded.emplace_back (name, std::make_unique<TrueTypeFont> (args.fontDir + "/" + name));
+        return *loaded.back ().second;
+    }
+};
+
+// card: a playing card face up, centred on x y and turned angle degrees
+// clockwise, over a soft shadow: the rank in the top-left corner with a small
+// suit under it, the same turned over in the bottom-right one, a large suit
+// in the middle. suit is spade, heart, club or diamond (red: heart, diamond).
+void splashCard (Canvas& c, const pugi::xml_node& layer, SplashFonts& fonts)
+{
+    static const struct
+    {
+        const char* name;
+        int glyph;
+        bool red;
+    } kSuits[] = {{"spade", 0x2660, false}, {"heart", 0x2665, true}, {"club", 0x2663, false}, {"diamond", 0x2666, true}};
+    const std::string suitName = text (layer, "suit");
+    const auto* suit = std::find_if (std::begin (kSuits), std::end (kSuits),
+                                     [&] (const auto& row) { return suitName == row.name; });
+    if (suit == std::end (kSuits))
+        throw RecipeError ("unknown card suit \"" + suitName + "\" (spade, heart, club, diamond)");
+    const std::string rank = text (layer, "rank");
+    const int w = integer (layer, "width", 16, 1024, 96), h = integer (layer, "height", 16, 1024, 134);
+    const float x = static_cast<float> (number (layer, "x", -4096.0, 4096.0));
+    const float y = static_cast<float> (number (layer, "y", -4096.0, 4096.0));
+    const float angle = static_cast<float> (number (layer, "angle", -360.0, 360.0, 0.0));
+    const Rgba face = color (layer, "face", Rgba {250, 248, 240, 255});
+    const Rgba ink = suit->red ? color (layer, "red", Rgba {200, 30, 40, 255}) : color (layer, "black", Rgba {25, 25, 30, 255});
+    const TrueTypeFont& rankFont = fonts.get (layer.attribute ("rank_font").as_string ("DejaVuSans-Bold.ttf"));
+    const TrueTypeFont& pipFont = fonts.get (layer.attribute ("pip_font").as_string ("DejaVuSans.ttf"));
+
+    const float fw = static_cast<float> (w), fh = static_cast<float> (h), radius = fw * 0.08f;
+    Canvas shadow (w, h);
+    fillAll (shadow, roundedRect (0.0f, 0.0f, fw, fh, radius), Rgba {0, 0, 0, 70});
+    drawTurned (c, shadow, x + fw * 0.05f, y + fw * 0.07f, angle);
+    drawTurned (c, shadow, x + fw * 0.03f, y + fw * 0.04f, angle);
+
+    Canvas card (w, h);
+    fillAll (card, roundedRect (0.5f, 0.5f, fw - 0.5f, fh - 0.5f, radius), Rgba {120, 115, 105, 255});
+    fillAll (card, roundedRect (1.5f, 1.5f, fw - 1.5f, fh - 1.5f, radius - 1.0f), face);
+    const float rankHeight = fh * 0.15f, margin = fw * 0.07f;
+    const float scale = rankFont.scaleForHeight (rankHeight * 1.35f);
+    int box[4];
+    rankFont.textBox (rank, scale, box);
+    const float tw = static_cast<float> (box[2] - box[0]), th = static_cast<float> (box[3] - box[1]);
+    const float cornerX = margin + std::max (tw, rankHeight * 0.6f) / 2.0f;
+    rankFont.drawText (card, rank, cornerX - tw / 2.0f - box[0], margin - box[1], scale, ink);
+    rankFont.drawText (card, rank, fw - cornerX - tw / 2.0f - box[0], fh - margin - th - box[1], scale, ink, true);
+    const float small = rankHeight * 0.7f, smallY = margin + th + small * 0.75f;
+    drawGlyph (card, pipFont, suit->glyph, small, cornerX, smallY, ink, false);
+    drawGlyph (card, pipFont, suit->glyph, small, fw - cornerX, fh - smallY, ink, true);
+    drawGlyph (card, pipFont, suit->glyph, fh * 0.34f, fw / 2.0f, fh / 2.0f, ink, false);
+    drawTurned (c, card, x, y, angle);
+}
+
+// text: one line of the font (single-byte characters) centred on x y, size
+// pixels from its ascent to its descent, in color over a shadow; shrunk to
+// fit within the picture's width less margin on each side.
+void splashText (Canvas& c, const pugi::xml_node& layer, SplashFonts& fonts)
+{
+    const TrueTypeFont& font = fonts.get (text (layer, "font"));
+    const std::string line = text (layer, "text");
+    const float size = static_cast<float> (number (layer, "size", 4.0, 1024.0));
+    const float x = static_cast<float> (number (layer, "x", -4096.0, 4096.0));
+    const float y = static_cast<float> (number (layer, "y", -4096.0, 4096.0));
+    const float margin = static_cast<float> (number (layer, "margin", 0.0, 1024.0, 24.0));
+    const Rgba col = color (layer, "color"), shadow = color (layer, "shadow", Rgba {0, 0, 0, 150});
+    float scale = font.scaleForHeight (size);
+    int box[4];
+    font.textBox (line, scale, box);
+    const float room = c.width () - 2.0f * margin;
+    if (box[2] - box[0] > room && room > 0.0f)
+    {
+        scale *= room / static_cast<float> (box[2] - box[0]);
+        font.textBox (line, scale, box);
+    }
+    const float left = x - (box[2] - box[0]) / 2.0f - box[0];
+    const float base = y - (box[3] - box[1]) / 2.0f - box[1];
+    const float offset = std::max (1.0f, size * 0.04f);
+    font.drawText (c, line, left + offset, base + offset, scale, shadow);
+    font.drawText (c, line, left, base, scale, col);
+}
+
+// splash: a picture made of its layers, drawn in order (gradient and felt
+// cover the whole picture, with the attributes of those kinds; card and
+// text as above), inside a frame of the frame colour frame_width pixels wide.
+void splash (Canvas& c, const pugi::xml_node& p, const Arguments& args)
+{
+    SplashFonts fonts {args, {}};
+    int layers = 0;
+    for (pugi::xml_node layer : p.children ())
+    {
+        if (layer.type () != pugi::node_element)
+            continue;
+        const std::string name = layer.name ();
+        if (name == "gradient")
+            gradient (c, layer);
+        else if (name == "felt")
+            felt (c, layer);
+        else if (name == "card")
+            splashCard (c, layer, fonts);
+        else if (name == "text")
+            splashText (c, layer, fonts);
+        else
+            throw RecipeError ("unknown splash layer <" + name + "> (gradient, felt, card, text)");
+        ++layers;
+    }
+    if (layers == 0)
+        throw RecipeError ("a splash without layers");
+    const Rgba frame = color (p, "frame", Rgba {255, 255, 255, 255});
+    const int width = integer (p, "frame_width", 0, 64, 6);
+    for (int y = 0; y < c.height (); ++y)
+        for (int x = 0; x < c.width (); ++x)
+            if (x < width || y < width || x >= c.width () - width || y >= c.height () - width)
+                c.set (x, y, frame);
+}
+
+// lock: a padlock, the mark of a cell that cannot be opened yet: a shackle
+// (an arch over the body) of the shackle colour, a rounded body of the body
+// colour with a keyhole, both in a dark edge; clear around them.
+void lock (Canvas& c, const pugi::xml_node& p)
+{
+    const Rgba body = color (p, "body"), shackle = color (p, "shackle");
+    const Rgba edge = color (p, "edge", Rgba {60, 35, 15, 255});
+    const float w = static_cast<float> (c.width ()), h = static_cast<float> (c.height ());
+    const float bodyTop = h * 0.45f, cx = w / 2.0f;
+    // The arch: half a circle over two short legs into the body.
+    const float r = w * 0.27f, archY = h * 0.3f, line = std::max (2.0f, w * 0.12f);
+    std::vector<float> arch;
+    arch.insert (arch.end (), {cx - r, bodyTop + line});
+    for (int i = 0; i <= 24; ++i)
+    {
+        const double angle = kPi * (1.0 - i / 24.0);
+        arch.push_back (cx + r * static_cast<float> (std::cos (angle)));
+        arch.push_back (archY - r * static_cast<float> (std::sin (angle)));
+    }
+    arch.insert (arch.end (), {cx + r, bodyTop + line});
+    fillAll (c, stroke (arch, line + 3.0f), edge);
+    fillAll (c, stroke (arch, line), shackle);
+    const float radius = w * 0.12f;
+    fillAll (c, roundedRect (1.0f, bodyTop, w - 1.0f, h - 1.0f, radius), edge);
+    fillAll (c, roundedRect (2.5f, bodyTop + 1.5f, w - 2.5f, h - 2.5f, radius - 1.5f), scaled (body, 0.7f));
+    fillAll (c, roundedRect (2.5f, bodyTop + 1.5f, w - 4.5f, h - 4.5f, radius - 1.5f), body);
+    // The keyhole: a disc over a tapering slot.
+    const float holeY = bodyTop + (h - bodyTop) * 0.42f, hole = w * 0.1f;
+    fillAll (c, circle (cx, holeY, hole), edge);
+    fillAll (c, polygon ({cx - hole * 0.5f, holeY, cx + hole * 0.5f, holeY, cx + hole * 0.8f, holeY + hole * 2.6f,
+                          cx - hole * 0.8f, holeY + hole * 2.6f}),
+             edge);
+}
+
 void drawPicture (const pugi::xml_node& p, const Arguments& args)
 {
     std::string kind = text (p, "kind");
@@ -759,7 +971,7 @@ void drawPicture (const pugi::xml_node& p, const Arguments& args)
     else if (kind == "solid")
         solid (c, p);
     else if (kind == "splash")
-        splash (c, p);
+        splash (c, p, args);
     else if (kind == "logo")
         logo (c, p, args);
     else if (kind == "spinner")
@@ -788,6 +1000,8 @@ void drawPicture (const pugi::xml_node& p, const Arguments& args)
         medal (c, p);
     else if (kind == "icon")
         icon (c, p);
+    else if (kind == "lock")
+        lock (c, p);
     else
         throw RecipeError ("unknown picture kind \"" + kind + "\"");
     writePng (out, c);

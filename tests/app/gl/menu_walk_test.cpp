@@ -78,6 +78,16 @@ protected:
                 return l;
         return std::string ();
     }
+    // The VISIBLE field of the tree's node line that begins with head
+    // ("node NAME ITEM ID "), "?" without one.
+    static std::string drawn (const ZS_COMMAND_RUN& run, const std::string& head)
+    {
+        std::istringstream fields (lineOf (run, head));
+        std::string field = "?";
+        for (int i = 0; i < 8 && fields >> field; ++i)
+            ;
+        return field;
+    }
 };
 }
 
@@ -99,6 +109,17 @@ TEST_F (MenuWalk, FromTheTitleThroughModePacksAndLevelsIntoTheFirstLevel)
     EXPECT_EQ (lineOf (run, "item levels 0.0 ").substr (0, 24), "item levels 0.0 level 1 ");
     EXPECT_EQ (lineOf (run, "item levels 0.1 ").substr (0, 24), "item levels 0.1 level 0 ");
     EXPECT_EQ (lineOf (run, "item levels 1.0 ").substr (0, 24), "item levels 1.0 score 1 ");
+    // A cell not open yet shows its lock (a level cell its locked picture
+    // for its open one); an open cell shows neither.
+    EXPECT_EQ (drawn (run, "node packs 0.0 4 IMAGE "), "0");
+    EXPECT_EQ (drawn (run, "node packs 0.1 4 IMAGE "), "1");
+    for (const auto& [cell, open] : {std::pair {"0.0", true}, {"0.1", false}})
+    {
+        const std::string head = std::string ("node levels ") + cell + " ";
+        EXPECT_EQ (drawn (run, head + "1 IMAGE "), open ? "1" : "0") << cell << ": the open picture";
+        EXPECT_EQ (drawn (run, head + "4 IMAGE "), open ? "0" : "1") << cell << ": the locked picture";
+        EXPECT_EQ (drawn (run, head + "5 IMAGE "), open ? "0" : "1") << cell << ": the lock";
+    }
     // Loaded, level index 0 of pack_01.
     const std::string level = lineOf (run, "level ");
     EXPECT_EQ (level.substr (0, 8), "level 1 ") << level;

@@ -131,7 +131,8 @@ ZS_VECTOR3f elementPoint (const ZEK::ZC_GUI_OBJECT& element)
 }
 
 // "node NAME ITEM ID TAG X Y VISIBLE STATE [TEXT]" for the element, then for
-// every element below it, pre-order.
+// every element below it, pre-order; VISIBLE 1 when the element draws (its
+// flag, and its SHOW_WHEN fits its enabled state).
 void printNode (const std::string& name, const std::string& item, const ZEK::ZC_GUI_OBJECT* element)
 {
     const ZS_VECTOR3f at = elementPoint (*element);
@@ -151,8 +152,9 @@ void printNode (const std::string& name, const std::string& item, const ZEK::ZC_
     else if (const auto* image = dynamic_cast<const ZEK::ZC_GUI_IMAGE*> (element))
         if (const char* texture = image->getTextureName (); texture && *texture)
             text = std::string (" ") + texture;
+    const bool drawn = element->visible && element->drawsInState ();
     std::printf ("node %s %s %d %s %.0f %.0f %d %s%s\n", name.c_str (), item.c_str (), element->getId (),
-                 elementTag (element), double (at.x), double (at.y), element->visible ? 1 : 0, state.c_str (),
+                 elementTag (element), double (at.x), double (at.y), drawn ? 1 : 0, state.c_str (),
                  text.c_str ());
     for (const ZEK::ZC_GUI_OBJECT* child : element->children)
         printNode (name, item, child);
