@@ -139,7 +139,8 @@ TEST_F (Fonts, ToolFindsEveryGlyphOfNamesInTheDataSetsNameFonts)
         {
             SCOPED_TRACE (std::string (font) + " " + name);
             tool.write ("name.txt", name);
-            EXPECT_EQ (tool.run ("missing " + shellQuoted (std::string (ZC_DATASET_FONTS) + "/" + font + ".xml") + " name.txt"), 0);
+            const fs::path description = fs::path (ZC_DATASET_FONTS) / (std::string (font) + ".xml");
+            EXPECT_EQ (tool.run ("missing " + shellQuoted (description.string ()) + " name.txt"), 0);
             EXPECT_EQ (tool.out, "") << "the characters without a glyph";
         }
 }
