@@ -185,23 +185,30 @@ void solid (Canvas& c, const pugi::xml_node& p)
             c.set (x, y, col);
 }
 
+// line centred on cx, cy at scale, narrowed to room pixels when wider, over
+// its shadow offset pixels down and to the right.
+void drawShadowedText (Canvas& c, const TrueTypeFont& font, const std::string& line, float scale, float cx, float cy,
+                       float room, float offset, Rgba col, Rgba shadow)
+{
+    int box[4];
+    font.textBox (line, scale, box);
+    if (box[2] - box[0] > room && room > 0.0f)
+    {
+        scale *= room / static_cast<float> (box[2] - box[0]);
+        font.textBox (line, scale, box);
+    }
+    const float left = cx - (box[2] - box[0]) / 2.0f - box[0];
+    const float base = cy - (box[3] - box[1]) / 2.0f - box[1];
+    font.drawText (c, line, left + offset, base + offset, scale, shadow);
+    font.drawText (c, line, left, base, scale, col);
+}
+
 void logo (Canvas& c, const pugi::xml_node& p, const Arguments& args)
 {
     TrueTypeFont font (args.fontDir + "/" + text (p, "font"));
-    std::string title = text (p, "text");
-    Rgba col = color (p, "color"), shadow = color (p, "shadow", Rgba {0, 0, 0, 160});
-    float scale = font.scaleForHeight (c.height () * 0.7f);
-    int box[4];
-    font.textBox (title, scale, box);
-    if (box[2] - box[0] > c.width () - 8)
-    {
-        scale *= static_cast<float> (c.width () - 8) / static_cast<float> (box[2] - box[0]);
-        font.textBox (title, scale, box);
-    }
-    float x = (c.width () - (box[2] - box[0])) / 2.0f - box[0];
-    float base = (c.height () - (box[3] - box[1])) / 2.0f - box[1];
-    font.drawText (c, title, x + 3.0f, base + 3.0f, scale, shadow);
-    font.drawText (c, title, x, base, scale, col);
+    const Rgba col = color (p, "color"), shadow = color (p, "shadow", Rgba {0, 0, 0, 160});
+    drawShadowedText (c, font, text (p, "text"), font.scaleForHeight (c.height () * 0.7f), c.width () / 2.0f,
+                      c.height () / 2.0f, c.width () - 8.0f, 3.0f, col, shadow);
 }
 
 // frames cells in a row, each a ring of dots with the bright one a step on.
@@ -865,20 +872,8 @@ void splashText (Canvas& c, const pugi::xml_node& layer, SplashFonts& fonts)
     const float y = static_cast<float> (number (layer, "y", -4096.0, 4096.0));
     const float margin = static_cast<float> (number (layer, "margin", 0.0, 1024.0, 24.0));
     const Rgba col = color (layer, "color"), shadow = color (layer, "shadow", Rgba {0, 0, 0, 150});
-    float scale = font.scaleForHeight (size);
-    int box[4];
-    font.textBox (line, scale, box);
-    const float room = c.width () - 2.0f * margin;
-    if (box[2] - box[0] > room && room > 0.0f)
-    {
-        scale *= room / static_cast<float> (box[2] - box[0]);
-        font.textBox (line, scale, box);
-    }
-    const float left = x - (box[2] - box[0]) / 2.0f - box[0];
-    const float base = y - (box[3] - box[1]) / 2.0f - box[1];
-    const float offset = std::max (1.0f, size * 0.04f);
-    font.drawText (c, line, left + offset, base + offset, scale, shadow);
-    font.drawText (c, line, left, base, scale, col);
+    drawShadowedText (c, font, line, font.scaleForHeight (size), x, y, c.width () - 2.0f * margin,
+                      std::max (1.0f, size * 0.04f), col, shadow);
 }
 
 // splash: a picture made of its layers, drawn in order (gradient and felt
