@@ -2,8 +2,8 @@
 // game's data, owns the player template, the cursor picture, the shop
 // catalogue, the tutorial object, the card sheet and the gameplay, routes
 // every frame and input event, starts levels, opens the next level after a
-// win, keeps the current player and saves the profiles. The shop, trophies,
-// leaderboards and ads it serves live in game_services.cpp.
+// win, keeps the current player and saves the profiles. The shop, trophies and
+// leaderboards live in game_store.cpp, the ads it serves in game_ads.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,5 @@
 // Points, the multiplier's properties, bonuses, take-backs, the score
 // popup, the level-end windows, the saved result and the pack trophies.
-#include "game/app/scoring.h"
-
-#include <numeric>
-
 #include <pugixml.hpp>
 
 #include "engine/data/math.h"
@@ -15,52 +11,13 @@
 #include "engine/ui/window_manager.h"
 #include "game/app/game.h"
 #include "game/app/gameplay.h"
+#include "game/app/score_text.h"
 #include "game/app/services.h"
 #include "game/cards/card.h"
 #include "game/cards/pack_catalogue.h"
 #include "game/cards/pack_progress.h"
 #include "game/cards/player_solitaire.h"
 #include "game/screens/finish_panel.h"
-
-int sumOfValues (const std::vector<int>& values)
-{
-    return ZEK::clampToI32 (std::accumulate (values.begin (), values.end (), int64_t (0)));
-}
-
-std::wstring formatLevelScoreText (const std::vector<int>& values, int maxScore, const std::wstring& separator)
-{
-    if (!gcServices::editionFlag ("bowling"))
-        return ZEK::intToWString (sumOfValues (values)) + separator + ZEK::intToWString (maxScore);
-    std::wstring text;
-    int s = 0;
-    int n = 0;
-    for (int v : values)
-    {
-        if (!text.empty ())
-            text += separator;
-        n += 1;
-        s += v;
-        if (s == 10)
-        {
-            text += n > 1 ? L"/" : L"X";
-            s = 0;
-            n = 0;
-        }
-        else
-        {
-            if (n > 1)
-                s = v;
-            text += ZEK::intToWString (s);
-        }
-    }
-    return text;
-}
-
-std::wstring formatPackLevelScoreText (gLevelInfo* info, gPackLevel* level, const std::wstring& separator)
-{
-    const std::vector<int> values = info ? std::vector<int> (info->values.begin (), info->values.end ()) : std::vector<int> ();
-    return formatLevelScoreText (values, level ? level->specialCards : 0, separator);
-}
 
 namespace
 {

@@ -121,7 +121,7 @@ public:
     static void hideThroughBlackScreen (const char* windowName, void* context, void (*fn) (void*));
     // The trophy's own update; a trophy it newly gets is shown in the popup
     // and, with a current player, recorded as paid in the player's items,
-    // its bonus added to the money and the players saved (game_services.cpp).
+    // its bonus added to the money and the players saved (game_store.cpp).
     static void updateTrophy (const std::string& trophyName, const ZEK::G_TROPHY_CONDITION& event);
 
     // 1 chain variant, 0 pairs variant.

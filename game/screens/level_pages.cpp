@@ -4,7 +4,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/window_manager.h"
 #include "game/app/game.h"
-#include "game/app/scoring.h"
+#include "game/app/score_text.h"
 #include "game/app/services.h"
 #include "game/cards/pack_catalogue.h"
 #include "game/cards/pack_progress.h"

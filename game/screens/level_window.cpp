@@ -8,7 +8,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/window_manager.h"
 #include "game/app/game.h"
-#include "game/app/scoring.h"
+#include "game/app/score_text.h"
 #include "game/app/services.h"
 #include "game/app/tutorial.h"
 #include "game/cards/pack_catalogue.h"
