@@ -31,7 +31,7 @@
 #include "game/cards/pack_catalogue.h"
 #include "game/cards/player_list.h"
 #include "game/cards/player_solitaire.h"
-#include "tests/app/window_click.h"
+#include "tests/screens/window_click.h"
 #include "tests/io/temp_folder.h"
 #include "tools/common/headless/game_files.h"
 #include "tools/common/headless/headless_engine.h"

@@ -5,7 +5,7 @@
 
 #include "engine/data/text_table.h"
 #include "game/app/score_multiplier.h"
-#include "game/app/scoring.h"
+#include "game/app/score_text.h"
 #include "game/cards/deck_area.h"
 #include "tests/app/gameplay_fixture.h"
 

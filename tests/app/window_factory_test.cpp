@@ -13,7 +13,7 @@
 #include "engine/ui/window_manager.h"
 #include "game/screens/pack_window.h"
 #include "game/screens/trophy_windows.h"
-#include "tests/app/level_windows_fixture.h"
+#include "tests/screens/level_windows_fixture.h"
 
 using namespace levelwindows;
 using gameplaytest::labelText;

@@ -18,7 +18,7 @@
 #include "engine/ui/window.h"
 #include "game/screens/level_pages.h"
 #include "game/screens/trophy_windows.h"
-#include "tests/app/level_windows_fixture.h"
+#include "tests/screens/level_windows_fixture.h"
 #include "tools/common/headless/game_lines.h"
 
 namespace

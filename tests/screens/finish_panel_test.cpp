@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/level_windows_fixture.h"
+#include "tests/screens/level_windows_fixture.h"
 
 using namespace levelwindows;
 using gameplaytest::labelText;

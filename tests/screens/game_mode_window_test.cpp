@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/screens/game_mode_window.h"
-#include "tests/app/menu_windows_fixture.h"
+#include "tests/screens/menu_windows_fixture.h"
 
 using namespace menuwindows;
 

@@ -4,7 +4,7 @@
 #include "engine/ui/page_number.h"
 #include "game/screens/credits_window.h"
 #include "game/screens/help_window.h"
-#include "tests/app/level_windows_fixture.h"
+#include "tests/screens/level_windows_fixture.h"
 
 using namespace levelwindows;
 

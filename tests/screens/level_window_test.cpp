@@ -7,7 +7,7 @@
 #include "game/cards/pack_progress.h"
 #include "game/screens/level_pages.h"
 #include "game/screens/level_window.h"
-#include "tests/app/level_windows_fixture.h"
+#include "tests/screens/level_windows_fixture.h"
 
 using namespace levelwindows;
 

@@ -9,8 +9,8 @@
 #include "engine/shell/input.h"
 #include "game/app/tutorial.h"
 #include "game/app/tutorial_object.h"
-#include "tests/app/level_windows_fixture.h"
-#include "tests/app/window_click.h"
+#include "tests/screens/level_windows_fixture.h"
+#include "tests/screens/window_click.h"
 
 namespace menuwindows
 {

@@ -6,7 +6,7 @@
 
 #include "game/cards/pack_progress.h"
 #include "game/screens/pack_window.h"
-#include "tests/app/menu_windows_fixture.h"
+#include "tests/screens/menu_windows_fixture.h"
 
 using namespace menuwindows;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/level_windows_fixture.h"
+#include "tests/screens/level_windows_fixture.h"
 
 using namespace levelwindows;
 using Texts = std::vector<std::string>;

@@ -10,7 +10,7 @@
 #include "engine/ui/page_number.h"
 #include "game/app/gameplay.h"
 #include "game/screens/shop_window.h"
-#include "tests/app/menu_windows_fixture.h"
+#include "tests/screens/menu_windows_fixture.h"
 
 using namespace menuwindows;
 

@@ -9,7 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/page_number.h"
 #include "game/screens/trophy_windows.h"
-#include "tests/app/menu_windows_fixture.h"
+#include "tests/screens/menu_windows_fixture.h"
 
 using namespace menuwindows;
 
