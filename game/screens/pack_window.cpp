@@ -13,7 +13,6 @@
 #include "game/cards/pack_catalogue.h"
 #include "game/cards/pack_progress.h"
 #include "game/cards/player_solitaire.h"
-#include "game/screens/window_grid.h"
 
 namespace
 {
@@ -65,28 +64,6 @@ void gcPagesItem_Pack::refresh ()
     gui->setEnabled (opened);
 }
 
-// --- gcPages_Pack ---
-
-void gcPages_Pack::load (const pugi::xml_node& layout, const ZCTextTable* table)
-{
-    ZCPages::load (layout, table);
-    addPacks ();
-}
-
-void gcPages_Pack::loadFromResource (const std::string& name)
-{
-    ZCPages::loadFromResource (name);
-    addPacks ();
-}
-
-void gcPages_Pack::addPacks ()
-{
-    if (const gcPackCatalogue* catalogue = gcServices::getPackCatalogue ())
-        for (unsigned i = 0; gcPack* pack = catalogue->getPack (i); ++i)
-            addItem (new gcPagesItem_Pack (pack));
-    rebuildGui ();
-}
-
 // --- gcWindow_Pack ---
 
 gcWindow_Pack::gcWindow_Pack ()
@@ -99,28 +76,27 @@ gcWindow_Pack::gcWindow_Pack ()
         bus->addListener (this);
 }
 
-gcWindow_Pack::~gcWindow_Pack ()
-{
-    removeObject (&pages);
-}
-
 void gcWindow_Pack::onLoad (const pugi::xml_node& root)
 {
-    const pugi::xml_node layout = root.child ("gPages");
-    if (!layout)
+    if (!loadGrid (root))
         return;
-    pages.setDelegate (this);
-    pages.load (layout, nullptr);
-    placeGrid (pages, layout, &windowTransform->transform);
-    pageNumberId = ZEK::stringToInt (layout.attribute ("gui").value ());
-    addObject (&pages);
+    addPacks ();
+    pageNumberId = ZEK::stringToInt (root.child ("gPages").attribute ("gui").value ());
 }
 
-void gcWindow_Pack::onGuiLoaded (const pugi::xml_node&)
+void gcWindow_Pack::addPacks ()
+{
+    if (const gcPackCatalogue* catalogue = gcServices::getPackCatalogue ())
+        for (unsigned i = 0; gcPack* pack = catalogue->getPack (i); ++i)
+            pages.addItem (new gcPagesItem_Pack (pack));
+    pages.rebuildGui ();
+}
+
+void gcWindow_Pack::onGuiLoaded (const pugi::xml_node& guiNode)
 {
     if (auto* widget = dynamic_cast<ZCGUI_PageNumber*> (pageNumberId ? gui->findById (pageNumberId) : nullptr))
         pages.setPageNumber (widget);
-    pages.setSwipeEnabled (gcServices::isMobilePlatform ());
+    gcPagedWindow::onGuiLoaded (guiNode);
 }
 
 void gcWindow_Pack::onShowBegin ()
@@ -153,11 +129,6 @@ void gcWindow_Pack::onHidden ()
     if (backToMenu)
         if (gcGame* game = gcServices::getGame ())
             game->showMainMenu (false);
-}
-
-void gcWindow_Pack::onRefresh ()
-{
-    pages.refreshItems ();
 }
 
 void gcWindow_Pack::onButton (int controlId)

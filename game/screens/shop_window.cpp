@@ -8,14 +8,12 @@
 #include "engine/ui/gui_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "engine/ui/page_number.h"
 #include "engine/ui/window_manager.h"
 #include "engine/ui/window_registry.h"
 #include "game/app/game.h"
 #include "game/app/gameplay.h"
 #include "game/app/services.h"
 #include "game/cards/player_solitaire.h"
-#include "game/screens/window_grid.h"
 
 namespace
 {
@@ -152,7 +150,7 @@ void gPages_Shop_Item::updateLabels ()
 
 // --- KT_WINDOW_SHOP ---
 
-KT_WINDOW_SHOP::KT_WINDOW_SHOP ()
+KT_WINDOW_SHOP::KT_WINDOW_SHOP () : gcPagedWindow ({6, 7, Arrows::ENABLED_FLAG})
 {
     listen (EV_PROPERTY_CHANGED, this, &onPropertyChanged);
     listen (EV_SHOP_CLOSE, this, &onShopClose);
@@ -160,46 +158,9 @@ KT_WINDOW_SHOP::KT_WINDOW_SHOP ()
         bus->addListener (this);
 }
 
-KT_WINDOW_SHOP::~KT_WINDOW_SHOP ()
-{
-    removeObject (&pages);
-    delete dots;
-}
-
-void KT_WINDOW_SHOP::draw ()
-{
-    ZCWindow::draw ();
-    if (dots)
-        dots->draw ();
-}
-
 void KT_WINDOW_SHOP::onLoad (const pugi::xml_node& root)
 {
-    const pugi::xml_node layout = root.child ("gPages");
-    if (!layout)
-        return;
-    pages.setDelegate (this);
-    pages.load (layout, nullptr);
-    placeGrid (pages, layout, &windowTransform->transform);
-    addObject (&pages);
-}
-
-void KT_WINDOW_SHOP::onGuiLoaded (const pugi::xml_node&)
-{
-    const bool touch = gcServices::isMobilePlatform ();
-    pages.setSwipeEnabled (touch);
-    for (int id : {6, 7})
-        if (ZEK::ZC_GUI_OBJECT* arrow = gui->findById (id))
-            arrow->setVisible (!touch);
-}
-
-void KT_WINDOW_SHOP::onSettings (const pugi::xml_node& settings)
-{
-    if (ZCPageDots* made = makePageDots (settings, &windowTransform->transform, pages.getPageCount ()))
-    {
-        delete dots;
-        dots = made;
-    }
+    loadGrid (root);
 }
 
 void KT_WINDOW_SHOP::onShowBegin ()
@@ -234,25 +195,10 @@ void KT_WINDOW_SHOP::onHidden ()
     ZCAdManager::instance ().requestRewards (8);
 }
 
-void KT_WINDOW_SHOP::onRefresh ()
-{
-    pages.refreshItems ();
-}
-
-void KT_WINDOW_SHOP::onResourcesLoaded ()
-{
-    if (dots)
-        dots->restoreResources ();
-}
-
-void KT_WINDOW_SHOP::onResourcesUnloaded ()
-{
-    if (dots)
-        dots->releaseResources ();
-}
-
 void KT_WINDOW_SHOP::onButton (int controlId)
 {
+    if (turnPage (controlId))
+        return;
     ZCWindowManager* windows = gcServices::getWindowManager ();
     switch (controlId)
     {
@@ -268,12 +214,6 @@ void KT_WINDOW_SHOP::onButton (int controlId)
         if (windows)
             if (auto* money = dynamic_cast<KT_WINDOW_SHOP*> (windows->show ("shop_money", false)))
                 money->setReturnWindow (name.c_str ());
-        break;
-    case 6:
-        pages.slidePrevious ();
-        break;
-    case 7:
-        pages.slideNext ();
         break;
     default:
         break;
@@ -294,13 +234,6 @@ void KT_WINDOW_SHOP::onItemClicked (ZCPagesItem* item)
     refreshItems ();
 }
 
-void KT_WINDOW_SHOP::onPageChanged (int page)
-{
-    updateArrows ();
-    if (dots)
-        dots->setCurrentPage (page);
-}
-
 void KT_WINDOW_SHOP::addHideCallback (void* context, HideFunction fn)
 {
     hideCallbacks.push_back ({context, fn});
@@ -316,20 +249,6 @@ void KT_WINDOW_SHOP::updateMoneyLabel ()
     const gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
     if (auto* label = find<ZEK::ZC_GUI_WLABEL> (gui, 2); label && player)
         label->setText (std::to_string (player->getProperty ("player_money")));
-}
-
-void KT_WINDOW_SHOP::updateArrows ()
-{
-    if (pages.isSwipeEnabled ())
-        return;
-    if (pages.hasNextPage ())
-        ZEK::enableGuiButton (gui, 7);
-    else
-        ZEK::disableGuiButton (gui, 7);
-    if (pages.hasPreviousPage ())
-        ZEK::enableGuiButton (gui, 6);
-    else
-        ZEK::disableGuiButton (gui, 6);
 }
 
 void KT_WINDOW_SHOP::refreshItems ()
