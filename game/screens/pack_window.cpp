@@ -72,8 +72,7 @@ gcWindow_Pack::gcWindow_Pack ()
     listen (EV_TUTORIAL_STEP_COMPLETED, this, &onStepCompleted);
     listen (EV_TUTORIAL_STEP_ENDED, this, &onStepEnded);
     listen (EV_TUTORIAL_FINISHED, this, &onTutorialFinished);
-    if (ZEK::gNotifier* bus = gcServices::getNotifier ())
-        bus->addListener (this);
+    gcServices::joinBus (this);
 }
 
 void gcWindow_Pack::onLoad (const pugi::xml_node& root)

@@ -154,8 +154,7 @@ KT_WINDOW_SHOP::KT_WINDOW_SHOP () : gcPagedWindow ({6, 7, Arrows::ENABLED_FLAG})
 {
     listen (EV_PROPERTY_CHANGED, this, &onPropertyChanged);
     listen (EV_SHOP_CLOSE, this, &onShopClose);
-    if (ZEK::gNotifier* bus = gcServices::getNotifier ())
-        bus->addListener (this);
+    gcServices::joinBus (this);
 }
 
 void KT_WINDOW_SHOP::onLoad (const pugi::xml_node& root)
