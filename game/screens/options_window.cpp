@@ -17,9 +17,6 @@
 
 namespace
 {
-constexpr int kOk = 3, kCancel = 4, kHelp = 5, kCredits = 6;
-constexpr int kFullscreen = 7, kGameCursor = 8, kSound = 9, kMusic = 10, kFullscreenCaption = 11;
-
 // The smallest desktop a full screen of the design size fits.
 constexpr int kMinDesktopWidth = 1024, kMinDesktopHeight = 768;
 

@@ -59,7 +59,7 @@ void gcPagesItem_Pack::refresh ()
     const bool opened = progress != nullptr;
     const int total = opened ? progress->getTotalScore () : 0;
     scoreText = std::to_wstring (total) + L"/" + std::to_wstring (pack->getScoreToWin ());
-    if (auto* label = dynamic_cast<ZEK::ZC_GUI_WLABEL*> (gui->findById (3)))
+    if (auto* label = dynamic_cast<ZEK::ZC_GUI_WLABEL*> (gui->findById (kScore)))
         label->setText (!opened && gcServices::editionFlag ("chain") ? std::wstring () : scoreText);
     gui->setEnabled (opened);
 }
@@ -103,9 +103,9 @@ void gcWindow_Pack::onShowBegin ()
     if (gPlayer_Solitaire* player = gcServices::getCurrentPlayer ())
     {
         const bool hard = player->getDifficulty () == 1;
-        if (ZEK::ZC_GUI_OBJECT* normalMark = gui->findById (2))
+        if (ZEK::ZC_GUI_OBJECT* normalMark = gui->findById (kNormalMark))
             normalMark->setVisible (!hard);
-        if (ZEK::ZC_GUI_OBJECT* hardMark = gui->findById (3))
+        if (ZEK::ZC_GUI_OBJECT* hardMark = gui->findById (kHardMark))
             hardMark->setVisible (hard);
         pages.refreshItems ();
         pages.setSlideEnabled (player->passed_tutorial != 0);
@@ -132,7 +132,7 @@ void gcWindow_Pack::onHidden ()
 
 void gcWindow_Pack::onButton (int controlId)
 {
-    if (controlId != 1)
+    if (controlId != kBack)
         return;
     backToMenu = false;
     if (ZCTutorialManager* tutorial = gcServices::getTutorialManager ())

@@ -19,6 +19,8 @@ class gcPack;
 class gcPagesItem_Pack : public ZCPagesItem
 {
 public:
+    enum Control { kScore = 3 };
+
     explicit gcPagesItem_Pack (gcPack* pack);
     // Gives the pack's GUI back (detached from the cell's transform) before
     // the base would delete it.
@@ -40,6 +42,8 @@ public:
 class gcWindow_Pack : public gcPagedWindow, public ZEK::gListener
 {
 public:
+    enum Control { kBack = 1, kNormalMark = 2, kHardMark = 3 };
+
     // No arrows of its own (the page-number element has them); joins the
     // services' bus for the tutorial's steps.
     gcWindow_Pack ();

@@ -20,6 +20,8 @@ class ZCStoreItem;
 class gPages_Shop_Item : public ZCPagesItem
 {
 public:
+    enum Control { kBuy = 1, kName = 2, kAnnotation = 3, kPrice = 4, kPicture = 5, kMissingMark = 6 };
+
     // The base's load with the game's text table; "type", "gameplayonly".
     gPages_Shop_Item (const pugi::xml_node& node, int index);
     ~gPages_Shop_Item () override;
@@ -56,6 +58,10 @@ public:
 class KT_WINDOW_SHOP : public gcPagedWindow, public ZEK::gListener
 {
 public:
+    // kMoney shows the player's coins; kOffers leads to the offer wall,
+    // kMoreMoney to "shop_money".
+    enum Control { kClose = 1, kMoney = 2, kOffers = 4, kMoreMoney = 5, kPreviousPage = 6, kNextPage = 7 };
+
     using HideFunction = void (*) (void* context);
 
     // Arrows 6 and 7, enabled while there is a page on their side; joins the
@@ -104,6 +110,8 @@ private:
 class KT_WINDOW_SHOP_FREEZE : public ZCWindow
 {
 public:
+    enum Control { kSpinner = 0 };
+
     ~KT_WINDOW_SHOP_FREEZE () override;
     // Image 0's animation from its start; "level_pause".
     void onShowBegin () override;
@@ -115,6 +123,8 @@ public:
 class gcWindow_Offerwall : public ZCWindow
 {
 public:
+    enum Control { kClose = 1, kOfferList = 2, kPendingOffer = 3 };
+
     ~gcWindow_Offerwall () override;
     // Button 3 enabled exactly when an offer waits.
     void onShowBegin () override;

@@ -67,10 +67,10 @@ gcPagesItem_Trophy::gcPagesItem_Trophy (const pugi::xml_node& node, int index)
     if (!name)
         return;
     trophyName = name.value ();
-    image = control<ZEK::ZC_GUI_IMAGE> (gui, 2);
-    nameLabel = control<ZEK::ZC_GUI_WLABEL> (gui, 3);
-    descLabel = control<ZEK::ZC_GUI_WLABEL> (gui, 4);
-    bonusLabel = control<ZEK::ZC_GUI_WLABEL> (gui, 5);
+    image = control<ZEK::ZC_GUI_IMAGE> (gui, kMedal);
+    nameLabel = control<ZEK::ZC_GUI_WLABEL> (gui, kName);
+    descLabel = control<ZEK::ZC_GUI_WLABEL> (gui, kDescription);
+    bonusLabel = control<ZEK::ZC_GUI_WLABEL> (gui, kBonus);
     if (bonusLabel)
         bonusFormat = bonusLabel->getText ();
     refresh ();
@@ -101,7 +101,7 @@ void gcPagesItem_Trophy::update (ZEK::G_TROPHY* trophy)
 
 // --- gcWindow_Trophy
 
-gcWindow_Trophy::gcWindow_Trophy () : gcPagedWindow ({1, 2, Arrows::LOOK_ONLY}) {}
+gcWindow_Trophy::gcWindow_Trophy () : gcPagedWindow ({kPreviousPage, kNextPage, Arrows::LOOK_ONLY}) {}
 
 void gcWindow_Trophy::onLoad (const pugi::xml_node& root)
 {
@@ -136,7 +136,7 @@ void gcWindow_Trophy::onButton (int controlId)
 {
     if (turnPage (controlId))
         return;
-    if (controlId == 3)
+    if (controlId == kClose)
         if (ZCWindowManager* windows = gcServices::getWindowManager ())
             windows->hide (name, false);
 }
@@ -160,10 +160,10 @@ void gcWindow_Trophy::registerType (const std::string& typeName)
 
 void gcWindow_TrophyGet::onGuiLoaded (const pugi::xml_node&)
 {
-    image = control<ZEK::ZC_GUI_IMAGE> (gui, 1);
-    nameLabel = control<ZEK::ZC_GUI_WLABEL> (gui, 3);
-    descLabel = control<ZEK::ZC_GUI_WLABEL> (gui, 4);
-    bonusLabel = control<ZEK::ZC_GUI_WLABEL> (gui, 5);
+    image = control<ZEK::ZC_GUI_IMAGE> (gui, kMedal);
+    nameLabel = control<ZEK::ZC_GUI_WLABEL> (gui, kName);
+    descLabel = control<ZEK::ZC_GUI_WLABEL> (gui, kDescription);
+    bonusLabel = control<ZEK::ZC_GUI_WLABEL> (gui, kBonus);
 }
 
 void gcWindow_TrophyGet::show (ZEK::G_TROPHY& trophy)
@@ -214,7 +214,7 @@ void gcWindow_TrophyGet::onMessage (const std::string& message, const std::strin
 
 void gcWindow_TrophyGet::onButton (int controlId)
 {
-    if (controlId != 2)
+    if (controlId != kOk)
         return;
     if (ZCWindowManager* windows = gcServices::getWindowManager ())
         windows->hide (name, false);

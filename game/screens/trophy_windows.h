@@ -24,6 +24,8 @@ class ZC_GUI_WLABEL;
 class gcPagesItem_Trophy : public ZCPagesItem
 {
 public:
+    enum Control { kMedal = 2, kName = 3, kDescription = 4, kBonus = 5 };
+
     // The base's load with the game's text table; "name_tr" names the
     // trophy. Without it the cell keeps its described look for good.
     gcPagesItem_Trophy (const pugi::xml_node& node, int index);
@@ -51,6 +53,8 @@ public:
 class gcWindow_Trophy : public gcPagedWindow
 {
 public:
+    enum Control { kPreviousPage = 1, kNextPage = 2, kClose = 3 };
+
     // Arrows 1 and 2 change only their look with the page and are shown
     // unless the platform swipes.
     gcWindow_Trophy ();
@@ -77,6 +81,8 @@ public:
 class gcWindow_TrophyGet : public ZCWindow
 {
 public:
+    enum Control { kMedal = 1, kOk = 2, kName = 3, kDescription = 4, kBonus = 5 };
+
     // Pending trophies belong to the trophy list; nothing is read here.
     ~gcWindow_TrophyGet () override = default;
 
