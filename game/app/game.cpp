@@ -72,8 +72,7 @@ gcGame::gcGame ()
       fontLibrary (gcServices::getFontLibrary ()),
       textTable (gcServices::getTextTable ())
 {
-    if (ZEK::gNotifier* bus = gcServices::getNotifier ())
-        bus->addListener (this);
+    gcServices::joinBus (this);
 }
 
 gcGame::~gcGame ()

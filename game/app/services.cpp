@@ -118,6 +118,12 @@ void gcServices::setCurrentPlayer (gPlayer_Solitaire* player)
         tutorialManager->setPlayer (player);
 }
 
+void gcServices::joinBus (ZEK::gListener* listener)
+{
+    if (notifier)
+        notifier->addListener (listener);
+}
+
 namespace
 {
 // A 32-bit hash's finaliser: every input bit reaches every output bit, so

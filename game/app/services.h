@@ -32,6 +32,7 @@ class ZCTutorialManager;
 class ZCWindowManager;
 namespace ZEK
 {
+class gListener;
 class gNotifier;
 class G_SPRITE;
 struct G_TROPHY_CONDITION;
@@ -147,6 +148,9 @@ public:
 
     static ZEK::gNotifier* getNotifier () { return notifier; }
     static void setNotifier (ZEK::gNotifier* bus) { give (notifier, bus); }
+    // A listener whose handlers are in place registers with the notifier;
+    // nothing without one.
+    static void joinBus (ZEK::gListener* listener);
     static ZCSoundManager* getSoundManager () { return soundManager; }
     static void setSoundManager (ZCSoundManager* manager) { give (soundManager, manager); }
     // The level-pack catalogue, or null.

@@ -26,8 +26,7 @@ gcTutorialObject::gcTutorialObject (ZCTutorialManager* manager, ZCWindowManager*
     listen (EV_SHUFFLE_USED, this, &onShuffleUsed);
     listen (EV_LEVEL_OPENED, this, &onLevelOpened);
     listen (EV_LEVEL_STARTED, this, &onLevelStarted);
-    if (ZEK::gNotifier* bus = gcServices::getNotifier ())
-        bus->addListener (this);
+    gcServices::joinBus (this);
     if (windows)
         windows->setScriptCallback (this, &onScript);
 }

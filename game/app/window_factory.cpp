@@ -35,40 +35,28 @@ struct Registrar
 };
 const Registrar registrar;
 
-template <class Window>
-ZCWindow* make ()
-{
-    return new Window;
-}
-
-struct Row
-{
-    const char* type;
-    ZCWindow* (*create) ();
-};
-
-const Row kRows[] = {
-    {"KT_WINDOW_TITLE_TOP", &make<KT_WINDOW_TITLE_TOP>},
-    {"KT_WINDOW_TITLE", &make<KT_WINDOW_TITLE>},
-    {"KT_WINDOW_OPTIONS", &make<KT_WINDOW_OPTIONS>},
-    {"KT_WINDOW_HELP", &make<KT_WINDOW_HELP>},
-    {"KT_WINDOW_PLAYERS", &make<KT_WINDOW_PLAYERS>},
-    {"G_WINDOW_EDITBOX", &make<ZCWindow_Editbox>},
-    {"KT_WINDOW_LEVEL", &make<KT_WINDOW_LEVEL>},
-    {"G_WINDOW_SIMPLE", &make<ZCWindow_Simple>},
-    {"KT_WINDOW_CONFIRM_EX", &make<KT_WINDOW_CONFIRM_EX>},
-    {"KT_WINDOW_GAME_MODE", &make<KT_WINDOW_GAME_MODE>},
-    {"KT_WINDOW_PAUSE", &make<KT_WINDOW_PAUSE>},
-    {"KT_WINDOW_CREDITS", &make<KT_WINDOW_CREDITS>},
-    {"KT_FINISH_PANEL", &make<KT_FINISH_PANEL>},
-    {"KT_WINDOW_LEVEL_SCORE", &make<KT_WINDOW_LEVEL_SCORE>},
-    {"KT_WINDOW_SHOP", &make<KT_WINDOW_SHOP>},
-    {"gcWindow_TrophyGet", &make<gcWindow_TrophyGet>},
-    {"KT_WINDOW_SHOP_FREEZE", &make<KT_WINDOW_SHOP_FREEZE>},
+const gcWindowType kRows[] = {
+    {"KT_WINDOW_TITLE_TOP", &makeWindow<KT_WINDOW_TITLE_TOP>},
+    {"KT_WINDOW_TITLE", &makeWindow<KT_WINDOW_TITLE>},
+    {"KT_WINDOW_OPTIONS", &makeWindow<KT_WINDOW_OPTIONS>},
+    {"KT_WINDOW_HELP", &makeWindow<KT_WINDOW_HELP>},
+    {"KT_WINDOW_PLAYERS", &makeWindow<KT_WINDOW_PLAYERS>},
+    {"G_WINDOW_EDITBOX", &makeWindow<ZCWindow_Editbox>},
+    {"KT_WINDOW_LEVEL", &makeWindow<KT_WINDOW_LEVEL>},
+    {"G_WINDOW_SIMPLE", &makeWindow<ZCWindow_Simple>},
+    {"KT_WINDOW_CONFIRM_EX", &makeWindow<KT_WINDOW_CONFIRM_EX>},
+    {"KT_WINDOW_GAME_MODE", &makeWindow<KT_WINDOW_GAME_MODE>},
+    {"KT_WINDOW_PAUSE", &makeWindow<KT_WINDOW_PAUSE>},
+    {"KT_WINDOW_CREDITS", &makeWindow<KT_WINDOW_CREDITS>},
+    {"KT_FINISH_PANEL", &makeWindow<KT_FINISH_PANEL>},
+    {"KT_WINDOW_LEVEL_SCORE", &makeWindow<KT_WINDOW_LEVEL_SCORE>},
+    {"KT_WINDOW_SHOP", &makeWindow<KT_WINDOW_SHOP>},
+    {"gcWindow_TrophyGet", &makeWindow<gcWindow_TrophyGet>},
+    {"KT_WINDOW_SHOP_FREEZE", &makeWindow<KT_WINDOW_SHOP_FREEZE>},
 };
 }
 
-ZCWindow* gameCreateWindow (pugi::xml_document* description)
+ZCWindow* createWindowOfType (pugi::xml_document* description, std::span<const gcWindowType> types)
 {
     if (!description)
         return nullptr;
@@ -76,7 +64,7 @@ ZCWindow* gameCreateWindow (pugi::xml_document* description)
     const pugi::xml_attribute type = root.attribute ("_type");
     if (!type || !root.attribute ("_name"))
         return nullptr;
-    for (const Row& row : kRows)
+    for (const gcWindowType& row : types)
         if (std::strcmp (type.value (), row.type) == 0)
         {
             ZCWindow* window = row.create ();
@@ -84,4 +72,9 @@ ZCWindow* gameCreateWindow (pugi::xml_document* description)
             return window;
         }
     return nullptr;
+}
+
+ZCWindow* gameCreateWindow (pugi::xml_document* description)
+{
+    return createWindowOfType (description, kRows);
 }

@@ -34,8 +34,7 @@ bool contains (const std::vector<std::string>& list, const char* name)
 gcHUD_Base::gcHUD_Base ()
 {
     listen (EV_PROPERTY_CHANGED, this, &gcHUD_Base::handlePropertyChanged);
-    if (ZEK::gNotifier* bus = gcServices::getNotifier ())
-        bus->addListener (this);
+    gcServices::joinBus (this);
 }
 
 gcHUD_Base::~gcHUD_Base () = default;

@@ -1,8 +1,7 @@
 #include "game/hud/hud_manager.h"
 
-#include <cstring>
-
 #include "game/app/services.h"
+#include "game/app/window_factory.h"
 #include "game/hud/hud_base.h"
 #include "game/hud/hud_counter.h"
 #include "game/hud/hud_level_progress.h"
@@ -22,28 +21,15 @@ gcHUDManager::~gcHUDManager ()
 
 ZCWindow* gcHUDManager::createWindow (pugi::xml_document* description)
 {
-    if (!description)
-        return nullptr;
-    const pugi::xml_node root = description->document_element ();
-    const pugi::xml_attribute type = root.attribute ("_type");
-    if (!type || !root.attribute ("_name"))
-        return nullptr;
-    ZCWindow* window = nullptr;
-    if (std::strcmp (type.value (), "KT_HUD_BASE") == 0)
-        window = new gcHUD_Base;
-    else if (std::strcmp (type.value (), "KT_HUD_LEVEL_PROGRESS") == 0)
-        window = new gcHUD_LevelProgress;
-    else if (std::strcmp (type.value (), "HUD_MULTIPLER") == 0)
-        window = new gcHUD_Multipler;
-    else if (std::strcmp (type.value (), "KT_HUD_LEVEL_PROGRESS_BOWLING") == 0)
-        window = new gcHUD_LevelProgress_Bowling;
-    else if (std::strcmp (type.value (), "HUD_LEVEL_PROGRESS_BONUS") == 0)
-        window = new gcHUD_LevelProgress_Bonus;
-    else if (std::strcmp (type.value (), "HUD_COUNTER") == 0)
-        window = new gcHUD_Counter;
-    if (window)
-        window->load (root);
-    return window;
+    static const gcWindowType kTypes[] = {
+        {"KT_HUD_BASE", &makeWindow<gcHUD_Base>},
+        {"KT_HUD_LEVEL_PROGRESS", &makeWindow<gcHUD_LevelProgress>},
+        {"HUD_MULTIPLER", &makeWindow<gcHUD_Multipler>},
+        {"KT_HUD_LEVEL_PROGRESS_BOWLING", &makeWindow<gcHUD_LevelProgress_Bowling>},
+        {"HUD_LEVEL_PROGRESS_BONUS", &makeWindow<gcHUD_LevelProgress_Bonus>},
+        {"HUD_COUNTER", &makeWindow<gcHUD_Counter>},
+    };
+    return createWindowOfType (description, kTypes);
 }
 
 void gcHUDManager::setInputLocked (bool locked, const char* windowName)

@@ -22,8 +22,7 @@ KT_WINDOW_GAME_MODE::KT_WINDOW_GAME_MODE ()
     listen (EV_TUTORIAL_STEP_STARTED, this, &onStepStarted);
     listen (EV_TUTORIAL_STEP_COMPLETED, this, &onStepCompleted);
     listen (EV_TUTORIAL_STEP_ENDED, this, &onStepEnded);
-    if (ZEK::gNotifier* bus = gcServices::getNotifier ())
-        bus->addListener (this);
+    gcServices::joinBus (this);
 }
 
 KT_WINDOW_GAME_MODE::~KT_WINDOW_GAME_MODE () = default;

@@ -17,22 +17,16 @@
 
 namespace
 {
-constexpr int kOk = 3, kCancel = 4, kHelp = 5, kCredits = 6;
-constexpr int kFullscreen = 7, kGameCursor = 8, kSound = 9, kMusic = 10, kFullscreenCaption = 11;
-
 // The smallest desktop a full screen of the design size fits.
 constexpr int kMinDesktopWidth = 1024, kMinDesktopHeight = 768;
 
-// Builds the list one "gPages" element names; null when it names no layout
-// (reading "" would end the program as a broken resource does).
+// The list one "gPages" element names, its first entry ticked; null when it
+// names no layout.
 std::unique_ptr<gOptionsPages> loadList (const pugi::xml_node& node, ZS_TRANSFORM* parent)
 {
-    const pugi::xml_attribute file = node.attribute ("file");
-    if (!file || *file.value () == '\0')
-        return nullptr;
     auto pages = std::make_unique<gOptionsPages> ();
-    pages->loadFromResource (file.value ());
-    placeGrid (*pages, node, parent);
+    if (!loadGridFile (*pages, node, parent))
+        return nullptr;
     pages->select (0);
     return pages;
 }

@@ -70,6 +70,12 @@ private:
 class KT_WINDOW_OPTIONS : public ZCWindow
 {
 public:
+    enum Control
+    {
+        kOk = 3, kCancel = 4, kHelp = 5, kCredits = 6, kFullscreen = 7,
+        kGameCursor = 8, kSound = 9, kMusic = 10, kFullscreenCaption = 11
+    };
+
     KT_WINDOW_OPTIONS ();
     ~KT_WINDOW_OPTIONS () override;
 

@@ -13,7 +13,6 @@
 #include "game/cards/pack_catalogue.h"
 #include "game/cards/pack_progress.h"
 #include "game/cards/player_solitaire.h"
-#include "game/screens/window_grid.h"
 
 namespace
 {
@@ -60,31 +59,9 @@ void gcPagesItem_Pack::refresh ()
     const bool opened = progress != nullptr;
     const int total = opened ? progress->getTotalScore () : 0;
     scoreText = std::to_wstring (total) + L"/" + std::to_wstring (pack->getScoreToWin ());
-    if (auto* label = dynamic_cast<ZEK::ZC_GUI_WLABEL*> (gui->findById (3)))
+    if (auto* label = dynamic_cast<ZEK::ZC_GUI_WLABEL*> (gui->findById (kScore)))
         label->setText (!opened && gcServices::editionFlag ("chain") ? std::wstring () : scoreText);
     gui->setEnabled (opened);
-}
-
-// --- gcPages_Pack ---
-
-void gcPages_Pack::load (const pugi::xml_node& layout, const ZCTextTable* table)
-{
-    ZCPages::load (layout, table);
-    addPacks ();
-}
-
-void gcPages_Pack::loadFromResource (const std::string& name)
-{
-    ZCPages::loadFromResource (name);
-    addPacks ();
-}
-
-void gcPages_Pack::addPacks ()
-{
-    if (const gcPackCatalogue* catalogue = gcServices::getPackCatalogue ())
-        for (unsigned i = 0; gcPack* pack = catalogue->getPack (i); ++i)
-            addItem (new gcPagesItem_Pack (pack));
-    rebuildGui ();
 }
 
 // --- gcWindow_Pack ---
@@ -95,32 +72,30 @@ gcWindow_Pack::gcWindow_Pack ()
     listen (EV_TUTORIAL_STEP_COMPLETED, this, &onStepCompleted);
     listen (EV_TUTORIAL_STEP_ENDED, this, &onStepEnded);
     listen (EV_TUTORIAL_FINISHED, this, &onTutorialFinished);
-    if (ZEK::gNotifier* bus = gcServices::getNotifier ())
-        bus->addListener (this);
-}
-
-gcWindow_Pack::~gcWindow_Pack ()
-{
-    removeObject (&pages);
+    gcServices::joinBus (this);
 }
 
 void gcWindow_Pack::onLoad (const pugi::xml_node& root)
 {
-    const pugi::xml_node layout = root.child ("gPages");
-    if (!layout)
+    if (!loadGrid (root))
         return;
-    pages.setDelegate (this);
-    pages.load (layout, nullptr);
-    placeGrid (pages, layout, &windowTransform->transform);
-    pageNumberId = ZEK::stringToInt (layout.attribute ("gui").value ());
-    addObject (&pages);
+    addPacks ();
+    pageNumberId = ZEK::stringToInt (root.child ("gPages").attribute ("gui").value ());
 }
 
-void gcWindow_Pack::onGuiLoaded (const pugi::xml_node&)
+void gcWindow_Pack::addPacks ()
+{
+    if (const gcPackCatalogue* catalogue = gcServices::getPackCatalogue ())
+        for (unsigned i = 0; gcPack* pack = catalogue->getPack (i); ++i)
+            pages.addItem (new gcPagesItem_Pack (pack));
+    pages.rebuildGui ();
+}
+
+void gcWindow_Pack::onGuiLoaded (const pugi::xml_node& guiNode)
 {
     if (auto* widget = dynamic_cast<ZCGUI_PageNumber*> (pageNumberId ? gui->findById (pageNumberId) : nullptr))
         pages.setPageNumber (widget);
-    pages.setSwipeEnabled (gcServices::isMobilePlatform ());
+    gcPagedWindow::onGuiLoaded (guiNode);
 }
 
 void gcWindow_Pack::onShowBegin ()
@@ -128,9 +103,9 @@ void gcWindow_Pack::onShowBegin ()
     if (gPlayer_Solitaire* player = gcServices::getCurrentPlayer ())
     {
         const bool hard = player->getDifficulty () == 1;
-        if (ZEK::ZC_GUI_OBJECT* normalMark = gui->findById (2))
+        if (ZEK::ZC_GUI_OBJECT* normalMark = gui->findById (kNormalMark))
             normalMark->setVisible (!hard);
-        if (ZEK::ZC_GUI_OBJECT* hardMark = gui->findById (3))
+        if (ZEK::ZC_GUI_OBJECT* hardMark = gui->findById (kHardMark))
             hardMark->setVisible (hard);
         pages.refreshItems ();
         pages.setSlideEnabled (player->passed_tutorial != 0);
@@ -155,14 +130,9 @@ void gcWindow_Pack::onHidden ()
             game->showMainMenu (false);
 }
 
-void gcWindow_Pack::onRefresh ()
-{
-    pages.refreshItems ();
-}
-
 void gcWindow_Pack::onButton (int controlId)
 {
-    if (controlId != 1)
+    if (controlId != kBack)
         return;
     backToMenu = false;
     if (ZCTutorialManager* tutorial = gcServices::getTutorialManager ())

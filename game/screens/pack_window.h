@@ -9,7 +9,7 @@
 
 #include "engine/core/notifier.h"
 #include "engine/ui/pages.h"
-#include "engine/ui/window.h"
+#include "game/screens/paged_window.h"
 #include "game/screens/tutorial_switches.h"
 
 class gcPack;
@@ -19,6 +19,8 @@ class gcPack;
 class gcPagesItem_Pack : public ZCPagesItem
 {
 public:
+    enum Control { kScore = 3 };
+
     explicit gcPagesItem_Pack (gcPack* pack);
     // Gives the pack's GUI back (detached from the cell's transform) before
     // the base would delete it.
@@ -37,30 +39,21 @@ public:
     gcPack* pack;
 };
 
-// After the base reads the layout, one cell per pack of the catalogue.
-class gcPages_Pack : public ZCPages
+class gcWindow_Pack : public gcPagedWindow, public ZEK::gListener
 {
 public:
-    void load (const pugi::xml_node& layout, const ZCTextTable* table) override;
-    void loadFromResource (const std::string& name) override;
+    enum Control { kBack = 1, kNormalMark = 2, kHardMark = 3 };
 
-private:
-    void addPacks ();
-};
-
-class gcWindow_Pack : public ZCWindow, public ZIPagesDelegate, public ZEK::gListener
-{
-public:
-    // Joins the services' bus for the tutorial's steps.
+    // No arrows of its own (the page-number element has them); joins the
+    // services' bus for the tutorial's steps.
     gcWindow_Pack ();
-    // Takes the pages out of childObjects, which would delete them.
-    ~gcWindow_Pack () override;
 
-    // "gPages": the grid (this window its delegate) under the window's
-    // transform, at "pos_x" "pos_y" when both are given; "gui" names the
-    // page-number element.
+    // "gPages": the grid, then one cell per pack of the catalogue; "gui"
+    // names the page-number element.
     void onLoad (const pugi::xml_node& root) override;
     void onGuiLoaded (const pugi::xml_node& guiNode) override;
+    // The page-number element shows the page: no dots.
+    void onSettings (const pugi::xml_node&) override {}
     // With a current player: element 2 shown in normal mode, 3 in hard
     // mode, the cells refreshed, sliding only once the tutorial is passed.
     void onShowBegin () override;
@@ -68,10 +61,9 @@ public:
     void onHideBegin () override;
     // The main menu after back (1).
     void onHidden () override;
-    void onRefresh () override;
     void onButton (int controlId) override;
 
-    // Null: the pages make their own cells.
+    // Null: the packs are the cells.
     ZCPagesItem* createItem (const pugi::xml_node& node, int index) override;
     // Without a current player nothing. The pack becomes current; with the
     // player's progress for it the level window follows through the black
@@ -81,12 +73,12 @@ public:
     static ZCWindow* create ();
     static void registerType (const std::string& typeName);
 
-    gcPages_Pack pages;
     bool backToMenu = false;
     int pageNumberId = 0;
     gcTutorialSwitches switches;
 
 private:
+    void addPacks ();
     static void openLevels (void* self);
     static void onStepStarted (void* self, ZCTutorialStep* step);
     static void onStepCompleted (void* self, ZCTutorialStep* step);

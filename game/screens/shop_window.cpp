@@ -8,14 +8,12 @@
 #include "engine/ui/gui_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "engine/ui/page_number.h"
 #include "engine/ui/window_manager.h"
 #include "engine/ui/window_registry.h"
 #include "game/app/game.h"
 #include "game/app/gameplay.h"
 #include "game/app/services.h"
 #include "game/cards/player_solitaire.h"
-#include "game/screens/window_grid.h"
 
 namespace
 {
@@ -51,9 +49,9 @@ gPages_Shop_Item::gPages_Shop_Item (const pugi::xml_node& node, int index)
     id = uint32_t (index);
     type = node.attribute ("type").value ();
     gameplayOnly = node.attribute ("gameplayonly").as_bool ();
-    if (auto* label = find<ZEK::ZC_GUI_WLABEL> (gui, 3))
+    if (auto* label = find<ZEK::ZC_GUI_WLABEL> (gui, kAnnotation))
         defaultAnnotation = label->getText ();
-    if (auto* picture = find<ZEK::ZC_GUI_IMAGE> (gui, 5))
+    if (auto* picture = find<ZEK::ZC_GUI_IMAGE> (gui, kPicture))
         defaultImage = picture->getTextureName ();
     refreshData ();
 }
@@ -84,7 +82,7 @@ void gPages_Shop_Item::deactivate ()
 int gPages_Shop_Item::onKeyUp (int)
 {
     const ZEK::ZS_GUI_EVENT_RECORD* record = gui ? gui->onKeyUp () : nullptr;
-    return record && record->id == 1 ? ZEK::MSG_RESULT_STOP : 0;
+    return record && record->id == kBuy ? ZEK::MSG_RESULT_STOP : 0;
 }
 
 int gPages_Shop_Item::onKeyDown (int)
@@ -104,7 +102,7 @@ void gPages_Shop_Item::refresh ()
 
 void gPages_Shop_Item::refreshData ()
 {
-    if (ZEK::ZC_GUI_OBJECT* mark = gui ? gui->findById (6) : nullptr)
+    if (ZEK::ZC_GUI_OBJECT* mark = gui ? gui->findById (kMissingMark) : nullptr)
         mark->setVisible (false);
     gcGame* game = gcServices::getGame ();
     item = game ? game->findStoreItem (type) : nullptr;
@@ -114,8 +112,8 @@ void gPages_Shop_Item::refreshData ()
         price = 0;
         priceText.clear ();
         image = defaultImage;
-        ZEK::disableGuiButton (gui, 1);
-        if (ZEK::ZC_GUI_OBJECT* mark = gui ? gui->findById (6) : nullptr)
+        ZEK::disableGuiButton (gui, kBuy);
+        if (ZEK::ZC_GUI_OBJECT* mark = gui ? gui->findById (kMissingMark) : nullptr)
             mark->setVisible (true);
     }
     else
@@ -133,73 +131,35 @@ void gPages_Shop_Item::updateBuyButton ()
 {
     const gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
     if (player && price <= player->getProperty ("player_money"))
-        ZEK::enableGuiButton (gui, 1);
+        ZEK::enableGuiButton (gui, kBuy);
     else
-        ZEK::disableGuiButton (gui, 1);
+        ZEK::disableGuiButton (gui, kBuy);
 }
 
 void gPages_Shop_Item::updateLabels ()
 {
-    if (auto* name = find<ZEK::ZC_GUI_WLABEL> (gui, 2); name && !type.empty ())
+    if (auto* name = find<ZEK::ZC_GUI_WLABEL> (gui, kName); name && !type.empty ())
         name->setText (wide (type));
-    if (auto* label = find<ZEK::ZC_GUI_WLABEL> (gui, 3); label && !annotation.empty ())
+    if (auto* label = find<ZEK::ZC_GUI_WLABEL> (gui, kAnnotation); label && !annotation.empty ())
         label->setText (annotation);
-    if (auto* label = find<ZEK::ZC_GUI_WLABEL> (gui, 4))
+    if (auto* label = find<ZEK::ZC_GUI_WLABEL> (gui, kPrice))
         label->setText (priceText);
-    if (auto* picture = find<ZEK::ZC_GUI_IMAGE> (gui, 5); picture && !image.empty ())
+    if (auto* picture = find<ZEK::ZC_GUI_IMAGE> (gui, kPicture); picture && !image.empty ())
         picture->setTextureName (image);
 }
 
 // --- KT_WINDOW_SHOP ---
 
-KT_WINDOW_SHOP::KT_WINDOW_SHOP ()
+KT_WINDOW_SHOP::KT_WINDOW_SHOP () : gcPagedWindow ({kPreviousPage, kNextPage, Arrows::ENABLED_FLAG})
 {
     listen (EV_PROPERTY_CHANGED, this, &onPropertyChanged);
     listen (EV_SHOP_CLOSE, this, &onShopClose);
-    if (ZEK::gNotifier* bus = gcServices::getNotifier ())
-        bus->addListener (this);
-}
-
-KT_WINDOW_SHOP::~KT_WINDOW_SHOP ()
-{
-    removeObject (&pages);
-    delete dots;
-}
-
-void KT_WINDOW_SHOP::draw ()
-{
-    ZCWindow::draw ();
-    if (dots)
-        dots->draw ();
+    gcServices::joinBus (this);
 }
 
 void KT_WINDOW_SHOP::onLoad (const pugi::xml_node& root)
 {
-    const pugi::xml_node layout = root.child ("gPages");
-    if (!layout)
-        return;
-    pages.setDelegate (this);
-    pages.load (layout, nullptr);
-    placeGrid (pages, layout, &windowTransform->transform);
-    addObject (&pages);
-}
-
-void KT_WINDOW_SHOP::onGuiLoaded (const pugi::xml_node&)
-{
-    const bool touch = gcServices::isMobilePlatform ();
-    pages.setSwipeEnabled (touch);
-    for (int id : {6, 7})
-        if (ZEK::ZC_GUI_OBJECT* arrow = gui->findById (id))
-            arrow->setVisible (!touch);
-}
-
-void KT_WINDOW_SHOP::onSettings (const pugi::xml_node& settings)
-{
-    if (ZCPageDots* made = makePageDots (settings, &windowTransform->transform, pages.getPageCount ()))
-    {
-        delete dots;
-        dots = made;
-    }
+    loadGrid (root);
 }
 
 void KT_WINDOW_SHOP::onShowBegin ()
@@ -234,46 +194,25 @@ void KT_WINDOW_SHOP::onHidden ()
     ZCAdManager::instance ().requestRewards (8);
 }
 
-void KT_WINDOW_SHOP::onRefresh ()
-{
-    pages.refreshItems ();
-}
-
-void KT_WINDOW_SHOP::onResourcesLoaded ()
-{
-    if (dots)
-        dots->restoreResources ();
-}
-
-void KT_WINDOW_SHOP::onResourcesUnloaded ()
-{
-    if (dots)
-        dots->releaseResources ();
-}
-
 void KT_WINDOW_SHOP::onButton (int controlId)
 {
+    if (turnPage (controlId))
+        return;
     ZCWindowManager* windows = gcServices::getWindowManager ();
     switch (controlId)
     {
-    case 1:
+    case kClose:
         ZCWindowManager::hideWindow (*this, false);
         break;
-    case 4:
+    case kOffers:
         if (windows)
             windows->show ("offerwall", false);
         break;
-    case 5:
+    case kMoreMoney:
         ZCWindowManager::hideWindow (*this, false);
         if (windows)
             if (auto* money = dynamic_cast<KT_WINDOW_SHOP*> (windows->show ("shop_money", false)))
                 money->setReturnWindow (name.c_str ());
-        break;
-    case 6:
-        pages.slidePrevious ();
-        break;
-    case 7:
-        pages.slideNext ();
         break;
     default:
         break;
@@ -294,13 +233,6 @@ void KT_WINDOW_SHOP::onItemClicked (ZCPagesItem* item)
     refreshItems ();
 }
 
-void KT_WINDOW_SHOP::onPageChanged (int page)
-{
-    updateArrows ();
-    if (dots)
-        dots->setCurrentPage (page);
-}
-
 void KT_WINDOW_SHOP::addHideCallback (void* context, HideFunction fn)
 {
     hideCallbacks.push_back ({context, fn});
@@ -314,22 +246,8 @@ void KT_WINDOW_SHOP::setReturnWindow (const char* windowName)
 void KT_WINDOW_SHOP::updateMoneyLabel ()
 {
     const gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
-    if (auto* label = find<ZEK::ZC_GUI_WLABEL> (gui, 2); label && player)
+    if (auto* label = find<ZEK::ZC_GUI_WLABEL> (gui, kMoney); label && player)
         label->setText (std::to_string (player->getProperty ("player_money")));
-}
-
-void KT_WINDOW_SHOP::updateArrows ()
-{
-    if (pages.isSwipeEnabled ())
-        return;
-    if (pages.hasNextPage ())
-        ZEK::enableGuiButton (gui, 7);
-    else
-        ZEK::disableGuiButton (gui, 7);
-    if (pages.hasPreviousPage ())
-        ZEK::enableGuiButton (gui, 6);
-    else
-        ZEK::disableGuiButton (gui, 6);
 }
 
 void KT_WINDOW_SHOP::refreshItems ()
@@ -364,7 +282,7 @@ namespace
 {
 ZEK::G_ANIMATION* spinner (ZEK::ZC_GUI_CONTAINER* gui)
 {
-    auto* image = find<ZEK::ZC_GUI_IMAGE> (gui, 0);
+    auto* image = find<ZEK::ZC_GUI_IMAGE> (gui, KT_WINDOW_SHOP_FREEZE::kSpinner);
     return image ? image->getAnimation () : nullptr;
 }
 }
@@ -394,21 +312,21 @@ gcWindow_Offerwall::~gcWindow_Offerwall () = default;
 void gcWindow_Offerwall::onShowBegin ()
 {
     if (pendingNetworks.empty ())
-        ZEK::disableGuiButton (gui, 3);
+        ZEK::disableGuiButton (gui, kPendingOffer);
     else
-        ZEK::enableGuiButton (gui, 3);
+        ZEK::enableGuiButton (gui, kPendingOffer);
 }
 
 void gcWindow_Offerwall::onButton (int controlId)
 {
     switch (controlId)
     {
-    case 1:
+    case kClose:
         break;
-    case 2:
+    case kOfferList:
         ZCAdManager::instance ().showOfferwall (8);
         break;
-    case 3:
+    case kPendingOffer:
         // With nothing pending there is no network to ask.
         if (!pendingNetworks.empty ())
         {
@@ -426,7 +344,7 @@ void gcWindow_Offerwall::onButton (int controlId)
 void gcWindow_Offerwall::addOffer (int network)
 {
     pendingNetworks.push_back (network);
-    ZEK::enableGuiButton (gui, 3);
+    ZEK::enableGuiButton (gui, kPendingOffer);
 }
 
 ZCWindow* gcWindow_Offerwall::create ()

@@ -10,8 +10,8 @@
 #include "engine/core/notifier.h"
 #include "engine/ui/pages.h"
 #include "engine/ui/window.h"
+#include "game/screens/paged_window.h"
 
-class ZCPageDots;
 class ZCStoreItem;
 
 // One cell of the shop: bound by its "type" to an item of the catalogue.
@@ -20,6 +20,8 @@ class ZCStoreItem;
 class gPages_Shop_Item : public ZCPagesItem
 {
 public:
+    enum Control { kBuy = 1, kName = 2, kAnnotation = 3, kPrice = 4, kPicture = 5, kMissingMark = 6 };
+
     // The base's load with the game's text table; "type", "gameplayonly".
     gPages_Shop_Item (const pugi::xml_node& node, int index);
     ~gPages_Shop_Item () override;
@@ -53,38 +55,32 @@ public:
     bool gameplayOnly = false;
 };
 
-class KT_WINDOW_SHOP : public ZCWindow, public ZEK::gListener, public ZIPagesDelegate
+class KT_WINDOW_SHOP : public gcPagedWindow, public ZEK::gListener
 {
 public:
+    // kMoney shows the player's coins; kOffers leads to the offer wall,
+    // kMoreMoney to "shop_money".
+    enum Control { kClose = 1, kMoney = 2, kOffers = 4, kMoreMoney = 5, kPreviousPage = 6, kNextPage = 7 };
+
     using HideFunction = void (*) (void* context);
 
-    // Joins the services' bus for money changes and the close event.
+    // Arrows 6 and 7, enabled while there is a page on their side; joins the
+    // services' bus for money changes and the close event.
     KT_WINDOW_SHOP ();
-    // The pages are a member: they leave the child objects first.
-    ~KT_WINDOW_SHOP () override;
 
-    void draw () override;
-    // "gPages" under the window's transform, at "pos_x" "pos_y" when both
-    // are given.
+    // "gPages": the grid, its cells written inside it.
     void onLoad (const pugi::xml_node& root) override;
-    void onGuiLoaded (const pugi::xml_node& guiNode) override;
-    // "page_number" (the dots' texture) and "pos" (x y).
-    void onSettings (const pugi::xml_node& settings) override;
     // A loaded level is paused; cells, money (2) and arrows (6, 7) refreshed.
     void onShowBegin () override;
     // The most recent hide callback (taken); the level resumed when this
     // show paused it; resources given back; rewards asked for.
     void onHidden () override;
-    void onRefresh () override;
-    void onResourcesLoaded () override;
-    void onResourcesUnloaded () override;
     // 1 close, 4 "offerwall", 5 "shop_money" (returning here), 6 / 7 pages.
     void onButton (int controlId) override;
 
     ZCPagesItem* createItem (const pugi::xml_node& node, int index) override;
     // "buy " + the cell's type, then every cell again.
     void onItemClicked (ZCPagesItem* item) override;
-    void onPageChanged (int page) override;
 
     // Called, and dropped, when a later hide has finished; the most
     // recently added first.
@@ -93,7 +89,6 @@ public:
     void setReturnWindow (const char* windowName);
 
     void updateMoneyLabel ();
-    void updateArrows ();
     void refreshItems ();
 
     struct HideCallback
@@ -102,8 +97,6 @@ public:
         HideFunction fn;
     };
 
-    ZCPages pages;
-    ZCPageDots* dots = nullptr; // owned; null without "page_number"
     std::string returnWindow;
     std::vector<HideCallback> hideCallbacks;
     bool pausedLevel = false; // this show sent "level_pause"
@@ -117,6 +110,8 @@ private:
 class KT_WINDOW_SHOP_FREEZE : public ZCWindow
 {
 public:
+    enum Control { kSpinner = 0 };
+
     ~KT_WINDOW_SHOP_FREEZE () override;
     // Image 0's animation from its start; "level_pause".
     void onShowBegin () override;
@@ -128,6 +123,8 @@ public:
 class gcWindow_Offerwall : public ZCWindow
 {
 public:
+    enum Control { kClose = 1, kOfferList = 2, kPendingOffer = 3 };
+
     ~gcWindow_Offerwall () override;
     // Button 3 enabled exactly when an offer waits.
     void onShowBegin () override;

@@ -4,15 +4,12 @@
 #include "engine/data/text_table.h"
 #include "engine/media/animation.h"
 #include "engine/services/trophies.h"
-#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "engine/ui/page_number.h"
 #include "engine/ui/window_manager.h"
 #include "engine/ui/window_registry.h"
 #include "game/app/game.h"
 #include "game/app/services.h"
-#include "game/screens/window_grid.h"
 
 namespace
 {
@@ -70,10 +67,10 @@ gcPagesItem_Trophy::gcPagesItem_Trophy (const pugi::xml_node& node, int index)
     if (!name)
         return;
     trophyName = name.value ();
-    image = control<ZEK::ZC_GUI_IMAGE> (gui, 2);
-    nameLabel = control<ZEK::ZC_GUI_WLABEL> (gui, 3);
-    descLabel = control<ZEK::ZC_GUI_WLABEL> (gui, 4);
-    bonusLabel = control<ZEK::ZC_GUI_WLABEL> (gui, 5);
+    image = control<ZEK::ZC_GUI_IMAGE> (gui, kMedal);
+    nameLabel = control<ZEK::ZC_GUI_WLABEL> (gui, kName);
+    descLabel = control<ZEK::ZC_GUI_WLABEL> (gui, kDescription);
+    bonusLabel = control<ZEK::ZC_GUI_WLABEL> (gui, kBonus);
     if (bonusLabel)
         bonusFormat = bonusLabel->getText ();
     refresh ();
@@ -104,55 +101,11 @@ void gcPagesItem_Trophy::update (ZEK::G_TROPHY* trophy)
 
 // --- gcWindow_Trophy
 
-gcWindow_Trophy::gcWindow_Trophy ()
-{
-    pages.setDelegate (this);
-}
-
-gcWindow_Trophy::~gcWindow_Trophy ()
-{
-    removeObject (&pages);
-    delete dots;
-}
-
-void gcWindow_Trophy::draw ()
-{
-    ZCWindow::draw ();
-    if (dots)
-        dots->draw ();
-}
+gcWindow_Trophy::gcWindow_Trophy () : gcPagedWindow ({kPreviousPage, kNextPage, Arrows::LOOK_ONLY}) {}
 
 void gcWindow_Trophy::onLoad (const pugi::xml_node& root)
 {
-    const pugi::xml_node layout = root.child ("gPages");
-    const std::string file = layout.attribute ("file").as_string ();
-    // A grid that names no layout has none to read: reading "" would end
-    // the program as a broken resource does.
-    if (file.empty ())
-        return;
-    pages.loadFromResource (file);
-    placeGrid (pages, layout, &windowTransform->transform);
-    addObject (&pages);
-}
-
-void gcWindow_Trophy::onGuiLoaded (const pugi::xml_node&)
-{
-    const bool touch = gcServices::isMobilePlatform ();
-    pages.setSwipeEnabled (touch);
-    for (int id : {2, 1})
-        if (touch)
-            ZEK::hideGuiButton (gui, id);
-        else
-            ZEK::showGuiButton (gui, id);
-}
-
-void gcWindow_Trophy::onSettings (const pugi::xml_node& settings)
-{
-    if (ZCPageDots* made = makePageDots (settings, &windowTransform->transform, pages.getPageCount ()))
-    {
-        delete dots;
-        dots = made;
-    }
+    loadGridFromFile (root);
 }
 
 void gcWindow_Trophy::onShowBegin ()
@@ -167,32 +120,23 @@ void gcWindow_Trophy::onHidden ()
         game->showMainMenu (false);
 }
 
-void gcWindow_Trophy::onRefresh ()
-{
-    pages.refreshItems ();
-}
-
 void gcWindow_Trophy::onResourcesLoaded ()
 {
     pages.activate ();
-    if (dots)
-        dots->restoreResources ();
+    gcPagedWindow::onResourcesLoaded ();
 }
 
 void gcWindow_Trophy::onResourcesUnloaded ()
 {
     pages.deactivate ();
-    if (dots)
-        dots->releaseResources ();
+    gcPagedWindow::onResourcesUnloaded ();
 }
 
 void gcWindow_Trophy::onButton (int controlId)
 {
-    if (controlId == 1)
-        pages.slidePrevious ();
-    else if (controlId == 2)
-        pages.slideNext ();
-    else if (controlId == 3)
+    if (turnPage (controlId))
+        return;
+    if (controlId == kClose)
         if (ZCWindowManager* windows = gcServices::getWindowManager ())
             windows->hide (name, false);
 }
@@ -200,34 +144,6 @@ void gcWindow_Trophy::onButton (int controlId)
 ZCPagesItem* gcWindow_Trophy::createItem (const pugi::xml_node& node, int index)
 {
     return new gcPagesItem_Trophy (node, index);
-}
-
-void gcWindow_Trophy::onPageChanged (int page)
-{
-    updateArrows ();
-    if (dots)
-        dots->setCurrentPage (page);
-}
-
-void gcWindow_Trophy::updateArrows ()
-{
-    if (pages.isSwipeEnabled ())
-        return;
-    const struct
-    {
-        int id;
-        bool on;
-    } arrows[] = {{2, pages.hasNextPage ()}, {1, pages.hasPreviousPage ()}};
-    for (const auto& arrow : arrows)
-        if (auto* button = control<ZEK::ZC_GUI_BUTTON5> (gui, arrow.id))
-        {
-            if (arrow.on)
-                button->enable ();
-            else
-                button->disable ();
-            // An arrow enabled under the pointer takes its hover look at once.
-            button->dispatchMouseMove ();
-        }
 }
 
 ZCWindow* gcWindow_Trophy::create ()
@@ -244,10 +160,10 @@ void gcWindow_Trophy::registerType (const std::string& typeName)
 
 void gcWindow_TrophyGet::onGuiLoaded (const pugi::xml_node&)
 {
-    image = control<ZEK::ZC_GUI_IMAGE> (gui, 1);
-    nameLabel = control<ZEK::ZC_GUI_WLABEL> (gui, 3);
-    descLabel = control<ZEK::ZC_GUI_WLABEL> (gui, 4);
-    bonusLabel = control<ZEK::ZC_GUI_WLABEL> (gui, 5);
+    image = control<ZEK::ZC_GUI_IMAGE> (gui, kMedal);
+    nameLabel = control<ZEK::ZC_GUI_WLABEL> (gui, kName);
+    descLabel = control<ZEK::ZC_GUI_WLABEL> (gui, kDescription);
+    bonusLabel = control<ZEK::ZC_GUI_WLABEL> (gui, kBonus);
 }
 
 void gcWindow_TrophyGet::show (ZEK::G_TROPHY& trophy)
@@ -298,7 +214,7 @@ void gcWindow_TrophyGet::onMessage (const std::string& message, const std::strin
 
 void gcWindow_TrophyGet::onButton (int controlId)
 {
-    if (controlId != 2)
+    if (controlId != kOk)
         return;
     if (ZCWindowManager* windows = gcServices::getWindowManager ())
         windows->hide (name, false);

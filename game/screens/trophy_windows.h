@@ -10,8 +10,7 @@
 
 #include "engine/ui/pages.h"
 #include "engine/ui/window.h"
-
-class ZCPageDots;
+#include "game/screens/paged_window.h"
 
 namespace ZEK
 {
@@ -25,6 +24,8 @@ class ZC_GUI_WLABEL;
 class gcPagesItem_Trophy : public ZCPagesItem
 {
 public:
+    enum Control { kMedal = 2, kName = 3, kDescription = 4, kBonus = 5 };
+
     // The base's load with the game's text table; "name_tr" names the
     // trophy. Without it the cell keeps its described look for good.
     gcPagesItem_Trophy (const pugi::xml_node& node, int index);
@@ -49,48 +50,39 @@ public:
     ZEK::ZC_GUI_WLABEL* bonusLabel = nullptr;
 };
 
-class gcWindow_Trophy : public ZCWindow, public ZIPagesDelegate
+class gcWindow_Trophy : public gcPagedWindow
 {
 public:
-    gcWindow_Trophy ();
-    // The pages are a member: they leave the child objects first.
-    ~gcWindow_Trophy () override;
+    enum Control { kPreviousPage = 1, kNextPage = 2, kClose = 3 };
 
-    void draw () override;
-    // "gPages": the grid from the layout its "file" names, under the
-    // window's transform, at "pos_x" "pos_y" when both are given; no grid
-    // without a "file".
+    // Arrows 1 and 2 change only their look with the page and are shown
+    // unless the platform swipes.
+    gcWindow_Trophy ();
+
+    // "gPages": the grid from the layout its "file" names; no grid without
+    // a "file".
     void onLoad (const pugi::xml_node& root) override;
-    // Arrows 1 and 2 shown unless the platform swipes.
-    void onGuiLoaded (const pugi::xml_node& guiNode) override;
-    // "page_number": the dots' texture, "pos" their position.
-    void onSettings (const pugi::xml_node& settings) override;
     void onShowBegin () override;
     // The main menu comes back, without an ad.
     void onHidden () override;
-    void onRefresh () override;
+    // The grid's resources once more (the window's own pass has reached
+    // it), then the dots'.
     void onResourcesLoaded () override;
     void onResourcesUnloaded () override;
     // 1 previous page, 2 next page, 3 close.
     void onButton (int controlId) override;
 
     ZCPagesItem* createItem (const pugi::xml_node& node, int index) override;
-    void onPageChanged (int page) override;
 
     static ZCWindow* create ();
     static void registerType (const std::string& typeName);
-
-    ZCPages pages;
-    ZCPageDots* dots = nullptr; // owned; null without "page_number"
-
-private:
-    // Only the arrows' state (enabled or disabled look), never their flags.
-    void updateArrows ();
 };
 
 class gcWindow_TrophyGet : public ZCWindow
 {
 public:
+    enum Control { kMedal = 1, kOk = 2, kName = 3, kDescription = 4, kBonus = 5 };
+
     // Pending trophies belong to the trophy list; nothing is read here.
     ~gcWindow_TrophyGet () override = default;
 

@@ -12,12 +12,22 @@ void placeGrid (ZCPages& pages, const pugi::xml_node& layout, ZS_TRANSFORM* pare
         pages.setPosition (float (ZEK::stringToInt (x.value ())), float (ZEK::stringToInt (y.value ())));
 }
 
-ZCPageDots* makePageDots (const pugi::xml_node& settings, ZS_TRANSFORM* parent, int pageCount)
+bool loadGridFile (ZCPages& pages, const pugi::xml_node& layout, ZS_TRANSFORM* parent)
+{
+    const std::string file = layout.attribute ("file").as_string ();
+    if (file.empty ())
+        return false;
+    pages.loadFromResource (file);
+    placeGrid (pages, layout, parent);
+    return true;
+}
+
+std::unique_ptr<ZCPageDots> makePageDots (const pugi::xml_node& settings, ZS_TRANSFORM* parent, int pageCount)
 {
     const pugi::xml_attribute texture = settings.attribute ("page_number");
     if (!texture)
         return nullptr;
-    auto* dots = new ZCPageDots (texture.value ());
+    auto dots = std::make_unique<ZCPageDots> (texture.value ());
     if (const pugi::xml_attribute pos = settings.attribute ("pos"))
     {
         const ZS_VECTOR2f at (std::string (pos.value ()));
