@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "engine/data/strings.h"
-#include "engine/data/text_table.h"
 #include "engine/io/repository.h"
 #include "engine/services/trophies.h"
 #include "engine/shell/framework_state.h"
@@ -45,12 +44,6 @@ void broadcastPlayer (gPlayer_Solitaire* player, const char* key)
 {
     if (bus ())
         bus ()->send<const char*, const ZEK::gPlist*> (EV_PROPERTY_CHANGED, false, key, &player->properties);
-}
-
-std::wstring localised (const char* key)
-{
-    ZCTextTable* texts = gcServices::getTextTable ();
-    return texts ? texts->getWideText (key) : pugi::as_wide (key);
 }
 
 // The player properties that trophies follow, with their trophies.
@@ -139,7 +132,7 @@ void gcGameplay::readSettingsFrom (const pugi::xml_node& root)
             continue;
         const std::string type = bonus.attribute ("type").as_string ();
         bonusValues[type] = bonus.attribute ("value").as_int (0);
-        bonusTexts[type] = localised (bonus.attribute ("text").as_string ());
+        bonusTexts[type] = gcServices::localised (bonus.attribute ("text").as_string ());
     }
     if (const pugi::xml_node shake = process.child ("shake_card"))
         gcCard::setShakeSettings (shake.attribute ("shift").as_float (0.0f), shake.attribute ("speed").as_float (0.0f),
@@ -185,7 +178,7 @@ void gcGameplay::resetLevelProperties ()
     jokerArmed = 0;
     gcPackCatalogue* catalogue = gcServices::getPackCatalogue ();
     const int levelIndex = catalogue ? catalogue->getCurrentLevelIndex () : 0;
-    std::wstring name = localised ("hud_frame_name");
+    std::wstring name = gcServices::localised ("hud_frame_name");
     if (ZEK::formatMatches (name.c_str (), "d"))
     {
         std::wstring formatted;
@@ -196,7 +189,8 @@ void gcGameplay::resetLevelProperties ()
         name.resize (kMaxLevelName);
     levelProperties.setString ("name_level", pugi::as_utf8 (name).c_str ());
     const gcPack* pack = catalogue ? catalogue->getCurrentPack () : nullptr;
-    levelProperties.setString ("name_pack", pack ? pugi::as_utf8 (localised (pack->getName ().c_str ())).c_str () : "");
+    const std::string packName = pack ? pugi::as_utf8 (gcServices::localised (pack->getName ())) : "";
+    levelProperties.setString ("name_pack", packName.c_str ());
     gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
     // Without a player the level still counts its own score.
     levelProperties.setInt ("score_start", player ? player->getProperty ("player_money") : 0);

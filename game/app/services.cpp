@@ -481,6 +481,11 @@ std::string gcServices::getCardFacesFile (int id)
     return it != cardFaces.end () ? it->second : std::string ();
 }
 
+std::wstring gcServices::localised (const std::string& key)
+{
+    return textTable ? textTable->getWideText (key) : pugi::as_wide (key);
+}
+
 void gcServices::playClickSound (void*, const std::string& soundName)
 {
     if (soundManager)

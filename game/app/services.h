@@ -155,6 +155,9 @@ public:
     // The localisation table, or null (texts then stay as they are).
     static ZCTextTable* getTextTable () { return textTable; }
     static void setTextTable (ZCTextTable* table) { give (textTable, table); }
+    // The table's text for key, widened from UTF-8: the empty text for a key
+    // the table lacks, and the key itself when there is no table.
+    static std::wstring localised (const std::string& key);
     static ZCTrophyList* getTrophyList () { return trophyList; }
     static void setTrophyList (ZCTrophyList* list) { give (trophyList, list); }
     static ZCPlayerList* getPlayerList () { return playerList; }

@@ -6,7 +6,6 @@
 
 #include "engine/data/property_map.h"
 #include "engine/data/strings.h"
-#include "engine/data/text_table.h"
 #include "engine/media/particle_library.h"
 #include "engine/media/particles.h"
 #include "engine/shell/framework_state.h"
@@ -38,23 +37,17 @@ const std::string& setting (const std::map<std::string, std::string>& settings, 
     return found != settings.end () ? found->second : none;
 }
 
-std::wstring localised (const std::string& key)
-{
-    ZCTextTable* texts = gcServices::getTextTable ();
-    return texts ? texts->getWideText (key) : pugi::as_wide (key);
-}
-
 // The word of a level's result; the count only for kind 2.
 std::wstring bowlingWord (const std::map<std::string, std::string>& settings, int kind, int count)
 {
     switch (kind)
     {
-    case 0: return localised (setting (settings, "word_strike"));
-    case 1: return localised (setting (settings, "word_spare"));
+    case 0: return gcServices::localised (setting (settings, "word_strike"));
+    case 1: return gcServices::localised (setting (settings, "word_spare"));
     case 2: break;
     default: return std::wstring ();
     }
-    const std::wstring format = localised (setting (settings, "word_other"));
+    const std::wstring format = gcServices::localised (setting (settings, "word_other"));
     if (!ZEK::formatMatches (format.c_str (), "d"))
         return format;
     // Room for the count in place of its directive; a longer result is cut.

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/data/strings.h"
-#include "engine/data/text_table.h"
 #include "engine/media/sprite.h"
 #include "engine/ui/label.h"
 #include "engine/ui/window_manager.h"
@@ -23,12 +22,6 @@ void setLabel (ZEK::ZC_GUI_CONTAINER* gui, int id, const std::wstring& text)
 {
     if (auto* label = gui ? dynamic_cast<ZEK::ZC_GUI_WLABEL*> (gui->findById (id)) : nullptr)
         label->setText (text);
-}
-
-std::wstring localised (const std::string& key)
-{
-    ZCTextTable* texts = gcServices::getTextTable ();
-    return texts ? texts->getWideText (key) : pugi::as_wide (key);
 }
 }
 
@@ -120,7 +113,7 @@ void KT_WINDOW_LEVEL::onShowBegin ()
     background->setHotSpot (ZEK::HS_MID, 0.0f, 0.0f);
     background->restoreTexture ();
 
-    setLabel (gui, 2, localised (pack->getName ()));
+    setLabel (gui, 2, gcServices::localised (pack->getName ()));
     if (progress)
         setLabel (gui, 4, ZEK::intToWString (progress->getTotalScore ()));
 }

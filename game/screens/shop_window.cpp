@@ -30,12 +30,6 @@ bool levelLoaded ()
     return game && game->getGameplay () && game->getGameplay ()->levelLoaded;
 }
 
-std::wstring wide (const std::string& key)
-{
-    const ZCTextTable* table = gcServices::getTextTable ();
-    return table ? table->getWideText (key) : pugi::as_wide (key);
-}
-
 template <class Widget>
 Widget* find (ZEK::ZC_GUI_CONTAINER* gui, int id)
 {
@@ -120,7 +114,7 @@ void gPages_Shop_Item::refreshData ()
     }
     else
     {
-        annotation = wide (item->getAnnotation ());
+        annotation = gcServices::localised (item->getAnnotation ());
         price = item->getPrice ();
         priceText = std::to_string (price);
         image = item->getImage ();
@@ -141,7 +135,7 @@ void gPages_Shop_Item::updateBuyButton ()
 void gPages_Shop_Item::updateLabels ()
 {
     if (auto* name = find<ZEK::ZC_GUI_WLABEL> (gui, 2); name && !type.empty ())
-        name->setText (wide (type));
+        name->setText (gcServices::localised (type));
     if (auto* label = find<ZEK::ZC_GUI_WLABEL> (gui, 3); label && !annotation.empty ())
         label->setText (annotation);
     if (auto* label = find<ZEK::ZC_GUI_WLABEL> (gui, 4))

@@ -3,7 +3,6 @@
 #include <pugixml.hpp>
 
 #include "engine/data/strings.h"
-#include "engine/data/text_table.h"
 #include "engine/media/font.h"
 #include "engine/media/font_library.h"
 #include "engine/platform/application.h"
@@ -26,12 +25,6 @@ namespace
 bool returnsToMenu (const std::string& name)
 {
     return name == "options" || name == "shop";
-}
-
-std::wstring localised (const char* key)
-{
-    ZCTextTable* texts = gcServices::getTextTable ();
-    return texts ? texts->getWideText (key) : pugi::as_wide (key);
 }
 
 void showMainMenu ()
@@ -222,7 +215,7 @@ void KT_WINDOW_TITLE_TOP::onResourcesLoaded ()
     ZCFontLibrary* fonts = gcServices::getFontLibrary ();
     bigFont = fonts ? fonts->find (bigFontName) : nullptr;
     medFont = fonts ? fonts->find (medFontName) : nullptr;
-    changePlayerText = localised ("label_change_player");
+    changePlayerText = gcServices::localised ("label_change_player");
     // The hover area is measured in the medium font: without it there is none.
     if (bigFont && medFont)
     {
@@ -240,13 +233,13 @@ void KT_WINDOW_TITLE_TOP::onRefresh ()
 {
     if (const gPlayer_Solitaire* player = gcServices::getCurrentPlayer ())
     {
-        greeting = localised ("label_hello_player_with_name");
+        greeting = gcServices::localised ("label_hello_player_with_name");
         playerName = player->getName ();
         withName = true;
     }
     else
     {
-        greeting = localised ("label_hello_player");
+        greeting = gcServices::localised ("label_hello_player");
         playerName.clear ();
         withName = false;
     }
