@@ -40,12 +40,6 @@ bool inTutorialStep ()
     return step && !step->isCheckpoint ();
 }
 
-void broadcastPlayer (gPlayer_Solitaire* player, const char* key)
-{
-    if (bus ())
-        bus ()->send<const char*, const ZEK::gPlist*> (EV_PROPERTY_CHANGED, false, key, &player->properties);
-}
-
 // The player properties that trophies follow, with their trophies.
 struct TrophyProgress
 {
@@ -207,7 +201,7 @@ void gcGameplay::resetLevelProperties ()
     }
     for (const char* key : {"player_joker_amount", "player_shuffle_amount", "player_slots_amount", "player_money",
                             "player_undo_amount"})
-        broadcastPlayer (player, key);
+        gcServices::announceProperty (key, &player->properties);
 }
 
 void gcGameplay::setBackground (const std::string& name)
@@ -231,8 +225,7 @@ void gcGameplay::addLevelInt (const char* key, int delta)
 void gcGameplay::onPropertyListChanged (void* self, const char* key, const ZEK::gPlist* list)
 {
     (void) self;
-    if (bus ())
-        bus ()->send<const char*, const ZEK::gPlist*> (EV_PROPERTY_CHANGED, false, key, list);
+    gcServices::announceProperty (key, list);
 }
 
 void gcGameplay::onCommandExecuted (ZICommandBase*)

@@ -486,6 +486,12 @@ std::wstring gcServices::localised (const std::string& key)
     return textTable ? textTable->getWideText (key) : pugi::as_wide (key);
 }
 
+void gcServices::announceProperty (const char* key, const ZEK::gPlist* list)
+{
+    if (notifier)
+        notifier->send<const char*, const ZEK::gPlist*> (EV_PROPERTY_CHANGED, false, key, list);
+}
+
 void gcServices::playClickSound (void*, const std::string& soundName)
 {
     if (soundManager)

@@ -147,6 +147,9 @@ public:
 
     static ZEK::gNotifier* getNotifier () { return notifier; }
     static void setNotifier (ZEK::gNotifier* bus) { give (notifier, bus); }
+    // Tells the bus's listeners at once that the list's key changed; nothing
+    // without a bus.
+    static void announceProperty (const char* key, const ZEK::gPlist* list);
     static ZCSoundManager* getSoundManager () { return soundManager; }
     static void setSoundManager (ZCSoundManager* manager) { give (soundManager, manager); }
     // The level-pack catalogue, or null.
