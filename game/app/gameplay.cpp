@@ -40,6 +40,7 @@ bool inTutorialStep ()
     return step && !step->isCheckpoint ();
 }
 
+
 // The player properties that trophies follow, with their trophies.
 struct TrophyProgress
 {
@@ -66,23 +67,23 @@ gcGameplay::gcGameplay (gcCardSheet* sheet) : board (sheet)
         hud->loadWindowList (windows);
     readSettings ();
 
-    listen (EV_CARD_SELECTED, this, &gcGameplay::handleCardSelected);
-    listen (EV_PAIR_CHOSEN, this, &gcGameplay::handlePairChosen);
-    listen (EV_CHAIN_MATCHED, this, &gcGameplay::handleChainMatched);
-    listen (EV_CHAIN_CARD_REMOVED, this, &gcGameplay::handleChainCardRemoved);
-    listen (EV_CHAIN_CARD_RESTORED, this, &gcGameplay::handleChainCardRestored);
-    listen (EV_PAIR_REMOVED, this, &gcGameplay::handlePairRemoved);
-    listen (EV_PAIR_RESTORED, this, &gcGameplay::handlePairRestored);
-    listen (EV_STOCK_EMPTY, this, &gcGameplay::handleStockEmpty);
-    listen (EV_LEVEL_WON, this, &gcGameplay::handleLevelWon);
-    listen (EV_LEVEL_STARTED, this, &gcGameplay::handleLevelStarted);
+    listen (EV_CARD_SELECTED, this, thunk<&gcGameplay::onCardSelected>);
+    listen (EV_PAIR_CHOSEN, this, thunk<&gcGameplay::onPairChosen>);
+    listen (EV_CHAIN_MATCHED, this, thunk<&gcGameplay::onChainMatched>);
+    listen (EV_CHAIN_CARD_REMOVED, this, thunk<&gcGameplay::onChainCardRemoved>);
+    listen (EV_CHAIN_CARD_RESTORED, this, thunk<&gcGameplay::onChainCardRestored>);
+    listen (EV_PAIR_REMOVED, this, thunk<&gcGameplay::onPairRemoved>);
+    listen (EV_PAIR_RESTORED, this, thunk<&gcGameplay::onPairRestored>);
+    listen (EV_STOCK_EMPTY, this, thunk<&gcGameplay::onStockEmpty>);
+    listen (EV_LEVEL_WON, this, thunk<&gcGameplay::onLevelEnd>);
+    listen (EV_LEVEL_STARTED, this, thunk<&gcGameplay::onLevelStarted>);
     listen (EV_NEXT_LEVEL, this, &gcGameplay::handleNextLevel);
     listen (EV_PROPERTY_CHANGED, this, &gcGameplay::handlePropertyChanged);
-    listen (EV_TAKE_STARTED, this, &gcGameplay::handleTakeStarted);
-    listen (EV_STREAK_BONUS, this, &gcGameplay::handleStreakBonus);
-    listen (EV_TUTORIAL_STEP_STARTED, this, &gcGameplay::handleStepStarted);
-    listen (EV_TUTORIAL_STEP_ENDED, this, &gcGameplay::handleStepEnded);
-    listen (EV_TUTORIAL_FINISHED, this, &gcGameplay::handleTutorialFinished);
+    listen (EV_TAKE_STARTED, this, thunk<&gcGameplay::onTakeStarted>);
+    listen (EV_STREAK_BONUS, this, thunk<&gcGameplay::onStreakBonus>);
+    listen (EV_TUTORIAL_STEP_STARTED, this, thunk<&gcGameplay::onTutorialStepStarted>);
+    listen (EV_TUTORIAL_STEP_ENDED, this, thunk<&gcGameplay::onTutorialStepEnded>);
+    listen (EV_TUTORIAL_FINISHED, this, thunk<&gcGameplay::onTutorialFinished>);
     if (bus ())
         bus ()->addListener (this);
     levelProperties.changeListener = {this, &gcGameplay::onPropertyListChanged};
@@ -606,7 +607,7 @@ void gcGameplay::onLevelEnd ()
     saveLevelResult ();
     if (gcGame* game = gcServices::getGame ())
         game->submitLeaderboards ();
-    showLevelScore (this, &gcGameplay::showFinishPanelStep);
+    showLevelScore (this, thunk<&gcGameplay::showFinishPanel>);
 }
 
 void gcGameplay::onTutorialStepStarted (ZCTutorialStep* step)
@@ -652,76 +653,34 @@ void gcGameplay::onTutorialStepStarted (ZCTutorialStep* step)
 
 // --- event handlers ---
 
-namespace
+void gcGameplay::onCardSelected (gcCard* card)
 {
-gcGameplay& self (void* context)
-{
-    return *static_cast<gcGameplay*> (context);
-}
-}
-
-void gcGameplay::handleCardSelected (void* context, gcCard* card)
-{
-    gcGameplay& gameplay = self (context);
-    if (gameplay.jokerArmed)
+    if (jokerArmed)
     {
-        if (gameplay.runCommand (new ktCommand_JokerUse (card)))
-            gameplay.jokerArmed = 0;
+        if (runCommand (new ktCommand_JokerUse (card)))
+            jokerArmed = 0;
     }
     else
         gcGame::playSound ("card_select");
 }
 
-void gcGameplay::handlePairChosen (void* context, gcCard* a, gcCard* b)
+void gcGameplay::onPairChosen (gcCard* a, gcCard* b)
 {
-    gcGameplay& gameplay = self (context);
-    gameplay.runCommand (new ktCommand_RemovePair (&gameplay.board.deck, a, b));
+    runCommand (new ktCommand_RemovePair (&board.deck, a, b));
 }
 
-void gcGameplay::handleChainMatched (void* context, gcCard* card)
+void gcGameplay::onChainMatched (gcCard* card)
 {
-    gcGameplay& gameplay = self (context);
-    gameplay.runCommand (new ktCommand_RemoveChain (&gameplay.board.deck, card));
+    runCommand (new ktCommand_RemoveChain (&board.deck, card));
 }
 
-void gcGameplay::handleChainCardRemoved (void* context, gcCard* card)
+void gcGameplay::onLevelStarted ()
 {
-    self (context).onChainCardRemoved (card);
-}
-
-void gcGameplay::handleChainCardRestored (void* context, gcCard* card)
-{
-    self (context).onChainCardRestored (card);
-}
-
-void gcGameplay::handlePairRemoved (void* context, gcCard* a, gcCard* b)
-{
-    self (context).onPairRemoved (a, b);
-}
-
-void gcGameplay::handlePairRestored (void* context, gcCard* a, gcCard* b)
-{
-    self (context).onPairRestored (a, b);
-}
-
-void gcGameplay::handleStockEmpty (void* context)
-{
-    self (context).onStockEmpty ();
-}
-
-void gcGameplay::handleLevelWon (void* context)
-{
-    self (context).onLevelEnd ();
-}
-
-void gcGameplay::handleLevelStarted (void* context)
-{
-    gcGameplay& gameplay = self (context);
-    gameplay.commands.clear ();
-    gameplay.boostersRefunded = 0;
-    gameplay.scoreHistory.clear ();
-    gameplay.multiplier.reset ();
-    gameplay.refreshMultiplierProperties ();
+    commands.clear ();
+    boostersRefunded = 0;
+    scoreHistory.clear ();
+    multiplier.reset ();
+    refreshMultiplierProperties ();
 }
 
 void gcGameplay::handleNextLevel (void* context)
@@ -751,36 +710,25 @@ void gcGameplay::handlePropertyChanged (void*, const char* name, const ZEK::gPli
         }
 }
 
-void gcGameplay::handleTakeStarted (void* context)
+void gcGameplay::onTakeStarted ()
 {
-    gcGameplay& gameplay = self (context);
     std::vector<gcCard*> tops;
-    gameplay.board.deckArea.slotTops (tops);
+    board.deckArea.slotTops (tops);
     for (gcCard* top : tops)
-        if (gcCard* match = gameplay.board.findMatch (top))
+        if (gcCard* match = board.findMatch (top))
         {
             match->shake ();
             return;
         }
 }
 
-void gcGameplay::handleStreakBonus (void* context, unsigned value)
+void gcGameplay::onTutorialStepEnded (ZCTutorialStep*)
 {
-    self (context).onStreakBonus (value);
+    doAction ("level_unblock_input");
 }
 
-void gcGameplay::handleStepStarted (void* context, ZCTutorialStep* step)
+void gcGameplay::onTutorialFinished ()
 {
-    self (context).onTutorialStepStarted (step);
-}
-
-void gcGameplay::handleStepEnded (void* context, ZCTutorialStep*)
-{
-    self (context).doAction ("level_unblock_input");
-}
-
-void gcGameplay::handleTutorialFinished (void* context)
-{
-    self (context).doAction ("level_unblock_input");
+    doAction ("level_unblock_input");
     gcGame::savePlayers ();
 }

@@ -9,19 +9,11 @@
 #include "game/app/tutorial.h"
 #include "game/cards/player_solitaire.h"
 
-namespace
-{
-KT_WINDOW_GAME_MODE& self (void* context)
-{
-    return *static_cast<KT_WINDOW_GAME_MODE*> (context);
-}
-}
-
 KT_WINDOW_GAME_MODE::KT_WINDOW_GAME_MODE ()
 {
-    listen (EV_TUTORIAL_STEP_STARTED, this, &onStepStarted);
-    listen (EV_TUTORIAL_STEP_COMPLETED, this, &onStepCompleted);
-    listen (EV_TUTORIAL_STEP_ENDED, this, &onStepEnded);
+    listen (EV_TUTORIAL_STEP_STARTED, this, thunk<&KT_WINDOW_GAME_MODE::onStepStarted>);
+    listen (EV_TUTORIAL_STEP_COMPLETED, this, thunk<&KT_WINDOW_GAME_MODE::onStepCompleted>);
+    listen (EV_TUTORIAL_STEP_ENDED, this, thunk<&KT_WINDOW_GAME_MODE::onStepEnded>);
     if (ZEK::gNotifier* bus = gcServices::getNotifier ())
         bus->addListener (this);
 }
@@ -100,18 +92,18 @@ void KT_WINDOW_GAME_MODE::onNoticeClicked (void* notice, int)
     ZCWindowManager::hideWindow (*static_cast<ZCWindow*> (notice), false);
 }
 
-void KT_WINDOW_GAME_MODE::onStepStarted (void* context, ZCTutorialStep* step)
+void KT_WINDOW_GAME_MODE::onStepStarted (ZCTutorialStep* step)
 {
     if (step)
-        self (context).switches.switchOff (self (context).gui, self (context).name, *step, false);
+        switches.switchOff (gui, name, *step, false);
 }
 
-void KT_WINDOW_GAME_MODE::onStepCompleted (void* context, ZCTutorialStep*)
+void KT_WINDOW_GAME_MODE::onStepCompleted (ZCTutorialStep*)
 {
-    self (context).switches.switchOn ();
+    switches.switchOn ();
 }
 
-void KT_WINDOW_GAME_MODE::onStepEnded (void* context, ZCTutorialStep*)
+void KT_WINDOW_GAME_MODE::onStepEnded (ZCTutorialStep*)
 {
-    self (context).switches.restore ();
+    switches.restore ();
 }

@@ -33,8 +33,8 @@ public:
 
 private:
     void showScore (int labelId, std::wstring& format, int score);
-    static void onStepStarted (void* self, ZCTutorialStep* step);
-    static void onStepCompleted (void* self, ZCTutorialStep* step);
-    static void onStepEnded (void* self, ZCTutorialStep* step);
+    void onStepStarted (ZCTutorialStep* step);
+    void onStepCompleted (ZCTutorialStep* step);
+    void onStepEnded (ZCTutorialStep* step);
     static void onNoticeClicked (void* notice, int controlId);
 };

@@ -88,8 +88,8 @@ public:
 
 private:
     static void openLevels (void* self);
-    static void onStepStarted (void* self, ZCTutorialStep* step);
-    static void onStepCompleted (void* self, ZCTutorialStep* step);
-    static void onStepEnded (void* self, ZCTutorialStep* step);
-    static void onTutorialFinished (void* self);
+    void onStepStarted (ZCTutorialStep* step);
+    void onStepCompleted (ZCTutorialStep* step);
+    void onStepEnded (ZCTutorialStep* step);
+    void onTutorialFinished ();
 };

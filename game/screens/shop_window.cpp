@@ -19,11 +19,6 @@
 
 namespace
 {
-KT_WINDOW_SHOP& self (void* context)
-{
-    return *static_cast<KT_WINDOW_SHOP*> (context);
-}
-
 bool levelLoaded ()
 {
     const gcGame* game = gcServices::getGame ();
@@ -148,8 +143,8 @@ void gPages_Shop_Item::updateLabels ()
 
 KT_WINDOW_SHOP::KT_WINDOW_SHOP ()
 {
-    listen (EV_PROPERTY_CHANGED, this, &onPropertyChanged);
-    listen (EV_SHOP_CLOSE, this, &onShopClose);
+    listen (EV_PROPERTY_CHANGED, this, thunk<&KT_WINDOW_SHOP::onPropertyChanged>);
+    listen (EV_SHOP_CLOSE, this, thunk<&KT_WINDOW_SHOP::onShopClose>);
     if (ZEK::gNotifier* bus = gcServices::getNotifier ())
         bus->addListener (this);
 }
@@ -331,23 +326,21 @@ void KT_WINDOW_SHOP::refreshItems ()
     pages.refreshItems ();
 }
 
-void KT_WINDOW_SHOP::onPropertyChanged (void* context, const char* key, const ZEK::gPlist*)
+void KT_WINDOW_SHOP::onPropertyChanged (const char* key, const ZEK::gPlist*)
 {
     if (!key || std::string (key) != "player_money")
         return;
-    KT_WINDOW_SHOP& shop = self (context);
-    shop.updateMoneyLabel ();
-    if (shop.isShown ())
-        shop.refreshItems ();
+    updateMoneyLabel ();
+    if (isShown ())
+        refreshItems ();
 }
 
-void KT_WINDOW_SHOP::onShopClose (void* context)
+void KT_WINDOW_SHOP::onShopClose ()
 {
-    KT_WINDOW_SHOP& shop = self (context);
-    if (shop.returnWindow.empty ())
+    if (returnWindow.empty ())
         return;
-    const std::string target = shop.returnWindow;
-    ZCWindowManager::hideWindow (shop, false);
+    const std::string target = returnWindow;
+    ZCWindowManager::hideWindow (*this, false);
     if (ZCWindowManager* windows = gcServices::getWindowManager ())
         windows->show (target, false);
 }
