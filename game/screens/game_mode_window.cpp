@@ -42,8 +42,8 @@ void KT_WINDOW_GAME_MODE::onShowBegin ()
     gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
     if (!player)
         return;
-    showScore (4, easyFormat, player->getTotalScoreEasy ());
-    showScore (5, hardFormat, player->getTotalScoreHard ());
+    showScore (LABEL_SCORE_NORMAL, easyFormat, player->getTotalScoreEasy ());
+    showScore (LABEL_SCORE_HARD, hardFormat, player->getTotalScoreHard ());
     if (!player->passed_tutorial)
         if (ZCTutorialManager* tutorial = gcServices::getTutorialManager ())
             tutorial->startStep (0);
@@ -65,21 +65,21 @@ void KT_WINDOW_GAME_MODE::onButton (int controlId)
     gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
     switch (controlId)
     {
-    case 1:
+    case BUTTON_BACK:
         backToMenu = true;
         ZCWindowManager::hideWindow (*this, false);
         break;
-    case 2:
-    case 3:
+    case BUTTON_NORMAL:
+    case BUTTON_HARD:
         if (!player)
             break;
-        if (controlId == 3 && !player->isHardModeUnlocked ())
+        if (controlId == BUTTON_HARD && !player->isHardModeUnlocked ())
         {
             if (ZCWindow* notice = manager ? manager->show ("mode_select_pack_lock", false) : nullptr)
                 notice->setEventCallback (ZEK::GUI_EVENT_CLICK, notice, &onNoticeClicked);
             break;
         }
-        player->setDifficulty (controlId == 3 ? 1 : 0);
+        player->setDifficulty (controlId == BUTTON_HARD ? 1 : 0);
         backToMenu = false;
         ZCWindowManager::hideWindow (*this, false);
         break;

@@ -11,6 +11,9 @@
 class KT_WINDOW_GAME_MODE : public ZCWindow, public ZEK::gListener
 {
 public:
+    // The controls in mode_select.xml.
+    enum CONTROL { BUTTON_BACK = 1, BUTTON_NORMAL = 2, BUTTON_HARD = 3, LABEL_SCORE_NORMAL = 4, LABEL_SCORE_HARD = 5 };
+
     // Joins the services' bus for the tutorial's steps.
     KT_WINDOW_GAME_MODE ();
     ~KT_WINDOW_GAME_MODE () override;

@@ -83,7 +83,7 @@ void KT_WINDOW_TITLE::onButton (int controlId)
     const bool player = gcServices::getCurrentPlayer () != nullptr;
     switch (controlId)
     {
-    case 1:
+    case BUTTON_PLAY:
         if (player)
         {
             manager->hide ("title", false);
@@ -92,9 +92,9 @@ void KT_WINDOW_TITLE::onButton (int controlId)
         else
             askName ("mode_select");
         break;
-    case 2:
-    case 7: {
-        const char* target = controlId == 2 ? "options" : "shop";
+    case BUTTON_OPTIONS:
+    case BUTTON_SHOP: {
+        const char* target = controlId == BUTTON_OPTIONS ? "options" : "shop";
         if (!manager->findWindow (target))
             break;
         leave ();
@@ -104,19 +104,19 @@ void KT_WINDOW_TITLE::onButton (int controlId)
             askName (target);
         break;
     }
-    case 3: confirmExit (manager); break;
-    case 4:
+    case BUTTON_EXIT: confirmExit (manager); break;
+    case BUTTON_TROPHIES:
         if (!manager->findWindow ("trophy"))
             break;
         leave ();
         manager->show ("trophy", false);
         break;
-    case 5: manager->show ("help", false); break;
-    case 6:
+    case BUTTON_HELP: manager->show ("help", false); break;
+    case BUTTON_PLAYERS:
         leave ();
         manager->show ("player_list", false);
         break;
-    case 8: ZCAdManager::instance ().showOfferwall (8); break;
+    case BUTTON_OFFERS: ZCAdManager::instance ().showOfferwall (8); break;
     default: break;
     }
 }
@@ -189,7 +189,7 @@ KT_WINDOW_TITLE_TOP::~KT_WINDOW_TITLE_TOP () = default;
 
 void KT_WINDOW_TITLE_TOP::onGuiLoaded (const pugi::xml_node&)
 {
-    ZEK::ZC_GUI_OBJECT* element = gui->findById (1);
+    ZEK::ZC_GUI_OBJECT* element = gui->findById (LABEL_CHANGE_PLAYER);
     anchor = element ? element->transform : nullptr;
 }
 
@@ -288,6 +288,6 @@ void KT_WINDOW_TITLE_TOP::draw ()
 
 void KT_WINDOW_TITLE_TOP::onButton (int controlId)
 {
-    if (controlId == 3)
+    if (controlId == BUTTON_EXIT)
         KT_WINDOW_TITLE::confirmExit (manager);
 }
