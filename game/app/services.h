@@ -158,8 +158,8 @@ public:
     // The localisation table, or null (texts then stay as they are).
     static ZCTextTable* getTextTable () { return textTable; }
     static void setTextTable (ZCTextTable* table) { give (textTable, table); }
-    // The table's text for key, widened from UTF-8: the empty text for a key
-    // the table lacks, and the key itself when there is no table.
+    // The table's text for key, widened from UTF-8; a key the table lacks,
+    // and every key while there is no table, stands for itself.
     static std::wstring localised (const std::string& key);
     static ZCTrophyList* getTrophyList () { return trophyList; }
     static void setTrophyList (ZCTrophyList* list) { give (trophyList, list); }
