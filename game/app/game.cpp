@@ -359,9 +359,8 @@ bool gcGame::startLevel (int levelIndex, const std::string& packName)
         // A player still in the tutorial gets one undo to learn it with.
         if (!player->passed_tutorial && player->getProperty ("player_undo_amount") == 0)
             player->setProperty ("player_undo_amount", 1);
-        if (ZEK::gNotifier* bus = gcServices::getNotifier ())
-            for (const char* key : kLevelCounters)
-                bus->send<const char*, const ZEK::gPlist*> (EV_PROPERTY_CHANGED, false, key, &player->properties);
+        for (const char* key : kLevelCounters)
+            gcServices::announceProperty (key, &player->properties);
     }
     gameplay->setBackground (pack->getBackground ());
     return true;
@@ -427,8 +426,7 @@ gPlayer_Solitaire* gcGame::createPlayer (const std::wstring& name)
 
 void gcGame::broadcastProperty (void*, const char* key, const ZEK::gPlist* list)
 {
-    if (ZEK::gNotifier* bus = gcServices::getNotifier ())
-        bus->send<const char*, const ZEK::gPlist*> (EV_PROPERTY_CHANGED, false, key, list);
+    gcServices::announceProperty (key, list);
 }
 
 void gcGame::selectPlayer (gPlayer_Solitaire* player)

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "engine/data/strings.h"
-#include "engine/data/text_table.h"
 #include "engine/io/repository.h"
 #include "engine/services/trophies.h"
 #include "engine/shell/framework_state.h"
@@ -41,17 +40,6 @@ bool inTutorialStep ()
     return step && !step->isCheckpoint ();
 }
 
-void broadcastPlayer (gPlayer_Solitaire* player, const char* key)
-{
-    if (bus ())
-        bus ()->send<const char*, const ZEK::gPlist*> (EV_PROPERTY_CHANGED, false, key, &player->properties);
-}
-
-std::wstring localised (const char* key)
-{
-    ZCTextTable* texts = gcServices::getTextTable ();
-    return texts ? texts->getWideText (key) : pugi::as_wide (key);
-}
 
 // The player properties that trophies follow, with their trophies.
 struct TrophyProgress
@@ -79,23 +67,23 @@ gcGameplay::gcGameplay (gcCardSheet* sheet) : board (sheet)
         hud->loadWindowList (windows);
     readSettings ();
 
-    listen (EV_CARD_SELECTED, this, &gcGameplay::handleCardSelected);
-    listen (EV_PAIR_CHOSEN, this, &gcGameplay::handlePairChosen);
-    listen (EV_CHAIN_MATCHED, this, &gcGameplay::handleChainMatched);
-    listen (EV_CHAIN_CARD_REMOVED, this, &gcGameplay::handleChainCardRemoved);
-    listen (EV_CHAIN_CARD_RESTORED, this, &gcGameplay::handleChainCardRestored);
-    listen (EV_PAIR_REMOVED, this, &gcGameplay::handlePairRemoved);
-    listen (EV_PAIR_RESTORED, this, &gcGameplay::handlePairRestored);
-    listen (EV_STOCK_EMPTY, this, &gcGameplay::handleStockEmpty);
-    listen (EV_LEVEL_WON, this, &gcGameplay::handleLevelWon);
-    listen (EV_LEVEL_STARTED, this, &gcGameplay::handleLevelStarted);
+    listen (EV_CARD_SELECTED, this, thunk<&gcGameplay::onCardSelected>);
+    listen (EV_PAIR_CHOSEN, this, thunk<&gcGameplay::onPairChosen>);
+    listen (EV_CHAIN_MATCHED, this, thunk<&gcGameplay::onChainMatched>);
+    listen (EV_CHAIN_CARD_REMOVED, this, thunk<&gcGameplay::onChainCardRemoved>);
+    listen (EV_CHAIN_CARD_RESTORED, this, thunk<&gcGameplay::onChainCardRestored>);
+    listen (EV_PAIR_REMOVED, this, thunk<&gcGameplay::onPairRemoved>);
+    listen (EV_PAIR_RESTORED, this, thunk<&gcGameplay::onPairRestored>);
+    listen (EV_STOCK_EMPTY, this, thunk<&gcGameplay::onStockEmpty>);
+    listen (EV_LEVEL_WON, this, thunk<&gcGameplay::onLevelEnd>);
+    listen (EV_LEVEL_STARTED, this, thunk<&gcGameplay::onLevelStarted>);
     listen (EV_NEXT_LEVEL, this, &gcGameplay::handleNextLevel);
     listen (EV_PROPERTY_CHANGED, this, &gcGameplay::handlePropertyChanged);
-    listen (EV_TAKE_STARTED, this, &gcGameplay::handleTakeStarted);
-    listen (EV_STREAK_BONUS, this, &gcGameplay::handleStreakBonus);
-    listen (EV_TUTORIAL_STEP_STARTED, this, &gcGameplay::handleStepStarted);
-    listen (EV_TUTORIAL_STEP_ENDED, this, &gcGameplay::handleStepEnded);
-    listen (EV_TUTORIAL_FINISHED, this, &gcGameplay::handleTutorialFinished);
+    listen (EV_TAKE_STARTED, this, thunk<&gcGameplay::onTakeStarted>);
+    listen (EV_STREAK_BONUS, this, thunk<&gcGameplay::onStreakBonus>);
+    listen (EV_TUTORIAL_STEP_STARTED, this, thunk<&gcGameplay::onTutorialStepStarted>);
+    listen (EV_TUTORIAL_STEP_ENDED, this, thunk<&gcGameplay::onTutorialStepEnded>);
+    listen (EV_TUTORIAL_FINISHED, this, thunk<&gcGameplay::onTutorialFinished>);
     if (bus ())
         bus ()->addListener (this);
     levelProperties.changeListener = {this, &gcGameplay::onPropertyListChanged};
@@ -139,7 +127,7 @@ void gcGameplay::readSettingsFrom (const pugi::xml_node& root)
             continue;
         const std::string type = bonus.attribute ("type").as_string ();
         bonusValues[type] = bonus.attribute ("value").as_int (0);
-        bonusTexts[type] = localised (bonus.attribute ("text").as_string ());
+        bonusTexts[type] = gcServices::localised (bonus.attribute ("text").as_string ());
     }
     if (const pugi::xml_node shake = process.child ("shake_card"))
         gcCard::setShakeSettings (shake.attribute ("shift").as_float (0.0f), shake.attribute ("speed").as_float (0.0f),
@@ -185,7 +173,7 @@ void gcGameplay::resetLevelProperties ()
     jokerArmed = 0;
     gcPackCatalogue* catalogue = gcServices::getPackCatalogue ();
     const int levelIndex = catalogue ? catalogue->getCurrentLevelIndex () : 0;
-    std::wstring name = localised ("hud_frame_name");
+    std::wstring name = gcServices::localised ("hud_frame_name");
     if (ZEK::formatMatches (name.c_str (), "d"))
     {
         std::wstring formatted;
@@ -196,7 +184,8 @@ void gcGameplay::resetLevelProperties ()
         name.resize (kMaxLevelName);
     levelProperties.setString ("name_level", pugi::as_utf8 (name).c_str ());
     const gcPack* pack = catalogue ? catalogue->getCurrentPack () : nullptr;
-    levelProperties.setString ("name_pack", pack ? pugi::as_utf8 (localised (pack->getName ().c_str ())).c_str () : "");
+    const std::string packName = pack ? pugi::as_utf8 (gcServices::localised (pack->getName ())) : "";
+    levelProperties.setString ("name_pack", packName.c_str ());
     gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
     // Without a player the level still counts its own score.
     levelProperties.setInt ("score_start", player ? player->getProperty ("player_money") : 0);
@@ -213,7 +202,7 @@ void gcGameplay::resetLevelProperties ()
     }
     for (const char* key : {"player_joker_amount", "player_shuffle_amount", "player_slots_amount", "player_money",
                             "player_undo_amount"})
-        broadcastPlayer (player, key);
+        gcServices::announceProperty (key, &player->properties);
 }
 
 void gcGameplay::setBackground (const std::string& name)
@@ -237,8 +226,7 @@ void gcGameplay::addLevelInt (const char* key, int delta)
 void gcGameplay::onPropertyListChanged (void* self, const char* key, const ZEK::gPlist* list)
 {
     (void) self;
-    if (bus ())
-        bus ()->send<const char*, const ZEK::gPlist*> (EV_PROPERTY_CHANGED, false, key, list);
+    gcServices::announceProperty (key, list);
 }
 
 void gcGameplay::onCommandExecuted (ZICommandBase*)
@@ -619,7 +607,7 @@ void gcGameplay::onLevelEnd ()
     saveLevelResult ();
     if (gcGame* game = gcServices::getGame ())
         game->submitLeaderboards ();
-    showLevelScore (this, &gcGameplay::showFinishPanelStep);
+    showLevelScore (this, thunk<&gcGameplay::showFinishPanel>);
 }
 
 void gcGameplay::onTutorialStepStarted (ZCTutorialStep* step)
@@ -665,76 +653,34 @@ void gcGameplay::onTutorialStepStarted (ZCTutorialStep* step)
 
 // --- event handlers ---
 
-namespace
+void gcGameplay::onCardSelected (gcCard* card)
 {
-gcGameplay& self (void* context)
-{
-    return *static_cast<gcGameplay*> (context);
-}
-}
-
-void gcGameplay::handleCardSelected (void* context, gcCard* card)
-{
-    gcGameplay& gameplay = self (context);
-    if (gameplay.jokerArmed)
+    if (jokerArmed)
     {
-        if (gameplay.runCommand (new ktCommand_JokerUse (card)))
-            gameplay.jokerArmed = 0;
+        if (runCommand (new ktCommand_JokerUse (card)))
+            jokerArmed = 0;
     }
     else
         gcGame::playSound ("card_select");
 }
 
-void gcGameplay::handlePairChosen (void* context, gcCard* a, gcCard* b)
+void gcGameplay::onPairChosen (gcCard* a, gcCard* b)
 {
-    gcGameplay& gameplay = self (context);
-    gameplay.runCommand (new ktCommand_RemovePair (&gameplay.board.deck, a, b));
+    runCommand (new ktCommand_RemovePair (&board.deck, a, b));
 }
 
-void gcGameplay::handleChainMatched (void* context, gcCard* card)
+void gcGameplay::onChainMatched (gcCard* card)
 {
-    gcGameplay& gameplay = self (context);
-    gameplay.runCommand (new ktCommand_RemoveChain (&gameplay.board.deck, card));
+    runCommand (new ktCommand_RemoveChain (&board.deck, card));
 }
 
-void gcGameplay::handleChainCardRemoved (void* context, gcCard* card)
+void gcGameplay::onLevelStarted ()
 {
-    self (context).onChainCardRemoved (card);
-}
-
-void gcGameplay::handleChainCardRestored (void* context, gcCard* card)
-{
-    self (context).onChainCardRestored (card);
-}
-
-void gcGameplay::handlePairRemoved (void* context, gcCard* a, gcCard* b)
-{
-    self (context).onPairRemoved (a, b);
-}
-
-void gcGameplay::handlePairRestored (void* context, gcCard* a, gcCard* b)
-{
-    self (context).onPairRestored (a, b);
-}
-
-void gcGameplay::handleStockEmpty (void* context)
-{
-    self (context).onStockEmpty ();
-}
-
-void gcGameplay::handleLevelWon (void* context)
-{
-    self (context).onLevelEnd ();
-}
-
-void gcGameplay::handleLevelStarted (void* context)
-{
-    gcGameplay& gameplay = self (context);
-    gameplay.commands.clear ();
-    gameplay.boostersRefunded = 0;
-    gameplay.scoreHistory.clear ();
-    gameplay.multiplier.reset ();
-    gameplay.refreshMultiplierProperties ();
+    commands.clear ();
+    boostersRefunded = 0;
+    scoreHistory.clear ();
+    multiplier.reset ();
+    refreshMultiplierProperties ();
 }
 
 void gcGameplay::handleNextLevel (void* context)
@@ -764,36 +710,25 @@ void gcGameplay::handlePropertyChanged (void*, const char* name, const ZEK::gPli
         }
 }
 
-void gcGameplay::handleTakeStarted (void* context)
+void gcGameplay::onTakeStarted ()
 {
-    gcGameplay& gameplay = self (context);
     std::vector<gcCard*> tops;
-    gameplay.board.deckArea.slotTops (tops);
+    board.deckArea.slotTops (tops);
     for (gcCard* top : tops)
-        if (gcCard* match = gameplay.board.findMatch (top))
+        if (gcCard* match = board.findMatch (top))
         {
             match->shake ();
             return;
         }
 }
 
-void gcGameplay::handleStreakBonus (void* context, unsigned value)
+void gcGameplay::onTutorialStepEnded (ZCTutorialStep*)
 {
-    self (context).onStreakBonus (value);
+    doAction ("level_unblock_input");
 }
 
-void gcGameplay::handleStepStarted (void* context, ZCTutorialStep* step)
+void gcGameplay::onTutorialFinished ()
 {
-    self (context).onTutorialStepStarted (step);
-}
-
-void gcGameplay::handleStepEnded (void* context, ZCTutorialStep*)
-{
-    self (context).doAction ("level_unblock_input");
-}
-
-void gcGameplay::handleTutorialFinished (void* context)
-{
-    self (context).doAction ("level_unblock_input");
+    doAction ("level_unblock_input");
     gcGame::savePlayers ();
 }

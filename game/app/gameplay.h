@@ -169,25 +169,18 @@ private:
     static void onClosedToLevels (void* self);
     static void onClosedToMainMenu (void* self);
     static void sendNextLevel (void* self);
-    static void showFinishPanelStep (void* self);
 
-    static void handleCardSelected (void* self, gcCard* card);
-    static void handlePairChosen (void* self, gcCard* a, gcCard* b);
-    static void handleChainMatched (void* self, gcCard* card);
-    static void handleChainCardRemoved (void* self, gcCard* card);
-    static void handleChainCardRestored (void* self, gcCard* card);
-    static void handlePairRemoved (void* self, gcCard* a, gcCard* b);
-    static void handlePairRestored (void* self, gcCard* a, gcCard* b);
-    static void handleStockEmpty (void* self);
-    static void handleLevelWon (void* self);
-    static void handleLevelStarted (void* self);
+    // The bus's events that the members above do not take themselves.
+    void onCardSelected (gcCard* card);
+    void onPairChosen (gcCard* a, gcCard* b);
+    void onChainMatched (gcCard* card);
+    void onLevelStarted ();
+    void onTakeStarted ();
+    void onTutorialStepEnded (ZCTutorialStep* step);
+    void onTutorialFinished ();
+    // These two need no gameplay.
     static void handleNextLevel (void* self);
     static void handlePropertyChanged (void* self, const char* name, const ZEK::gPlist* properties);
-    static void handleTakeStarted (void* self);
-    static void handleStreakBonus (void* self, unsigned value);
-    static void handleStepStarted (void* self, ZCTutorialStep* step);
-    static void handleStepEnded (void* self, ZCTutorialStep* step);
-    static void handleTutorialFinished (void* self);
 
     bool popupOffsetRead = false;
     ZS_VECTOR2f popupOffset;          // "pair_font"'s position when first used

@@ -261,11 +261,6 @@ void gcGameplay::showLevelScore (void* context, void (*function) (void*))
     windows->enqueue ("gameplay_score", false);
 }
 
-void gcGameplay::showFinishPanelStep (void* self)
-{
-    static_cast<gcGameplay*> (self)->showFinishPanel ();
-}
-
 void gcGameplay::showFinishPanel ()
 {
     ZCWindowManager* windows = mainWindows ();

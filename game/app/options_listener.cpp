@@ -2,17 +2,11 @@
 
 gOptionsListener::gOptionsListener ()
 {
-    listen (EV_OPTION_SOUND_VOLUME, this, &gOptionsListener::soundVolume);
-    listen (EV_OPTION_MUSIC_VOLUME, this, &gOptionsListener::musicVolume);
-    listen (EV_OPTION_FULLSCREEN, this, &gOptionsListener::fullscreen);
-    listen (EV_OPTION_GAME_CURSOR, this, &gOptionsListener::gameCursor);
-    listen (EV_OPTION_CARD_FACES, this, &gOptionsListener::cardFaces);
-    listen (EV_OPTION_CARD_BACK, this, &gOptionsListener::cardBack);
+    // The handlers are virtual: the thunks reach the overrides.
+    listen (EV_OPTION_SOUND_VOLUME, this, thunk<&gOptionsListener::onSoundVolumeChanged>);
+    listen (EV_OPTION_MUSIC_VOLUME, this, thunk<&gOptionsListener::onMusicVolumeChanged>);
+    listen (EV_OPTION_FULLSCREEN, this, thunk<&gOptionsListener::onFullscreenChanged>);
+    listen (EV_OPTION_GAME_CURSOR, this, thunk<&gOptionsListener::onGameCursorChanged>);
+    listen (EV_OPTION_CARD_FACES, this, thunk<&gOptionsListener::onCardFacesChanged>);
+    listen (EV_OPTION_CARD_BACK, this, thunk<&gOptionsListener::onCardBackChanged>);
 }
-
-void gOptionsListener::soundVolume (void* listener) { static_cast<gOptionsListener*> (listener)->onSoundVolumeChanged (); }
-void gOptionsListener::musicVolume (void* listener) { static_cast<gOptionsListener*> (listener)->onMusicVolumeChanged (); }
-void gOptionsListener::fullscreen (void* listener) { static_cast<gOptionsListener*> (listener)->onFullscreenChanged (); }
-void gOptionsListener::gameCursor (void* listener) { static_cast<gOptionsListener*> (listener)->onGameCursorChanged (); }
-void gOptionsListener::cardFaces (void* listener) { static_cast<gOptionsListener*> (listener)->onCardFacesChanged (); }
-void gOptionsListener::cardBack (void* listener) { static_cast<gOptionsListener*> (listener)->onCardBackChanged (); }

@@ -19,12 +19,4 @@ public:
     virtual void onGameCursorChanged () {}
     virtual void onCardFacesChanged () {}
     virtual void onCardBackChanged () {}
-
-private:
-    static void soundVolume (void* listener);
-    static void musicVolume (void* listener);
-    static void fullscreen (void* listener);
-    static void gameCursor (void* listener);
-    static void cardFaces (void* listener);
-    static void cardBack (void* listener);
 };

@@ -487,6 +487,17 @@ std::string gcServices::getCardFacesFile (int id)
     return it != cardFaces.end () ? it->second : std::string ();
 }
 
+std::wstring gcServices::localised (const std::string& key)
+{
+    return textTable ? textTable->getWideText (key) : pugi::as_wide (key);
+}
+
+void gcServices::announceProperty (const char* key, const ZEK::gPlist* list)
+{
+    if (notifier)
+        notifier->send<const char*, const ZEK::gPlist*> (EV_PROPERTY_CHANGED, false, key, list);
+}
+
 void gcServices::playClickSound (void*, const std::string& soundName)
 {
     if (soundManager)

@@ -151,6 +151,9 @@ public:
     // A listener whose handlers are in place registers with the notifier;
     // nothing without one.
     static void joinBus (ZEK::gListener* listener);
+    // Tells the bus's listeners at once that the list's key changed; nothing
+    // without a bus.
+    static void announceProperty (const char* key, const ZEK::gPlist* list);
     static ZCSoundManager* getSoundManager () { return soundManager; }
     static void setSoundManager (ZCSoundManager* manager) { give (soundManager, manager); }
     // The level-pack catalogue, or null.
@@ -159,6 +162,9 @@ public:
     // The localisation table, or null (texts then stay as they are).
     static ZCTextTable* getTextTable () { return textTable; }
     static void setTextTable (ZCTextTable* table) { give (textTable, table); }
+    // The table's text for key, widened from UTF-8; a key the table lacks,
+    // and every key while there is no table, stands for itself.
+    static std::wstring localised (const std::string& key);
     static ZCTrophyList* getTrophyList () { return trophyList; }
     static void setTrophyList (ZCTrophyList* list) { give (trophyList, list); }
     static ZCPlayerList* getPlayerList () { return playerList; }

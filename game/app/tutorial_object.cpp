@@ -5,27 +5,19 @@
 #include "game/app/services.h"
 #include "game/cards/pack_catalogue.h"
 
-namespace
-{
-gcTutorialObject& self (void* context)
-{
-    return *static_cast<gcTutorialObject*> (context);
-}
-}
-
 gcTutorialObject::gcTutorialObject (ZCTutorialManager* manager, ZCWindowManager* windows)
     : manager (manager), windows (windows)
 {
-    listen (EV_BOARD_CLICKED, this, &onBoardClicked);
-    listen (EV_CARDS_LANDED, this, &onCardsLanded);
-    listen (EV_CARD_SELECTED, this, &onCardSelected);
-    listen (EV_PAIR_REMOVED, this, &onPairRemoved);
-    listen (EV_CHAIN_CARD_REMOVED, this, &onChainCardRemoved);
-    listen (EV_CARDS_DEALT, this, &onCardsDealt);
-    listen (EV_JOKER_USED, this, &onJokerUsed);
-    listen (EV_SHUFFLE_USED, this, &onShuffleUsed);
-    listen (EV_LEVEL_OPENED, this, &onLevelOpened);
-    listen (EV_LEVEL_STARTED, this, &onLevelStarted);
+    listen (EV_BOARD_CLICKED, this, thunk<&gcTutorialObject::onBoardClicked>);
+    listen (EV_CARDS_LANDED, this, thunk<&gcTutorialObject::onCardsLanded>);
+    listen (EV_CARD_SELECTED, this, thunk<&gcTutorialObject::onCardSelected>);
+    listen (EV_PAIR_REMOVED, this, thunk<&gcTutorialObject::onPairRemoved>);
+    listen (EV_CHAIN_CARD_REMOVED, this, thunk<&gcTutorialObject::onChainCardRemoved>);
+    listen (EV_CARDS_DEALT, this, thunk<&gcTutorialObject::onCardsDealt>);
+    listen (EV_JOKER_USED, this, thunk<&gcTutorialObject::onJokerUsed>);
+    listen (EV_SHUFFLE_USED, this, thunk<&gcTutorialObject::onShuffleUsed>);
+    listen (EV_LEVEL_OPENED, this, thunk<&gcTutorialObject::onLevelOpened>);
+    listen (EV_LEVEL_STARTED, this, thunk<&gcTutorialObject::onLevelStarted>);
     gcServices::joinBus (this);
     if (windows)
         windows->setScriptCallback (this, &onScript);
@@ -49,7 +41,7 @@ void gcTutorialObject::fire (const std::string& trigger)
 
 void gcTutorialObject::onScript (void* context, std::string script)
 {
-    self (context).fire (script);
+    static_cast<gcTutorialObject*> (context)->fire (script);
 }
 
 void gcTutorialObject::onSkipAnswer (bool yes)
@@ -86,7 +78,7 @@ bool gcTutorialObject::confirmSkip ()
 {
     // Paused only while the question is up: without the window nothing
     // would ever resume the overlay.
-    const auto answer = [] (void* context, bool yes) { self (context).onSkipAnswer (yes); };
+    const auto answer = thunk<&gcTutorialObject::onSkipAnswer>;
     if (windows && manager && windows->showConfirm ("tutorial_skip", this, answer, false))
         manager->pause ();
     return false;
@@ -99,54 +91,54 @@ void gcTutorialObject::onTutorialFinished ()
         bus->send (EV_TUTORIAL_FINISHED, false);
 }
 
-void gcTutorialObject::onBoardClicked (void* context)
+void gcTutorialObject::onBoardClicked ()
 {
-    self (context).fire ("level.click");
+    fire ("level.click");
 }
 
-void gcTutorialObject::onCardsLanded (void* context)
+void gcTutorialObject::onCardsLanded ()
 {
-    self (context).fire ("level.show");
+    fire ("level.show");
 }
 
-void gcTutorialObject::onCardSelected (void* context, gcCard*)
+void gcTutorialObject::onCardSelected (gcCard*)
 {
-    self (context).fire ("level.cards.select");
+    fire ("level.cards.select");
 }
 
-void gcTutorialObject::onPairRemoved (void* context, gcCard*, gcCard*)
+void gcTutorialObject::onPairRemoved (gcCard*, gcCard*)
 {
-    self (context).fire ("level.cards.compare");
+    fire ("level.cards.compare");
 }
 
-void gcTutorialObject::onChainCardRemoved (void* context, gcCard*)
+void gcTutorialObject::onChainCardRemoved (gcCard*)
 {
-    self (context).fire ("level.cards.compare");
+    fire ("level.cards.compare");
 }
 
-void gcTutorialObject::onCardsDealt (void* context)
+void gcTutorialObject::onCardsDealt ()
 {
-    self (context).fire ("level.use.add_deck");
+    fire ("level.use.add_deck");
 }
 
-void gcTutorialObject::onJokerUsed (void* context)
+void gcTutorialObject::onJokerUsed ()
 {
-    self (context).fire ("level.use.joker");
+    fire ("level.use.joker");
 }
 
-void gcTutorialObject::onShuffleUsed (void* context, std::vector<int>*)
+void gcTutorialObject::onShuffleUsed (std::vector<int>*)
 {
-    self (context).fire ("level.use.shuffle");
+    fire ("level.use.shuffle");
 }
 
-void gcTutorialObject::onLevelOpened (void* context)
+void gcTutorialObject::onLevelOpened ()
 {
     // The level index comes first: "open.pack.2.level.0" is level 2 of pack 0.
     const gcPackCatalogue* catalogue = gcServices::getPackCatalogue ();
     if (catalogue == nullptr)
         return;
-    self (context).fire ("open.pack." + std::to_string (catalogue->getCurrentLevelIndex ()) + ".level." +
-                         std::to_string (catalogue->getCurrentPackIndex ()));
+    fire ("open.pack." + std::to_string (catalogue->getCurrentLevelIndex ()) + ".level." +
+          std::to_string (catalogue->getCurrentPackIndex ()));
 }
 
-void gcTutorialObject::onLevelStarted (void*) {}
+void gcTutorialObject::onLevelStarted () {}

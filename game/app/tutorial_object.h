@@ -44,16 +44,16 @@ public:
     ZCTutorialManager* getManager () const { return manager; }
 
 private:
-    static void onBoardClicked (void* self);
-    static void onCardsLanded (void* self);
-    static void onCardSelected (void* self, gcCard* card);
-    static void onPairRemoved (void* self, gcCard* first, gcCard* second);
-    static void onChainCardRemoved (void* self, gcCard* card);
-    static void onCardsDealt (void* self);
-    static void onJokerUsed (void* self);
-    static void onShuffleUsed (void* self, std::vector<int>* values);
-    static void onLevelOpened (void* self);
-    static void onLevelStarted (void* self);
+    void onBoardClicked ();
+    void onCardsLanded ();
+    void onCardSelected (gcCard* card);
+    void onPairRemoved (gcCard* first, gcCard* second);
+    void onChainCardRemoved (gcCard* card);
+    void onCardsDealt ();
+    void onJokerUsed ();
+    void onShuffleUsed (std::vector<int>* values);
+    void onLevelOpened ();
+    void onLevelStarted ();
 
     ZCTutorialStep* currentStep = nullptr;
     ZCTutorialManager* manager;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/data/closure.h"
+
 void gcActionQueue::addStep (void* context, StepFunction function, void* cardContext, CardFunction cardFunction)
 {
     stepContext = context;
@@ -11,13 +13,8 @@ void gcActionQueue::addStep (void* context, StepFunction function, void* cardCon
 
 void gcActionQueue::addCard (gcCard* card, const gFlyParams& params)
 {
-    card->fly (params, gCardCallback {}, gCardCallback {this, &gcActionQueue::landed});
+    card->fly (params, gCardCallback {}, gCardCallback {this, thunk<&gcActionQueue::onCardLanded>});
     inFlight.push_back (card);
-}
-
-void gcActionQueue::landed (void* queue, gcCard* card)
-{
-    static_cast<gcActionQueue*> (queue)->onCardLanded (card);
 }
 
 void gcActionQueue::onCardLanded (gcCard* card)

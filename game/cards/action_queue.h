@@ -32,7 +32,4 @@ public:
     bool pollIdle ();
     void reset ();
     void clearInFlight () { inFlight.clear (); }
-
-private:
-    static void landed (void* queue, gcCard* card);
 };

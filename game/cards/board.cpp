@@ -59,13 +59,13 @@ ZS_VECTOR2f randomOffscreenCorner (int corner)
 gcBoard::gcBoard (gcCardSheet* newSheet)
     : sheet (newSheet), deck (newSheet, gcServices::getChainVariant ()), deckArea (&deck)
 {
-    listen (EV_PAIR_REMOVED, this, &gcBoard::handlePairRemoved);
-    listen (EV_PAIR_RESTORED, this, &gcBoard::handlePairRestored);
-    listen (EV_CHAIN_CARD_REMOVED, this, &gcBoard::handleChainCardRemoved);
-    listen (EV_CHAIN_CARD_RESTORED, this, &gcBoard::handleChainCardRestored);
-    listen (EV_CHAIN_CHECK_WIN, this, &gcBoard::handleChainCheckWin);
-    listen (EV_STOCK_EMPTY, this, &gcBoard::handleStockEmpty);
-    listen (EV_SHUFFLE_USED, this, &gcBoard::handleShuffleUsed);
+    listen (EV_PAIR_REMOVED, this, thunk<&gcBoard::onPairRemoved>);
+    listen (EV_PAIR_RESTORED, this, thunk<&gcBoard::onPairRestored>);
+    listen (EV_CHAIN_CARD_REMOVED, this, thunk<&gcBoard::onChainCardRemoved>);
+    listen (EV_CHAIN_CARD_RESTORED, this, thunk<&gcBoard::onChainCardRestored>);
+    listen (EV_CHAIN_CHECK_WIN, this, thunk<&gcBoard::checkWin>);
+    listen (EV_STOCK_EMPTY, this, thunk<&gcBoard::recordPass>);
+    listen (EV_SHUFFLE_USED, this, thunk<&gcBoard::onShuffleUsed>);
     if (bus ())
         bus ()->addListener (this);
 }
@@ -472,7 +472,7 @@ void gcBoard::onPairRemoved (gcCard* a, gcCard* b)
     a->setZLayer (kRemovedLayer);
     b->setZLayer (kRemovedLayer);
     sortDrawList ();
-    queue.addStep (this, &gcBoard::checkWinStep, nullptr, nullptr);
+    queue.addStep (this, thunk<&gcBoard::checkWin>, nullptr, nullptr);
     for (gcCard* card : {a, b})
     {
         ZS_TRANSFORM corner = card->transform;
@@ -554,11 +554,3 @@ void gcBoard::afterShuffleFlyIn (void* context)
     board->queue.addStep (nullptr, nullptr, nullptr, nullptr);
 }
 
-void gcBoard::checkWinStep (void* board) { static_cast<gcBoard*> (board)->checkWin (); }
-void gcBoard::handlePairRemoved (void* board, gcCard* a, gcCard* b) { static_cast<gcBoard*> (board)->onPairRemoved (a, b); }
-void gcBoard::handlePairRestored (void* board, gcCard* a, gcCard* b) { static_cast<gcBoard*> (board)->onPairRestored (a, b); }
-void gcBoard::handleChainCardRemoved (void* board, gcCard* card) { static_cast<gcBoard*> (board)->onChainCardRemoved (card); }
-void gcBoard::handleChainCardRestored (void* board, gcCard* card) { static_cast<gcBoard*> (board)->onChainCardRestored (card); }
-void gcBoard::handleChainCheckWin (void* board) { static_cast<gcBoard*> (board)->checkWin (); }
-void gcBoard::handleStockEmpty (void* board) { static_cast<gcBoard*> (board)->recordPass (); }
-void gcBoard::handleShuffleUsed (void* board, std::vector<int>* values) { static_cast<gcBoard*> (board)->onShuffleUsed (values); }

@@ -133,14 +133,5 @@ private:
     static void afterRestartFlyOut (void* board);
     static void afterShuffleFlyOut (void* board);
     static void afterShuffleFlyIn (void* board);
-    static void checkWinStep (void* board);
     static void onRestoredLanding (void* board, gcCard* card);
-
-    static void handlePairRemoved (void* board, gcCard* a, gcCard* b);
-    static void handlePairRestored (void* board, gcCard* a, gcCard* b);
-    static void handleChainCardRemoved (void* board, gcCard* card);
-    static void handleChainCardRestored (void* board, gcCard* card);
-    static void handleChainCheckWin (void* board);
-    static void handleStockEmpty (void* board);
-    static void handleShuffleUsed (void* board, std::vector<int>* values);
 };

@@ -37,8 +37,8 @@ int gcDeck::rankCounter = 13;
 
 gcDeck::gcDeck (gcCardSheet* newSheet, int newVariant) : variant (newVariant), sheet (newSheet)
 {
-    listen (EV_CARD_RESTORED, this, &gcDeck::handleCardRestored);
-    listen (EV_TAKE_STARTED, this, &gcDeck::handleTakeStarted);
+    listen (EV_CARD_RESTORED, this, thunk<&gcDeck::onCardRestored>);
+    listen (EV_TAKE_STARTED, this, thunk<&gcDeck::clearSelection>);
     if (bus () != nullptr)
         bus ()->addListener (this);
 }
@@ -365,14 +365,4 @@ void gcDeck::clearSelection ()
         selection->live.selected = false;
         selection = nullptr;
     }
-}
-
-void gcDeck::handleCardRestored (void* deck, gcCard* card)
-{
-    static_cast<gcDeck*> (deck)->onCardRestored (card);
-}
-
-void gcDeck::handleTakeStarted (void* deck)
-{
-    static_cast<gcDeck*> (deck)->clearSelection ();
 }

@@ -96,7 +96,4 @@ private:
     // A joker on the card goes back to the current player (when there is one)
     // and leaves the card.
     static void returnJoker (gcCard* card);
-
-    static void handleCardRestored (void* deck, gcCard* card);
-    static void handleTakeStarted (void* deck);
 };

@@ -26,10 +26,10 @@ ZEK::gNotifier* bus ()
 
 gcDeckArea::gcDeckArea (gcDeck* newDeck) : deck (newDeck)
 {
-    listen (EV_PAIR_REMOVED, this, &gcDeckArea::handlePairRemoved);
-    listen (EV_PAIR_RESTORED, this, &gcDeckArea::handlePairRestored);
-    listen (EV_CHAIN_CARD_REMOVED, this, &gcDeckArea::handleChainCardRemoved);
-    listen (EV_CHAIN_CARD_RESTORED, this, &gcDeckArea::handleChainCardRestored);
+    listen (EV_PAIR_REMOVED, this, thunk<&gcDeckArea::onPairRemoved>);
+    listen (EV_PAIR_RESTORED, this, thunk<&gcDeckArea::onPairRestored>);
+    listen (EV_CHAIN_CARD_REMOVED, this, thunk<&gcDeckArea::onChainCardRemoved>);
+    listen (EV_CHAIN_CARD_RESTORED, this, thunk<&gcDeckArea::onChainCardRestored>);
     listen (EV_PROPERTY_CHANGED, this, &gcDeckArea::handlePropertyChanged);
     // EV_TAKE_UNDONE is not bound: the take command calls takeUndone with
     // the number of cards its deal moved, then sends the event for others.
@@ -455,11 +455,6 @@ void gcDeckArea::onChainCardRestored (gcCard* card)
     }
     deck->setChainCard (chain.top ());
 }
-
-void gcDeckArea::handlePairRemoved (void* area, gcCard* a, gcCard* b) { static_cast<gcDeckArea*> (area)->onPairRemoved (a, b); }
-void gcDeckArea::handlePairRestored (void* area, gcCard* a, gcCard* b) { static_cast<gcDeckArea*> (area)->onPairRestored (a, b); }
-void gcDeckArea::handleChainCardRemoved (void* area, gcCard* card) { static_cast<gcDeckArea*> (area)->onChainCardRemoved (card); }
-void gcDeckArea::handleChainCardRestored (void* area, gcCard* card) { static_cast<gcDeckArea*> (area)->onChainCardRestored (card); }
 
 void gcDeckArea::handlePropertyChanged (void* area, const char* name, const ZEK::gPlist*)
 {

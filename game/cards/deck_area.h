@@ -129,9 +129,5 @@ private:
     void onChainCardRestored (gcCard* card);
 
     static void onSlotsReturned (void* area);
-    static void handlePairRemoved (void* area, gcCard* a, gcCard* b);
-    static void handlePairRestored (void* area, gcCard* a, gcCard* b);
-    static void handleChainCardRemoved (void* area, gcCard* card);
-    static void handleChainCardRestored (void* area, gcCard* card);
     static void handlePropertyChanged (void* area, const char* name, const ZEK::gPlist* properties);
 };

@@ -33,16 +33,11 @@ bool contains (const std::vector<std::string>& list, const char* name)
 
 gcHUD_Base::gcHUD_Base ()
 {
-    listen (EV_PROPERTY_CHANGED, this, &gcHUD_Base::handlePropertyChanged);
+    listen (EV_PROPERTY_CHANGED, this, thunk<&gcHUD_Base::applyRules>);
     gcServices::joinBus (this);
 }
 
 gcHUD_Base::~gcHUD_Base () = default;
-
-void gcHUD_Base::handlePropertyChanged (void* self, const char* name, const ZEK::gPlist* properties)
-{
-    static_cast<gcHUD_Base*> (self)->applyRules (name, properties);
-}
 
 void gcHUD_Base::readElements (const pugi::xml_node& settings)
 {

@@ -74,7 +74,4 @@ protected:
     ZEK::ZC_GUI_OBJECT* findElement (int id) const;
     // The rules part of onSettings, for subclasses that replace it.
     void readElements (const pugi::xml_node& settings);
-
-private:
-    static void handlePropertyChanged (void* self, const char* name, const ZEK::gPlist* properties);
 };

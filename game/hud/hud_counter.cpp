@@ -130,7 +130,7 @@ void gcHUD_Counter::startEffect ()
     windowBots.add (new ZCBot_LerpTick<ZEK::ZS_COLORf> (effectTime, &colorStart, &colorEnd, this,
                                                          &gcHUD_Counter::setEffectColor, 0.0f));
     auto* move = new ZCBot_Move (effectLabel->transform, &effectStart, &effectEnd, effectTime, 0.0f);
-    move->setFinishCallback (this, &gcHUD_Counter::effectFinished);
+    move->setFinishCallback (this, thunk<&gcHUD_Counter::onEffectFinished>);
     windowBots.add (move);
 }
 
@@ -149,11 +149,6 @@ int gcHUD_Counter::setEffectColor (void* counter, const ZEK::ZS_COLORf* color)
     if (self->effectLabel && color)
         self->effectLabel->setFontColor (color->toARGB ());
     return 0;
-}
-
-void gcHUD_Counter::effectFinished (void* counter)
-{
-    static_cast<gcHUD_Counter*> (counter)->onEffectFinished ();
 }
 
 void gcHUD_Multipler::onResourcesLoaded ()

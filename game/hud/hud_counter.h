@@ -42,9 +42,6 @@ public:
 
     // The colour bot's setter: the effect label's colour (ARGB, rounded).
     static int setEffectColor (void* counter, const ZEK::ZS_COLORf* color);
-
-private:
-    static void effectFinished (void* counter);
 };
 
 class gcHUD_Multipler : public gcHUD_Counter

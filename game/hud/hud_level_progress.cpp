@@ -51,13 +51,9 @@ void showPins (ZEK::G_ANIMATION* pins, const std::vector<int>& balls)
 template <class Window>
 void listenCardEvents (Window* window)
 {
-    window->listen (EV_LEVEL_STARTED, window, +[] (void* self) { static_cast<Window*> (self)->onLevelStarted (); });
-    window->listen (EV_PAIR_REMOVED, window, +[] (void* self, gcCard* first, gcCard* second) {
-        static_cast<Window*> (self)->onPairRemoved (first, second);
-    });
-    window->listen (EV_PAIR_RESTORED, window, +[] (void* self, gcCard* first, gcCard* second) {
-        static_cast<Window*> (self)->onPairRestored (first, second);
-    });
+    window->listen (EV_LEVEL_STARTED, window, thunk<&Window::onLevelStarted>);
+    window->listen (EV_PAIR_REMOVED, window, thunk<&Window::onPairRemoved>);
+    window->listen (EV_PAIR_RESTORED, window, thunk<&Window::onPairRestored>);
 }
 }
 
@@ -66,10 +62,8 @@ void listenCardEvents (Window* window)
 gcHUD_LevelProgress::gcHUD_LevelProgress ()
 {
     listenCardEvents (this);
-    listen (EV_CHAIN_CARD_REMOVED, this,
-            +[] (void* self, gcCard* card) { static_cast<gcHUD_LevelProgress*> (self)->onChainCardRemoved (card); });
-    listen (EV_CHAIN_CARD_RESTORED, this,
-            +[] (void* self, gcCard* card) { static_cast<gcHUD_LevelProgress*> (self)->onChainCardRestored (card); });
+    listen (EV_CHAIN_CARD_REMOVED, this, thunk<&gcHUD_LevelProgress::onChainCardRemoved>);
+    listen (EV_CHAIN_CARD_RESTORED, this, thunk<&gcHUD_LevelProgress::onChainCardRestored>);
 }
 
 gcHUD_LevelProgress::~gcHUD_LevelProgress () = default;
@@ -141,7 +135,7 @@ void gcHUD_LevelProgress::draw ()
 gcHUD_LevelProgress_Bowling::gcHUD_LevelProgress_Bowling ()
 {
     listenCardEvents (this);
-    listen (EV_STOCK_EMPTY, this, +[] (void* self) { static_cast<gcHUD_LevelProgress_Bowling*> (self)->onStockEmpty (); });
+    listen (EV_STOCK_EMPTY, this, thunk<&gcHUD_LevelProgress_Bowling::onStockEmpty>);
 }
 
 gcHUD_LevelProgress_Bowling::~gcHUD_LevelProgress_Bowling () = default;

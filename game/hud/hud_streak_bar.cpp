@@ -20,51 +20,9 @@ constexpr int kBonusLabelId = 1;
 constexpr int kBarId = 2;
 constexpr int kWinImageId = 3;
 
-gcHUD_LevelProgress_Bonus& self (void* context)
-{
-    return *static_cast<gcHUD_LevelProgress_Bonus*> (context);
-}
-
-void onLevelStartedEvent (void* context)
-{
-    self (context).onLevelStarted ();
-}
-void onLevelWonEvent (void* context)
-{
-    self (context).onLevelWon ();
-}
-void onChainCardRemoved (void* context, gcCard*)
-{
-    self (context).addPoint ();
-}
-void onPairRemoved (void* context, gcCard*, gcCard*)
-{
-    self (context).addPoint ();
-}
-void onChainCardRestored (void* context, gcCard*)
-{
-    self (context).removePoint ();
-}
-void onPairRestored (void* context, gcCard*, gcCard*)
-{
-    self (context).removePoint ();
-}
-void onTakeStartedEvent (void* context)
-{
-    self (context).onTakeStarted ();
-}
-void onTakeUndoneEvent (void* context)
-{
-    self (context).onTakeUndone ();
-}
-void onStreakBonusEvent (void* context, unsigned int value)
-{
-    self (context).onStreakBonus (value);
-}
-
 int setBarPercent (void* context, const float* percent)
 {
-    gcHUD_LevelProgress_Bonus& window = self (context);
+    auto& window = *static_cast<gcHUD_LevelProgress_Bonus*> (context);
     if (window.bar && percent)
         window.bar->setPercent (*percent);
     return 0;
@@ -73,15 +31,15 @@ int setBarPercent (void* context, const float* percent)
 
 gcHUD_LevelProgress_Bonus::gcHUD_LevelProgress_Bonus ()
 {
-    listen (EV_LEVEL_STARTED, this, &onLevelStartedEvent);
-    listen (EV_LEVEL_WON, this, &onLevelWonEvent);
-    listen (EV_CHAIN_CARD_REMOVED, this, &onChainCardRemoved);
-    listen (EV_PAIR_REMOVED, this, &onPairRemoved);
-    listen (EV_CHAIN_CARD_RESTORED, this, &onChainCardRestored);
-    listen (EV_PAIR_RESTORED, this, &onPairRestored);
-    listen (EV_TAKE_STARTED, this, &onTakeStartedEvent);
-    listen (EV_TAKE_UNDONE, this, &onTakeUndoneEvent);
-    listen (EV_STREAK_BONUS, this, &onStreakBonusEvent);
+    listen (EV_LEVEL_STARTED, this, thunk<&gcHUD_LevelProgress_Bonus::onLevelStarted>);
+    listen (EV_LEVEL_WON, this, thunk<&gcHUD_LevelProgress_Bonus::onLevelWon>);
+    listen (EV_CHAIN_CARD_REMOVED, this, thunk<&gcHUD_LevelProgress_Bonus::onChainCardRemoved>);
+    listen (EV_PAIR_REMOVED, this, thunk<&gcHUD_LevelProgress_Bonus::onPairRemoved>);
+    listen (EV_CHAIN_CARD_RESTORED, this, thunk<&gcHUD_LevelProgress_Bonus::onChainCardRestored>);
+    listen (EV_PAIR_RESTORED, this, thunk<&gcHUD_LevelProgress_Bonus::onPairRestored>);
+    listen (EV_TAKE_STARTED, this, thunk<&gcHUD_LevelProgress_Bonus::onTakeStarted>);
+    listen (EV_TAKE_UNDONE, this, thunk<&gcHUD_LevelProgress_Bonus::onTakeUndone>);
+    listen (EV_STREAK_BONUS, this, thunk<&gcHUD_LevelProgress_Bonus::onStreakBonus>);
 }
 
 // barBots goes before the GUI that its setter writes into.

@@ -40,6 +40,11 @@ public:
     bool isFull () const;
     void addPoint ();
     void removePoint ();
+    // A removal adds a point, its undo takes it back.
+    void onPairRemoved (gcCard*, gcCard*) { addPoint (); }
+    void onChainCardRemoved (gcCard*) { addPoint (); }
+    void onPairRestored (gcCard*, gcCard*) { removePoint (); }
+    void onChainCardRestored (gcCard*) { removePoint (); }
     void onTakeStarted ();
     void onTakeUndone ();
     void onStreakBonus (unsigned value);

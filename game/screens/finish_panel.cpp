@@ -6,7 +6,6 @@
 
 #include "engine/data/property_map.h"
 #include "engine/data/strings.h"
-#include "engine/data/text_table.h"
 #include "engine/media/particle_library.h"
 #include "engine/media/particles.h"
 #include "engine/shell/framework_state.h"
@@ -38,23 +37,17 @@ const std::string& setting (const std::map<std::string, std::string>& settings, 
     return found != settings.end () ? found->second : none;
 }
 
-std::wstring localised (const std::string& key)
-{
-    ZCTextTable* texts = gcServices::getTextTable ();
-    return texts ? texts->getWideText (key) : pugi::as_wide (key);
-}
-
 // The word of a level's result; the count only for kind 2.
 std::wstring bowlingWord (const std::map<std::string, std::string>& settings, int kind, int count)
 {
     switch (kind)
     {
-    case 0: return localised (setting (settings, "word_strike"));
-    case 1: return localised (setting (settings, "word_spare"));
+    case 0: return gcServices::localised (setting (settings, "word_strike"));
+    case 1: return gcServices::localised (setting (settings, "word_spare"));
     case 2: break;
     default: return std::wstring ();
     }
-    const std::wstring format = localised (setting (settings, "word_other"));
+    const std::wstring format = gcServices::localised (setting (settings, "word_other"));
     if (!ZEK::formatMatches (format.c_str (), "d"))
         return format;
     // Room for the count in place of its directive; a longer result is cut.
@@ -118,13 +111,13 @@ KT_WINDOW_LEVEL_SCORE::~KT_WINDOW_LEVEL_SCORE ()
 
 void KT_WINDOW_LEVEL_SCORE::setBonusText (const std::wstring& text)
 {
-    setLabel (*this, 1, text);
+    setLabel (*this, LABEL_TEXT, text);
     soundName = setting (settings, "sound_bonus");
 }
 
 void KT_WINDOW_LEVEL_SCORE::setBowlingWord (int kind, int count)
 {
-    setLabel (*this, 1, bowlingWord (settings, kind, count));
+    setLabel (*this, LABEL_TEXT, bowlingWord (settings, kind, count));
     static const char* const sounds[] = {"sound_strike", "sound_spare", "sound_other"};
     if (kind >= 0 && kind <= 2)
         soundName = setting (settings, sounds[kind]);
@@ -172,15 +165,15 @@ KT_FINISH_PANEL::~KT_FINISH_PANEL () = default;
 
 void KT_FINISH_PANEL::setBowlingWord (int kind, int count)
 {
-    setLabel (*this, 4, bowlingWord (settings, kind, count));
+    setLabel (*this, LABEL_BOWLING_WORD, bowlingWord (settings, kind, count));
 }
 
 void KT_FINISH_PANEL::setTexts (const std::wstring& first, const std::wstring& second)
 {
     if (gcPackCatalogue* catalogue = gcServices::getPackCatalogue ())
-        fillLabel (*this, 5, levelFormat, "d", catalogue->getCurrentLevelIndex () + 1);
-    fillLabel (*this, 6, firstFormat, "s", first.c_str ());
-    fillLabel (*this, 7, secondFormat, "s", second.c_str ());
+        fillLabel (*this, LABEL_LEVEL, levelFormat, "d", catalogue->getCurrentLevelIndex () + 1);
+    fillLabel (*this, LABEL_BEST, firstFormat, "s", first.c_str ());
+    fillLabel (*this, LABEL_NOW, secondFormat, "s", second.c_str ());
 }
 
 void KT_FINISH_PANEL::onSettings (const pugi::xml_node& node)
@@ -198,8 +191,8 @@ void KT_FINISH_PANEL::onShowBegin ()
     gcPack* pack = catalogue ? catalogue->getCurrentPack () : nullptr;
     if (!pack)
         return;
-    ZEK::ZC_GUI_WLABEL* missingLabel = findLabel (*this, 8);
-    if (!missingLabel && !gui->findById (1))
+    ZEK::ZC_GUI_WLABEL* missingLabel = findLabel (*this, LABEL_MISSING);
+    if (!missingLabel && !gui->findById (BUTTON_NEXT))
         return;
     const bool last = catalogue->getCurrentLevelIndex () + 1 == pack->getLevelCount ();
     // Without a current player there is no progress to miss score in.
@@ -207,16 +200,16 @@ void KT_FINISH_PANEL::onShowBegin ()
     const int missing = last && player ? catalogue->getMissingScore (pack->getName (), player->getDifficulty ()) : 0;
     if (missing != 0)
     {
-        fillLabel (*this, 8, missingFormat, "d", missing);
+        fillLabel (*this, LABEL_MISSING, missingFormat, "d", missing);
         if (missingLabel)
             missingLabel->setVisible (true);
-        ZEK::disableGuiButton (gui, 1);
+        ZEK::disableGuiButton (gui, BUTTON_NEXT);
     }
     else
     {
         if (missingLabel)
             missingLabel->setVisible (false);
-        ZEK::enableGuiButton (gui, 1);
+        ZEK::enableGuiButton (gui, BUTTON_NEXT);
     }
 }
 
@@ -225,9 +218,9 @@ void KT_FINISH_PANEL::onHidden ()
     gcGame::doAction ("level_unblock_input");
     switch (clickedId)
     {
-    case 1: gcGame::doAction ("level_next_level"); break;
-    case 2: gcGame::doAction ("level_restart"); break;
-    case 3:
+    case BUTTON_NEXT: gcGame::doAction ("level_next_level"); break;
+    case BUTTON_RESTART: gcGame::doAction ("level_restart"); break;
+    case BUTTON_LEVELS:
         // The panel was shown in a running level; leaving it resumes first,
         // so the next level's pause starts from an unpaused counter.
         gcGame::doAction ("level_resume");
@@ -241,9 +234,9 @@ void KT_FINISH_PANEL::onHidden ()
 
 void KT_FINISH_PANEL::onButton (int controlId)
 {
-    if ((controlId == 1 || controlId == 3) && playsOneLevel ())
+    if ((controlId == BUTTON_NEXT || controlId == BUTTON_LEVELS) && playsOneLevel ())
         return;
     clickedId = controlId;
-    if (controlId >= 1 && controlId <= 3)
+    if (controlId >= BUTTON_NEXT && controlId <= BUTTON_LEVELS)
         ZCWindowManager::hideWindow (*this, false);
 }

@@ -9,19 +9,11 @@
 #include "game/app/tutorial.h"
 #include "game/cards/player_solitaire.h"
 
-namespace
-{
-KT_WINDOW_GAME_MODE& self (void* context)
-{
-    return *static_cast<KT_WINDOW_GAME_MODE*> (context);
-}
-}
-
 KT_WINDOW_GAME_MODE::KT_WINDOW_GAME_MODE ()
 {
-    listen (EV_TUTORIAL_STEP_STARTED, this, &onStepStarted);
-    listen (EV_TUTORIAL_STEP_COMPLETED, this, &onStepCompleted);
-    listen (EV_TUTORIAL_STEP_ENDED, this, &onStepEnded);
+    listen (EV_TUTORIAL_STEP_STARTED, this, thunk<&KT_WINDOW_GAME_MODE::onStepStarted>);
+    listen (EV_TUTORIAL_STEP_COMPLETED, this, thunk<&KT_WINDOW_GAME_MODE::onStepCompleted>);
+    listen (EV_TUTORIAL_STEP_ENDED, this, thunk<&KT_WINDOW_GAME_MODE::onStepEnded>);
     gcServices::joinBus (this);
 }
 
@@ -49,8 +41,8 @@ void KT_WINDOW_GAME_MODE::onShowBegin ()
     gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
     if (!player)
         return;
-    showScore (4, easyFormat, player->getTotalScoreEasy ());
-    showScore (5, hardFormat, player->getTotalScoreHard ());
+    showScore (LABEL_SCORE_NORMAL, easyFormat, player->getTotalScoreEasy ());
+    showScore (LABEL_SCORE_HARD, hardFormat, player->getTotalScoreHard ());
     if (!player->passed_tutorial)
         if (ZCTutorialManager* tutorial = gcServices::getTutorialManager ())
             tutorial->startStep (0);
@@ -72,21 +64,21 @@ void KT_WINDOW_GAME_MODE::onButton (int controlId)
     gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
     switch (controlId)
     {
-    case 1:
+    case BUTTON_BACK:
         backToMenu = true;
         ZCWindowManager::hideWindow (*this, false);
         break;
-    case 2:
-    case 3:
+    case BUTTON_NORMAL:
+    case BUTTON_HARD:
         if (!player)
             break;
-        if (controlId == 3 && !player->isHardModeUnlocked ())
+        if (controlId == BUTTON_HARD && !player->isHardModeUnlocked ())
         {
             if (ZCWindow* notice = manager ? manager->show ("mode_select_pack_lock", false) : nullptr)
                 notice->setEventCallback (ZEK::GUI_EVENT_CLICK, notice, &onNoticeClicked);
             break;
         }
-        player->setDifficulty (controlId == 3 ? 1 : 0);
+        player->setDifficulty (controlId == BUTTON_HARD ? 1 : 0);
         backToMenu = false;
         ZCWindowManager::hideWindow (*this, false);
         break;
@@ -99,18 +91,18 @@ void KT_WINDOW_GAME_MODE::onNoticeClicked (void* notice, int)
     ZCWindowManager::hideWindow (*static_cast<ZCWindow*> (notice), false);
 }
 
-void KT_WINDOW_GAME_MODE::onStepStarted (void* context, ZCTutorialStep* step)
+void KT_WINDOW_GAME_MODE::onStepStarted (ZCTutorialStep* step)
 {
     if (step)
-        self (context).switches.switchOff (self (context).gui, self (context).name, *step, false);
+        switches.switchOff (gui, name, *step, false);
 }
 
-void KT_WINDOW_GAME_MODE::onStepCompleted (void* context, ZCTutorialStep*)
+void KT_WINDOW_GAME_MODE::onStepCompleted (ZCTutorialStep*)
 {
-    self (context).switches.switchOn ();
+    switches.switchOn ();
 }
 
-void KT_WINDOW_GAME_MODE::onStepEnded (void* context, ZCTutorialStep*)
+void KT_WINDOW_GAME_MODE::onStepEnded (ZCTutorialStep*)
 {
-    self (context).switches.restore ();
+    switches.restore ();
 }

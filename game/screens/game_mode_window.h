@@ -11,6 +11,9 @@
 class KT_WINDOW_GAME_MODE : public ZCWindow, public ZEK::gListener
 {
 public:
+    // The controls in mode_select.xml.
+    enum CONTROL { BUTTON_BACK = 1, BUTTON_NORMAL = 2, BUTTON_HARD = 3, LABEL_SCORE_NORMAL = 4, LABEL_SCORE_HARD = 5 };
+
     // Joins the services' bus for the tutorial's steps.
     KT_WINDOW_GAME_MODE ();
     ~KT_WINDOW_GAME_MODE () override;
@@ -33,8 +36,8 @@ public:
 
 private:
     void showScore (int labelId, std::wstring& format, int score);
-    static void onStepStarted (void* self, ZCTutorialStep* step);
-    static void onStepCompleted (void* self, ZCTutorialStep* step);
-    static void onStepEnded (void* self, ZCTutorialStep* step);
+    void onStepStarted (ZCTutorialStep* step);
+    void onStepCompleted (ZCTutorialStep* step);
+    void onStepEnded (ZCTutorialStep* step);
     static void onNoticeClicked (void* notice, int controlId);
 };

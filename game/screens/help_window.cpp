@@ -35,12 +35,12 @@ void KT_WINDOW_HELP::onButton (int controlId)
 {
     switch (controlId)
     {
-    case 2: ZCWindowManager::hideWindow (*this, false); break;
-    case 3:
+    case BUTTON_CLOSE: ZCWindowManager::hideWindow (*this, false); break;
+    case BUTTON_PREVIOUS:
         if (pages.slidePrevious ())
             showArrows (pages.slideEffect.targetPage);
         break;
-    case 4:
+    case BUTTON_NEXT:
         if (pages.slideNext ())
             showArrows (pages.slideEffect.targetPage);
         break;
@@ -60,8 +60,8 @@ void KT_WINDOW_HELP::onPageChanged (int page)
 
 void KT_WINDOW_HELP::showArrows (int page)
 {
-    if (ZEK::ZC_GUI_OBJECT* previous = gui->findById (3))
+    if (ZEK::ZC_GUI_OBJECT* previous = gui->findById (BUTTON_PREVIOUS))
         previous->setVisible (page > 0);
-    if (ZEK::ZC_GUI_OBJECT* next = gui->findById (4))
+    if (ZEK::ZC_GUI_OBJECT* next = gui->findById (BUTTON_NEXT))
         next->setVisible (page + 1 < pages.getPageCount ());
 }

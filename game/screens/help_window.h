@@ -9,6 +9,9 @@
 class KT_WINDOW_HELP : public ZCWindow, public ZIPagesDelegate
 {
 public:
+    // The buttons in help.xml.
+    enum CONTROL { BUTTON_CLOSE = 2, BUTTON_PREVIOUS = 3, BUTTON_NEXT = 4 };
+
     // The pages are held by value: they leave childObjects before they go.
     ~KT_WINDOW_HELP () override;
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/data/strings.h"
-#include "engine/data/text_table.h"
 #include "engine/media/sprite.h"
 #include "engine/ui/label.h"
 #include "engine/ui/window_manager.h"
@@ -24,12 +23,6 @@ void setLabel (ZEK::ZC_GUI_CONTAINER* gui, int id, const std::wstring& text)
     if (auto* label = gui ? dynamic_cast<ZEK::ZC_GUI_WLABEL*> (gui->findById (id)) : nullptr)
         label->setText (text);
 }
-
-std::wstring localised (const std::string& key)
-{
-    ZCTextTable* texts = gcServices::getTextTable ();
-    return texts ? texts->getWideText (key) : pugi::as_wide (key);
-}
 }
 
 // --- gLevel_Score_Item
@@ -45,7 +38,7 @@ void gLevel_Score_Item::refresh (gPackProgress* progress)
 {
     if (!progress || !gui)
         return;
-    setLabel (gui, 1, ZEK::intToWString (levelNumber));
+    setLabel (gui, LABEL_NUMBER, ZEK::intToWString (levelNumber));
     const gLevelInfo* info = progress->getLevel (levelNumber - 1);
     const std::vector<int> values = info ? std::vector<int> (info->values.begin (), info->values.end ()) : std::vector<int> ();
     const std::wstring text = info ? formatLevelScoreText (values, 0, separator) : std::wstring ();
@@ -54,13 +47,13 @@ void gLevel_Score_Item::refresh (gPackProgress* progress)
     for (size_t i = 1; i + 1 < rolls.size (); i += 2)
         if (rolls[i] == L'/')
             rolls[i] = L' ';
-    setLabel (gui, 2, rolls);
+    setLabel (gui, LABEL_ROLLS, rolls);
     std::wstring score;
     if (!gcServices::editionFlag ("bowling"))
         score = info ? ZEK::intToWString (sumOfValues (values)) : L"-";
     else
         score = ZEK::intToWString (text.empty () ? 0 : progress->getScore (levelNumber - 1));
-    setLabel (gui, 3, score);
+    setLabel (gui, LABEL_SCORE, score);
 }
 
 // --- KT_WINDOW_LEVEL
@@ -120,9 +113,9 @@ void KT_WINDOW_LEVEL::onShowBegin ()
     background->setHotSpot (ZEK::HS_MID, 0.0f, 0.0f);
     background->restoreTexture ();
 
-    setLabel (gui, 2, localised (pack->getName ()));
+    setLabel (gui, LABEL_TITLE, gcServices::localised (pack->getName ()));
     if (progress)
-        setLabel (gui, 4, ZEK::intToWString (progress->getTotalScore ()));
+        setLabel (gui, LABEL_TOTAL, ZEK::intToWString (progress->getTotalScore ()));
 }
 
 void KT_WINDOW_LEVEL::onShown ()
@@ -142,7 +135,7 @@ void KT_WINDOW_LEVEL::onHidden ()
 
 void KT_WINDOW_LEVEL::onButton (int controlId)
 {
-    if (controlId != 1)
+    if (controlId != BUTTON_BACK)
         return;
     if (ZCTutorialManager* tutorial = gcServices::getTutorialManager ())
         tutorial->restartFromCheckpoint ();

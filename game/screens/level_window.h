@@ -17,6 +17,9 @@ class gPages_Level;
 class gLevel_Score_Item : public ZCPagesItem
 {
 public:
+    // A cell's labels in levels_score.xml.
+    enum CONTROL { LABEL_NUMBER = 1, LABEL_ROLLS = 2, LABEL_SCORE = 3 };
+
     // The base's load (no text table); "level" (1-based, 0 when absent) and
     // "spaces" (the separator of the rolls).
     gLevel_Score_Item (const pugi::xml_node& node, int index);
@@ -37,6 +40,9 @@ public:
 class KT_WINDOW_LEVEL : public ZCWindow, public ZIPagesDelegate
 {
 public:
+    // The controls in levels.xml.
+    enum CONTROL { BUTTON_BACK = 1, LABEL_TITLE = 2, LABEL_TOTAL = 4 };
+
     KT_WINDOW_LEVEL () = default;
     // The score sheet is a member: it leaves the child objects first.
     ~KT_WINDOW_LEVEL () override;

@@ -14,14 +14,6 @@
 #include "game/cards/pack_progress.h"
 #include "game/cards/player_solitaire.h"
 
-namespace
-{
-gcWindow_Pack& self (void* context)
-{
-    return *static_cast<gcWindow_Pack*> (context);
-}
-}
-
 // --- gcPagesItem_Pack ---
 
 gcPagesItem_Pack::gcPagesItem_Pack (gcPack* pack) : pack (pack)
@@ -68,10 +60,10 @@ void gcPagesItem_Pack::refresh ()
 
 gcWindow_Pack::gcWindow_Pack ()
 {
-    listen (EV_TUTORIAL_STEP_STARTED, this, &onStepStarted);
-    listen (EV_TUTORIAL_STEP_COMPLETED, this, &onStepCompleted);
-    listen (EV_TUTORIAL_STEP_ENDED, this, &onStepEnded);
-    listen (EV_TUTORIAL_FINISHED, this, &onTutorialFinished);
+    listen (EV_TUTORIAL_STEP_STARTED, this, thunk<&gcWindow_Pack::onStepStarted>);
+    listen (EV_TUTORIAL_STEP_COMPLETED, this, thunk<&gcWindow_Pack::onStepCompleted>);
+    listen (EV_TUTORIAL_STEP_ENDED, this, thunk<&gcWindow_Pack::onStepEnded>);
+    listen (EV_TUTORIAL_FINISHED, this, thunk<&gcWindow_Pack::onTutorialFinished>);
     gcServices::joinBus (this);
 }
 
@@ -174,30 +166,29 @@ void gcWindow_Pack::openLevels (void*)
             game->showInterstitial ("PacksScreenToLevelsScreen");
 }
 
-void gcWindow_Pack::onStepStarted (void* context, ZCTutorialStep* step)
+void gcWindow_Pack::onStepStarted (ZCTutorialStep* step)
 {
     if (!step)
         return;
-    gcWindow_Pack& window = self (context);
-    window.switches.switchOff (window.gui, window.name, *step, true);
+    switches.switchOff (gui, name, *step, true);
     if (step->isOpenTrigger ("open.packs"))
-        window.pages.setPage (0);
+        pages.setPage (0);
 }
 
-void gcWindow_Pack::onStepCompleted (void* context, ZCTutorialStep*)
+void gcWindow_Pack::onStepCompleted (ZCTutorialStep*)
 {
-    self (context).switches.switchOn ();
+    switches.switchOn ();
 }
 
-void gcWindow_Pack::onStepEnded (void* context, ZCTutorialStep*)
+void gcWindow_Pack::onStepEnded (ZCTutorialStep*)
 {
-    self (context).switches.restore ();
+    switches.restore ();
 }
 
-void gcWindow_Pack::onTutorialFinished (void* context)
+void gcWindow_Pack::onTutorialFinished ()
 {
-    self (context).switches.switchOn ();
-    self (context).pages.setSlideEnabled (true);
+    switches.switchOn ();
+    pages.setSlideEnabled (true);
 }
 
 ZCWindow* gcWindow_Pack::create ()

@@ -80,8 +80,8 @@ public:
 private:
     void addPacks ();
     static void openLevels (void* self);
-    static void onStepStarted (void* self, ZCTutorialStep* step);
-    static void onStepCompleted (void* self, ZCTutorialStep* step);
-    static void onStepEnded (void* self, ZCTutorialStep* step);
-    static void onTutorialFinished (void* self);
+    void onStepStarted (ZCTutorialStep* step);
+    void onStepCompleted (ZCTutorialStep* step);
+    void onStepEnded (ZCTutorialStep* step);
+    void onTutorialFinished ();
 };

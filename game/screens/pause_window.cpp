@@ -21,34 +21,34 @@ void KT_WINDOW_PAUSE::onHidden ()
 {
     switch (clickedId)
     {
-    case 1: gcGame::doAction ("level_resume"); break;
-    case 2: gcGame::doAction ("level_restart"); break;
-    case 4:
+    case BUTTON_RESUME: gcGame::doAction ("level_resume"); break;
+    case BUTTON_RESTART: gcGame::doAction ("level_restart"); break;
+    case BUTTON_LEVELS:
         gcGame::doAction ("level_close_levels");
         if (gcGame* game = gcServices::getGame ())
             game->showInterstitial ("LevelGameToMainMenu");
         break;
-    case 5: gcGame::doAction ("level_close_main_menu"); break;
+    case BUTTON_MAIN_MENU: gcGame::doAction ("level_close_main_menu"); break;
     default: break;
     }
 }
 
 void KT_WINDOW_PAUSE::onButton (int controlId)
 {
-    const bool leaves = controlId == 2 || controlId == 4 || controlId == 5;
+    const bool leaves = controlId == BUTTON_RESTART || controlId == BUTTON_LEVELS || controlId == BUTTON_MAIN_MENU;
     if (leaves && g_commandLine && g_commandLine->has ("level"))
         return;
     clickedId = controlId;
     switch (controlId)
     {
-    case 1: ZCWindowManager::hideWindow (*this, false); break;
-    case 2: confirm ("gameplay_restart_confirm"); break;
-    case 3:
+    case BUTTON_RESUME: ZCWindowManager::hideWindow (*this, false); break;
+    case BUTTON_RESTART: confirm ("gameplay_restart_confirm"); break;
+    case BUTTON_OPTIONS:
         if (manager)
             manager->show ("options", false);
         break;
-    case 4: confirm ("gameplay_levels_confirm"); break;
-    case 5: confirm ("gameplay_menu_confirm"); break;
+    case BUTTON_LEVELS: confirm ("gameplay_levels_confirm"); break;
+    case BUTTON_MAIN_MENU: confirm ("gameplay_menu_confirm"); break;
     default: break;
     }
 }

@@ -15,6 +15,9 @@ class ZC_GUI_LISTBOX;
 class KT_WINDOW_PLAYERS : public ZCWindow
 {
 public:
+    // The controls in player_list.xml.
+    enum CONTROL { LIST_PLAYERS = 4, BUTTON_ADD = 5, BUTTON_DELETE = 6, BUTTON_SELECT = 8 };
+
     ~KT_WINDOW_PLAYERS () override;
 
     // The list box and both buttons, by id and class; any may be missing,

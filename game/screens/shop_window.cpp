@@ -17,21 +17,10 @@
 
 namespace
 {
-KT_WINDOW_SHOP& self (void* context)
-{
-    return *static_cast<KT_WINDOW_SHOP*> (context);
-}
-
 bool levelLoaded ()
 {
     const gcGame* game = gcServices::getGame ();
     return game && game->getGameplay () && game->getGameplay ()->levelLoaded;
-}
-
-std::wstring wide (const std::string& key)
-{
-    const ZCTextTable* table = gcServices::getTextTable ();
-    return table ? table->getWideText (key) : pugi::as_wide (key);
 }
 
 template <class Widget>
@@ -118,7 +107,7 @@ void gPages_Shop_Item::refreshData ()
     }
     else
     {
-        annotation = wide (item->getAnnotation ());
+        annotation = gcServices::localised (item->getAnnotation ());
         price = item->getPrice ();
         priceText = std::to_string (price);
         image = item->getImage ();
@@ -139,7 +128,7 @@ void gPages_Shop_Item::updateBuyButton ()
 void gPages_Shop_Item::updateLabels ()
 {
     if (auto* name = find<ZEK::ZC_GUI_WLABEL> (gui, kName); name && !type.empty ())
-        name->setText (wide (type));
+        name->setText (gcServices::localised (type));
     if (auto* label = find<ZEK::ZC_GUI_WLABEL> (gui, kAnnotation); label && !annotation.empty ())
         label->setText (annotation);
     if (auto* label = find<ZEK::ZC_GUI_WLABEL> (gui, kPrice))
@@ -152,8 +141,8 @@ void gPages_Shop_Item::updateLabels ()
 
 KT_WINDOW_SHOP::KT_WINDOW_SHOP () : gcPagedWindow ({kPreviousPage, kNextPage, Arrows::ENABLED_FLAG})
 {
-    listen (EV_PROPERTY_CHANGED, this, &onPropertyChanged);
-    listen (EV_SHOP_CLOSE, this, &onShopClose);
+    listen (EV_PROPERTY_CHANGED, this, thunk<&KT_WINDOW_SHOP::onPropertyChanged>);
+    listen (EV_SHOP_CLOSE, this, thunk<&KT_WINDOW_SHOP::onShopClose>);
     gcServices::joinBus (this);
 }
 
@@ -255,23 +244,21 @@ void KT_WINDOW_SHOP::refreshItems ()
     pages.refreshItems ();
 }
 
-void KT_WINDOW_SHOP::onPropertyChanged (void* context, const char* key, const ZEK::gPlist*)
+void KT_WINDOW_SHOP::onPropertyChanged (const char* key, const ZEK::gPlist*)
 {
     if (!key || std::string (key) != "player_money")
         return;
-    KT_WINDOW_SHOP& shop = self (context);
-    shop.updateMoneyLabel ();
-    if (shop.isShown ())
-        shop.refreshItems ();
+    updateMoneyLabel ();
+    if (isShown ())
+        refreshItems ();
 }
 
-void KT_WINDOW_SHOP::onShopClose (void* context)
+void KT_WINDOW_SHOP::onShopClose ()
 {
-    KT_WINDOW_SHOP& shop = self (context);
-    if (shop.returnWindow.empty ())
+    if (returnWindow.empty ())
         return;
-    const std::string target = shop.returnWindow;
-    ZCWindowManager::hideWindow (shop, false);
+    const std::string target = returnWindow;
+    ZCWindowManager::hideWindow (*this, false);
     if (ZCWindowManager* windows = gcServices::getWindowManager ())
         windows->show (target, false);
 }

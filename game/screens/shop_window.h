@@ -102,8 +102,8 @@ public:
     bool pausedLevel = false; // this show sent "level_pause"
 
 private:
-    static void onPropertyChanged (void* self, const char* key, const ZEK::gPlist* list);
-    static void onShopClose (void* self);
+    void onPropertyChanged (const char* key, const ZEK::gPlist* list);
+    void onShopClose ();
 };
 
 // The spinner shown while a level waits for a purchase.

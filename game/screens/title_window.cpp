@@ -3,7 +3,6 @@
 #include <pugixml.hpp>
 
 #include "engine/data/strings.h"
-#include "engine/data/text_table.h"
 #include "engine/media/font.h"
 #include "engine/media/font_library.h"
 #include "engine/platform/application.h"
@@ -26,12 +25,6 @@ namespace
 bool returnsToMenu (const std::string& name)
 {
     return name == "options" || name == "shop";
-}
-
-std::wstring localised (const char* key)
-{
-    ZCTextTable* texts = gcServices::getTextTable ();
-    return texts ? texts->getWideText (key) : pugi::as_wide (key);
 }
 
 void showMainMenu ()
@@ -90,7 +83,7 @@ void KT_WINDOW_TITLE::onButton (int controlId)
     const bool player = gcServices::getCurrentPlayer () != nullptr;
     switch (controlId)
     {
-    case 1:
+    case BUTTON_PLAY:
         if (player)
         {
             manager->hide ("title", false);
@@ -99,9 +92,9 @@ void KT_WINDOW_TITLE::onButton (int controlId)
         else
             askName ("mode_select");
         break;
-    case 2:
-    case 7: {
-        const char* target = controlId == 2 ? "options" : "shop";
+    case BUTTON_OPTIONS:
+    case BUTTON_SHOP: {
+        const char* target = controlId == BUTTON_OPTIONS ? "options" : "shop";
         if (!manager->findWindow (target))
             break;
         leave ();
@@ -111,19 +104,19 @@ void KT_WINDOW_TITLE::onButton (int controlId)
             askName (target);
         break;
     }
-    case 3: confirmExit (manager); break;
-    case 4:
+    case BUTTON_EXIT: confirmExit (manager); break;
+    case BUTTON_TROPHIES:
         if (!manager->findWindow ("trophy"))
             break;
         leave ();
         manager->show ("trophy", false);
         break;
-    case 5: manager->show ("help", false); break;
-    case 6:
+    case BUTTON_HELP: manager->show ("help", false); break;
+    case BUTTON_PLAYERS:
         leave ();
         manager->show ("player_list", false);
         break;
-    case 8: ZCAdManager::instance ().showOfferwall (8); break;
+    case BUTTON_OFFERS: ZCAdManager::instance ().showOfferwall (8); break;
     default: break;
     }
 }
@@ -196,7 +189,7 @@ KT_WINDOW_TITLE_TOP::~KT_WINDOW_TITLE_TOP () = default;
 
 void KT_WINDOW_TITLE_TOP::onGuiLoaded (const pugi::xml_node&)
 {
-    ZEK::ZC_GUI_OBJECT* element = gui->findById (1);
+    ZEK::ZC_GUI_OBJECT* element = gui->findById (LABEL_CHANGE_PLAYER);
     anchor = element ? element->transform : nullptr;
 }
 
@@ -222,7 +215,7 @@ void KT_WINDOW_TITLE_TOP::onResourcesLoaded ()
     ZCFontLibrary* fonts = gcServices::getFontLibrary ();
     bigFont = fonts ? fonts->find (bigFontName) : nullptr;
     medFont = fonts ? fonts->find (medFontName) : nullptr;
-    changePlayerText = localised ("label_change_player");
+    changePlayerText = gcServices::localised ("label_change_player");
     // The hover area is measured in the medium font: without it there is none.
     if (bigFont && medFont)
     {
@@ -240,13 +233,13 @@ void KT_WINDOW_TITLE_TOP::onRefresh ()
 {
     if (const gPlayer_Solitaire* player = gcServices::getCurrentPlayer ())
     {
-        greeting = localised ("label_hello_player_with_name");
+        greeting = gcServices::localised ("label_hello_player_with_name");
         playerName = player->getName ();
         withName = true;
     }
     else
     {
-        greeting = localised ("label_hello_player");
+        greeting = gcServices::localised ("label_hello_player");
         playerName.clear ();
         withName = false;
     }
@@ -295,6 +288,6 @@ void KT_WINDOW_TITLE_TOP::draw ()
 
 void KT_WINDOW_TITLE_TOP::onButton (int controlId)
 {
-    if (controlId == 3)
+    if (controlId == BUTTON_EXIT)
         KT_WINDOW_TITLE::confirmExit (manager);
 }

@@ -12,6 +12,13 @@ class ZCFont;
 class KT_WINDOW_TITLE : public ZCWindow
 {
 public:
+    // The menu's buttons in title.xml.
+    enum CONTROL
+    {
+        BUTTON_PLAY = 1, BUTTON_OPTIONS = 2, BUTTON_EXIT = 3, BUTTON_TROPHIES = 4, BUTTON_HELP = 5, BUTTON_PLAYERS = 6,
+        BUTTON_SHOP = 7, BUTTON_OFFERS = 8
+    };
+
     ~KT_WINDOW_TITLE () override;
 
     // Shows "title_top" and "title_logo".
@@ -41,6 +48,9 @@ private:
 class KT_WINDOW_TITLE_TOP : public ZCWindow
 {
 public:
+    // The greeting bar's controls in title_top.xml.
+    enum CONTROL { LABEL_CHANGE_PLAYER = 1, BUTTON_EXIT = 3 };
+
     ~KT_WINDOW_TITLE_TOP () override;
 
     // The greeting over the base drawing (with a big font only).

@@ -16,12 +16,6 @@ namespace
 // The popup's bonus line holds at most this many characters.
 constexpr size_t kPopupLineLength = 255;
 
-std::wstring localised (const std::string& key)
-{
-    const ZCTextTable* texts = gcServices::getTextTable ();
-    return texts ? texts->getWideText (key) : pugi::as_wide (key);
-}
-
 template <class Control> Control* control (ZEK::ZC_GUI_CONTAINER* gui, int id)
 {
     return gui ? dynamic_cast<Control*> (gui->findById (id)) : nullptr;
@@ -94,8 +88,8 @@ void gcPagesItem_Trophy::update (ZEK::G_TROPHY* trophy)
         return;
     if (image)
         showPicture (*image, trophy->isGot () ? *trophy->getOpenImage () : *trophy->getClosedImage ());
-    setText (nameLabel, localised (trophy->name));
-    setText (descLabel, localised (trophy->desc));
+    setText (nameLabel, gcServices::localised (trophy->name));
+    setText (descLabel, gcServices::localised (trophy->desc));
     setText (bonusLabel, bonusText (bonusFormat, trophy->bonus));
 }
 
@@ -168,8 +162,8 @@ void gcWindow_TrophyGet::onGuiLoaded (const pugi::xml_node&)
 
 void gcWindow_TrophyGet::show (ZEK::G_TROPHY& trophy)
 {
-    setText (nameLabel, localised (trophy.name));
-    setText (descLabel, localised (trophy.desc));
+    setText (nameLabel, gcServices::localised (trophy.name));
+    setText (descLabel, gcServices::localised (trophy.desc));
     if (bonusLabel)
     {
         // The described text is the format; the label shows the formatted

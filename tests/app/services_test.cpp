@@ -6,10 +6,14 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
 
+#include "engine/core/notifier.h"
+#include "engine/data/text_table.h"
+#include "engine/data/variant.h"
 #include "engine/io/file_system.h"
 #include "engine/io/repository.h"
 #include "engine/media/sprite.h"
@@ -525,4 +529,72 @@ TEST_F (Services, NoApplicationDataFolderSavesNothing)
             std::exit (ok ? 0 : 1);
         },
         ::testing::ExitedWithCode (0), "No application-data folder.*not saved");
+}
+
+// Every screen looks its texts up here: the table's text, widened from UTF-8;
+// a key the table lacks, and any key without a table, stands for itself.
+TEST (ServicesTexts, LocalisedGivesTheTablesTextOrTheKeyItself)
+{
+    ZCTextTable texts;
+    pugi::xml_document sheet;
+    pugi::xml_node table = sheet.append_child ("Workbook").append_child ("Worksheet").append_child ("Table");
+    for (const auto& [key, text] : {std::pair {"menu_play", "Play"}, std::pair {"greeting", "Gr\u00fc\u00dfe"}})
+    {
+        pugi::xml_node row = table.append_child ("Row");
+        row.append_child ("Cell").append_child ("Data").text ().set (key);
+        row.append_child ("Cell").append_child ("Data").text ().set (text);
+    }
+    texts.load (sheet, 0, 0);
+
+    struct Case
+    {
+        bool withTable;
+        const char* key;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {true, "menu_play", L"Play"},
+        {true, "greeting", L"Gr\u00fc\u00dfe"},
+        {true, "not_in_table", L"not_in_table"},
+        {false, "menu_play", L"menu_play"},
+        {false, "na\u00efve", L"na\u00efve"},
+    };
+    ZCTextTable* before = gcServices::getTextTable ();
+    for (const Case& c : cases)
+    {
+        gcServices::setTextTable (c.withTable ? &texts : nullptr);
+        EXPECT_EQ (gcServices::localised (c.key), c.expected) << c.key << (c.withTable ? " with" : " without") << " a table";
+    }
+    gcServices::setTextTable (before);
+}
+
+// The announcement carries exactly the types the property listeners take (a
+// listener of another closure type would never hear it); without a bus it
+// is dropped.
+TEST (ServicesBus, AnnouncePropertyReachesThePropertyListeners)
+{
+    struct Heard
+    {
+        std::vector<std::string> keys;
+        const ZEK::gPlist* list = nullptr;
+    } heard;
+    ZEK::gNotifier bus;
+    ZEK::gListener listener;
+    listener.listen (EV_PROPERTY_CHANGED, &heard, +[] (void* context, const char* key, const ZEK::gPlist* list) {
+        auto* into = static_cast<Heard*> (context);
+        into->keys.push_back (key);
+        into->list = list;
+    });
+    bus.addListener (&listener);
+    ZEK::gPlist properties;
+
+    ZEK::gNotifier* before = gcServices::getNotifier ();
+    gcServices::setNotifier (nullptr);
+    gcServices::announceProperty ("player_money", &properties);
+    gcServices::setNotifier (&bus);
+    gcServices::announceProperty ("player_undo_amount", &properties);
+    gcServices::setNotifier (before);
+
+    EXPECT_EQ (heard.keys, std::vector<std::string> {"player_undo_amount"});
+    EXPECT_EQ (heard.list, &properties);
 }
