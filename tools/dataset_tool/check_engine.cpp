@@ -3,7 +3,7 @@
 #include "engine/io/file_system.h"
 #include "tools/dataset_tool/check_state.h"
 
-ZCCheckEngine::~ZCCheckEngine ()
+CheckEngine::~CheckEngine ()
 {
     if (repository)
     {
@@ -14,7 +14,7 @@ ZCCheckEngine::~ZCCheckEngine ()
     }
 }
 
-pugi::xml_document* ZCCheckEngine::acquireXml (ZCCheckReport& report, const char* kind, const std::string& name,
+pugi::xml_document* CheckEngine::acquireXml (CheckReport& report, const char* kind, const std::string& name,
                                                const std::string& owner)
 {
     if (name.empty ())
@@ -38,7 +38,7 @@ pugi::xml_document* ZCCheckEngine::acquireXml (ZCCheckReport& report, const char
     return document;
 }
 
-pugi::xml_document* ZCCheckEngine::holdXml (const std::string& name)
+pugi::xml_document* CheckEngine::holdXml (const std::string& name)
 {
     pugi::xml_document* document = exists (name) ? repository->acquireXml (name.c_str ()) : nullptr;
     if (document)
@@ -46,7 +46,7 @@ pugi::xml_document* ZCCheckEngine::holdXml (const std::string& name)
     return document;
 }
 
-ZS_TEXTURE* ZCCheckEngine::acquireTexture (ZCCheckReport& report, const char* kind, const std::string& name,
+ZS_TEXTURE* CheckEngine::acquireTexture (CheckReport& report, const char* kind, const std::string& name,
                                            const std::string& owner)
 {
     if (name.empty ())
@@ -70,24 +70,24 @@ ZS_TEXTURE* ZCCheckEngine::acquireTexture (ZCCheckReport& report, const char* ki
     return texture;
 }
 
-bool ZCCheckEngine::exists (const std::string& name)
+bool CheckEngine::exists (const std::string& name)
 {
     return repository->findEntry (name.c_str ()) != nullptr;
 }
 
-bool ZCCheckEngine::existsOnDisk (const std::string& name)
+bool CheckEngine::existsOnDisk (const std::string& name)
 {
     const std::string path = std::string (ZCFileSystem::instance ()->getResourcesDir ()) + name;
     return !name.empty () && ZCFileSystem::instance ()->getPathKind (path.c_str ()) != 0;
 }
 
-bool ZCCheckEngine::isFolder (const std::string& name)
+bool CheckEngine::isFolder (const std::string& name)
 {
     const std::string path = std::string (ZCFileSystem::instance ()->getResourcesDir ()) + name;
     return ZCFileSystem::instance ()->getPathKind (path.c_str ()) == 2;
 }
 
-bool ZCCheckEngine::isDefaultTexture (const ZS_TEXTURE* texture) const
+bool CheckEngine::isDefaultTexture (const ZS_TEXTURE* texture) const
 {
     return texture == nullptr || texture == renderer->getDefaultTexture () || texture->texture == nullptr;
 }

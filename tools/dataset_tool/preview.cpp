@@ -246,7 +246,7 @@ int run (const Arguments& args)
 
     // Everything the data must give, read before the display is asked for,
     // so that a damaged data set fails the same way with or without one.
-    gStartupSettings settings;
+    StartupSettings settings;
     if (!mountStartupResources (settings, error))
         return fail (error);
     const std::string edition = args.edition.empty () ? settings.edition : args.edition;

@@ -41,7 +41,7 @@ const char kServicesUsage[] =
 // and the operands after it.
 struct VerbArgs
 {
-    ZS_VERB_OPTIONS options;
+    VerbOptions options;
     bool adsGiven = false;
     std::string ads;
     std::vector<std::string> operands; // after DIR, in order
@@ -88,7 +88,7 @@ pugi::xml_document* readDescription (const char* tool, const std::string& name, 
 }
 
 // The edition's text naming a description; empty after a report.
-std::string editionDescription (const char* tool, const ZCVerbSession& session, const char* key)
+std::string editionDescription (const char* tool, const VerbSession& session, const char* key)
 {
     const std::string name = editionText (key);
     if (name.empty ())
@@ -180,7 +180,7 @@ std::string conditionValue (const ZEK::G_TROPHY_CONDITION& condition)
 
 int trophies (const VerbArgs& args, const std::vector<TrophyAction>& actions)
 {
-    ZCVerbSession session;
+    VerbSession session;
     if (session.open (kTrophiesTool, args.options) != ZEK::kToolSuccess)
         return ZEK::kToolFailure;
     const std::string name = editionDescription (kTrophiesTool, session, "trophies");
@@ -196,7 +196,7 @@ int trophies (const VerbArgs& args, const std::vector<TrophyAction>& actions)
     for (size_t index = 0; index < list.trophies.size (); ++index)
     {
         const ZEK::G_TROPHY& trophy = *list.trophies[index];
-        ZCVerbLine ("trophy")
+        VerbLine ("trophy")
             .number ("index", index)
             .text ("name", trophy.name)
             .text ("gc_id", trophy.gcId)
@@ -208,7 +208,7 @@ int trophies (const VerbArgs& args, const std::vector<TrophyAction>& actions)
     }
     for (size_t index = 0; index < list.trophies.size (); ++index)
         for (const ZEK::G_TROPHY_CONDITION& condition : list.trophies[index]->conditions)
-            ZCVerbLine ("condition")
+            VerbLine ("condition")
                 .number ("trophy", index)
                 .text ("name", condition.name)
                 .number ("type", condition.valueType)
@@ -220,7 +220,7 @@ int trophies (const VerbArgs& args, const std::vector<TrophyAction>& actions)
         if (action.reset)
         {
             list.resetAll ();
-            ZCVerbLine ("reset");
+            VerbLine ("reset");
             continue;
         }
         const ZEK::G_TROPHY* trophy = list.find (action.trophy);
@@ -228,7 +228,7 @@ int trophies (const VerbArgs& args, const std::vector<TrophyAction>& actions)
             ? real (ZEK::G_TROPHY::evaluateCondition (trophy->conditions[0], action.event))
             : std::string ("-");
         const bool result = list.update (action.trophy, action.event);
-        ZCVerbLine ("update")
+        VerbLine ("update")
             .text ("trophy", action.trophy)
             .text ("ratio", ratio)
             .flag ("result", result)
@@ -288,7 +288,7 @@ void preOrder (ZCStoreItem* item, int depth, std::vector<std::pair<ZCStoreItem*,
 
 int store (const VerbArgs& args, const std::vector<StoreQuery>& queries)
 {
-    ZCVerbSession session;
+    VerbSession session;
     if (session.open (kStoreTool, args.options) != ZEK::kToolSuccess)
         return ZEK::kToolFailure;
     const XmlResource xml (kShopItems);
@@ -304,7 +304,7 @@ int store (const VerbArgs& args, const std::vector<StoreQuery>& queries)
     for (size_t at = 0; at < all.size (); ++at)
     {
         const ZCStoreItem& item = *all[at].first;
-        ZCVerbLine ("item")
+        VerbLine ("item")
             .number ("at", at)
             .number ("depth", all[at].second)
             .text ("name", item.getName ())
@@ -325,7 +325,7 @@ int store (const VerbArgs& args, const std::vector<StoreQuery>& queries)
             for (size_t i = 0; i < path.size (); ++i)
                 shown += (i == 0 ? "" : ".") + path[i];
             const ZCPropertyValue* value = list.getProperty (path);
-            ZCVerbLine ("link")
+            VerbLine ("link")
                 .text ("path", shown)
                 .flag ("found", value != nullptr)
                 .text ("text", value ? value->asString () : std::string ());
@@ -336,7 +336,7 @@ int store (const VerbArgs& args, const std::vector<StoreQuery>& queries)
         for (size_t i = 0; found && i < all.size (); ++i)
             if (all[i].first == found)
                 at = std::to_string (i);
-        ZCVerbLine ("find").text ("name", query.text).number ("count", query.count).text ("at", at);
+        VerbLine ("find").text ("name", query.text).number ("count", query.count).text ("at", at);
     }
     return ZEK::kToolSuccess;
 }
@@ -347,7 +347,7 @@ constexpr const char* kServicesTool = "dataset_tool services";
 
 int services (const VerbArgs& args)
 {
-    ZCVerbSession session;
+    VerbSession session;
     if (session.open (kServicesTool, args.options) != ZEK::kToolSuccess)
         return ZEK::kToolFailure;
 
@@ -365,10 +365,10 @@ int services (const VerbArgs& args)
     {
         leaderboards.load (boardsName);
         for (const auto& [name, id] : leaderboards.ids)
-            ZCVerbLine ("leaderboard").text ("name", name).text ("id", id);
+            VerbLine ("leaderboard").text ("name", name).text ("id", id);
     }
     for (const std::string& name : args.operands)
-        ZCVerbLine ("id").text ("name", name).text ("id", leaderboards.getId (name));
+        VerbLine ("id").text ("name", name).text ("id", leaderboards.getId (name));
 
     ZCAdManager& ads = ZCAdManager::instance ();
     if (args.adsGiven)
@@ -381,7 +381,7 @@ int services (const VerbArgs& args)
             ZCPropertyMap settings;
             settings.loadFromXml (child);
             const std::string name = settings.has ("name") ? settings.lookup ("name").asString () : std::string ();
-            ZCVerbLine ("network")
+            VerbLine ("network")
                 .number ("index", index)
                 .text ("name", name)
                 .number ("id", ZCAdManager::networkIdByName (name));
@@ -392,11 +392,11 @@ int services (const VerbArgs& args)
     for (int network = AD_NETWORK_IAD; network <= AD_NETWORK_TAPJOY; ++network)
         registered += ads.hasNetwork (network) ? 1 : 0;
     const bool requested = ads.requestAd (AD_NETWORK_ADMOB, 0, "");
-    ZCVerbLine ("ads").number ("registered", registered).flag ("request", requested);
+    VerbLine ("ads").number ("registered", registered).flag ("request", requested);
 
     ZCGameCenter& center = ZCGameCenter::instance ();
     center.authenticate ();
-    ZCVerbLine ("gamecenter").flag ("authenticated", center.isAuthenticated ());
+    VerbLine ("gamecenter").flag ("authenticated", center.isAuthenticated ());
     return ZEK::kToolSuccess;
 }
 }

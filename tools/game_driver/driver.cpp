@@ -69,12 +69,12 @@ bool loadingState (LoadingState& state)
     return true;
 }
 
-class DriverHost : public ZIScriptHost
+class DriverHost : public ScriptHost
 {
 public:
-    DriverHost (const ZS_GAME_DRIVER_OPTIONS& options) : options (options) {}
+    DriverHost (const GameDriverOptions& options) : options (options) {}
 
-    ZS_GAME_DRIVER_OPTIONS options;
+    GameDriverOptions options;
     bool stopped = false;    // the run has ended: no more frames
     ZCCallback* gameFrame = nullptr;
     ZCCallback snapshotFrame;
@@ -236,10 +236,10 @@ private:
 };
 
 // The driver's own lines, and the game's once the game runs.
-class DriverLines : public ZIScriptTarget
+class DriverLines : public ScriptTarget
 {
 public:
-    DriverLines (DriverHost& host, ZCGameLines& game) : host (host), game (game) {}
+    DriverLines (DriverHost& host, GameLines& game) : host (host), game (game) {}
 
     ZEK::ZC_GUI_CONTAINER& container () override { return game.container (); }
     // The host's frame is the game's own: nothing to add to it.
@@ -381,7 +381,7 @@ public:
 
 private:
     DriverHost& host;
-    ZCGameLines& game;
+    GameLines& game;
     bool watching = false;
 
     // count frames, then the game callback's times and draw calls.
@@ -510,7 +510,7 @@ int runStart (intptr_t)
     }
     else
     {
-        ZCGameLines gameLines (*game, host);
+        GameLines gameLines (*game, host);
         DriverLines lines (host, gameLines);
         g_status = runScript (kTool, host, lines, *g_script, false, [&host] { return host.stopped; });
         if (!host.quit ())
@@ -526,7 +526,7 @@ int runStart (intptr_t)
 }
 }
 
-void installDriver (const ZS_GAME_DRIVER_OPTIONS& options, std::istream& script)
+void installDriver (const GameDriverOptions& options, std::istream& script)
 {
     g_host = std::make_unique<DriverHost> (options);
     g_script = &script;

@@ -36,7 +36,7 @@ const char kUsage[] = "usage: window_tool game DIR SCRIPT [--level PATH] [--seed
 
 struct Arguments
 {
-    ZS_WINDOW_TOOL_OPTIONS options;
+    WindowToolOptions options;
     std::string script;
     std::string level; // empty: the main menu
     std::string seedText; // empty: no fixed seed
@@ -79,12 +79,12 @@ int run (const Arguments& args)
     std::istream* script = nullptr;
     if (!openScript (kTool, args.script, scriptFile, script))
         return ZEK::kToolFailure;
-    ZCWindowToolSession session;
+    WindowToolSession session;
     if (const int opened = session.open (kTool, args.options))
         return opened;
     if (session.editionName ().empty ())
         return ZEK::toolFail (kTool, args.options.dir, "no game.plist: not the game's folder");
-    const ZCToolErrorReport errors (kTool);
+    const ToolErrorReport errors (kTool);
 
     // The command line the windows read: only "level".
     ZCPropertyMap commandLine;
@@ -123,7 +123,7 @@ int run (const Arguments& args)
     gcServices::applyFixedSeed ();
     std::printf ("ready\n");
 
-    ZCGameLines target (*game, session);
+    GameLines target (*game, session);
     return runScript (kTool, session, target, *script);
 }
 }

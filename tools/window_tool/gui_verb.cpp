@@ -25,10 +25,10 @@ const char kUsage[] =
     "                       [--set NAME] [--gl]\n";
 
 // The bare container: its passes run straight from the input object.
-class GuiTarget : public ZIScriptTarget
+class GuiTarget : public ScriptTarget
 {
 public:
-    explicit GuiTarget (ZCWindowToolSession& session) : session (session) {}
+    explicit GuiTarget (WindowToolSession& session) : session (session) {}
     ZEK::ZC_GUI_CONTAINER gui;
 
     ZEK::ZC_GUI_CONTAINER& container () override { return gui; }
@@ -52,15 +52,15 @@ public:
     void mouseMove () override { printEvent (gui.onMouseMove ()); }
 
 private:
-    ZCWindowToolSession& session;
+    WindowToolSession& session;
 };
 
-int run (const ZS_WINDOW_TOOL_ARGUMENTS& args)
+int run (const WindowToolArguments& args)
 {
     std::ifstream scriptFile;
     std::istream* script = nullptr;
-    ZCToolDescription description;
-    ZCWindowToolSession session;
+    ToolDescription description;
+    WindowToolSession session;
     if (const int status = startDescriptionRun (kTool, args, scriptFile, script, description, session))
         return status;
     const pugi::xml_node root = description.root ();
@@ -81,7 +81,7 @@ int run (const ZS_WINDOW_TOOL_ARGUMENTS& args)
 
 int runGui (int argc, char** argv)
 {
-    ZS_WINDOW_TOOL_ARGUMENTS args;
+    WindowToolArguments args;
     if (!parseToolArguments (argc, argv, args))
         return ZEK::toolUsage (kUsage);
     return runReportingDamage (kTool, [&args] { return run (args); });

@@ -100,11 +100,11 @@ int frameOf (const ZEK::G_ANIMATION* animation)
 
 // The HUD manager under the script: a frame is its update and drawing, the
 // bus's queued events, then the particles.
-class HudTarget : public ZCManagerLines
+class HudTarget : public ManagerLines
 {
 public:
-    HudTarget (gcHUDManager& hud, gTutorialServices& services, ZEK::gPlist& level)
-        : ZCManagerLines (hud), hud (hud), services (services), level (level)
+    HudTarget (gcHUDManager& hud, TutorialServices& services, ZEK::gPlist& level)
+        : ManagerLines (hud), hud (hud), services (services), level (level)
     {
         // Stand-ins for the board's cards: the HUD only asks whether one is special.
         for (auto& position : cards)
@@ -217,7 +217,7 @@ public:
 
 private:
     gcHUDManager& hud;
-    gTutorialServices& services;
+    TutorialServices& services;
     ZEK::gPlist& level;
     std::unique_ptr<gcCard> cards[2][2]; // [position in the event][special]
 
@@ -338,10 +338,10 @@ private:
 
 struct Arguments
 {
-    ZS_WINDOW_TOOL_OPTIONS options;
+    WindowToolOptions options;
     std::string script;
     std::string list; // empty: the edition's "gameplay_windows"
-    gTutorialResources resources;
+    TutorialResources resources;
 };
 
 bool parseArguments (int argc, char** argv, Arguments& args)
@@ -352,10 +352,10 @@ bool parseArguments (int argc, char** argv, Arguments& args)
 
 int run (Arguments& args)
 {
-    gGameRun game;
+    GameRun game;
     if (const int started = game.start (kTool, args.options, args.script, args.resources))
         return started;
-    gTutorialServices& services = game.services;
+    TutorialServices& services = game.services;
     std::string why;
     if (!loadGameDescriptions (why))
         return ZEK::toolFail (kTool, args.options.dir, why);

@@ -22,20 +22,20 @@ constexpr const char* kTool = "window_tool manager";
 
 const char kUsage[] = "usage: window_tool manager DIR LIST SCRIPT [--mount GROUP]... [--strings RESOURCE] [--gl]\n";
 
-int run (const ZS_WINDOW_TOOL_ARGUMENTS& args)
+int run (const WindowToolArguments& args)
 {
     std::ifstream scriptFile;
     std::istream* script = nullptr;
     if (!openScript (kTool, args.script, scriptFile, script))
         return ZEK::kToolFailure;
-    ZCWindowToolSession session;
+    WindowToolSession session;
     if (const int opened = session.open (kTool, args.options))
         return opened;
     // The manager's error texts go to stderr, and the run goes on.
-    const ZCToolErrorReport errors (kTool);
+    const ToolErrorReport errors (kTool);
 
     ZCWindowManager manager (&toolCreateWindow, session.textTable ());
-    ZCManagerLines target (manager);
+    ManagerLines target (manager);
     manager.setScriptCallback (nullptr, [] (void*, std::string text) { std::printf ("script %s\n", text.c_str ()); });
     // A missing or broken list ends the tool through the engine's own report.
     manager.loadWindowList (args.description);
@@ -49,7 +49,7 @@ int run (const ZS_WINDOW_TOOL_ARGUMENTS& args)
 
 int runManager (int argc, char** argv)
 {
-    ZS_WINDOW_TOOL_ARGUMENTS args;
+    WindowToolArguments args;
     if (!parseToolArguments (argc, argv, args) || !args.file.empty () || args.setGiven)
         return ZEK::toolUsage (kUsage);
     return runReportingDamage (kTool, [&args] { return run (args); });

@@ -44,7 +44,7 @@ const char kUsage[] =
 
 struct Arguments
 {
-    ZS_WINDOW_TOOL_OPTIONS options;
+    WindowToolOptions options;
     std::string layout; // a resource name, or a file where the tool started
     std::string script;
     std::string gui;    // likewise; empty: none
@@ -132,10 +132,10 @@ ZCGUI_PageNumber* prepareGui (ZEK::ZC_GUI_OBJECT* object, ZCGUI_PageNumber* foun
     return found;
 }
 
-class PagesTarget : public ZIScriptTarget
+class PagesTarget : public ScriptTarget
 {
 public:
-    PagesTarget (ZCWindowToolSession& session, ZCPages& pages, ZEK::ZC_GUI_CONTAINER& gui)
+    PagesTarget (WindowToolSession& session, ZCPages& pages, ZEK::ZC_GUI_CONTAINER& gui)
         : pages (pages), gui (gui), session (session)
     {
     }
@@ -252,7 +252,7 @@ public:
     }
 
 private:
-    ZCWindowToolSession& session;
+    WindowToolSession& session;
 };
 
 // The services' text table, for as long as the run lasts: the pack cells
@@ -276,7 +276,7 @@ int run (const Arguments& args)
     if ((!fromPack && !layout.readIfFile (args.layout)) || (!args.gui.empty () && !description.readIfFile (args.gui)))
         return ZEK::kToolFailure;
 
-    ZCWindowToolSession session;
+    WindowToolSession session;
     if (const int opened = session.open (kTool, args.options))
         return opened;
     session.useFakeClock ();

@@ -16,7 +16,7 @@
 #include "tools/common/headless/headless_engine.h"
 #include "tools/common/headless/script.h"
 
-struct ZS_WINDOW_TOOL_OPTIONS
+struct WindowToolOptions
 {
     std::string dir;                  // holds Resources/
     std::vector<std::string> mounts;  // groups mounted after the data set
@@ -24,20 +24,20 @@ struct ZS_WINDOW_TOOL_OPTIONS
     bool gl = false;                  // draw on OpenGL (snapshots) instead of the recording device
 };
 
-class ZCWindowToolSession : public ZIScriptHost
+class WindowToolSession : public ScriptHost
 {
 public:
-    ZCWindowToolSession () = default;
-    ~ZCWindowToolSession ();
-    ZCWindowToolSession (const ZCWindowToolSession&) = delete;
-    ZCWindowToolSession& operator= (const ZCWindowToolSession&) = delete;
+    WindowToolSession () = default;
+    ~WindowToolSession ();
+    WindowToolSession (const WindowToolSession&) = delete;
+    WindowToolSession& operator= (const WindowToolSession&) = delete;
 
     // Enters dir, starts the engine and mounts: the main repository when
     // Resources/ holds files of its own; with a game.plist there, everything
     // the game mounts at start-up and its language's text table (or
     // options.strings); then each group. Returns 0, 1 (the reason on
     // stderr, also when nothing at all mounted) or 3 (no OpenGL context).
-    int open (const char* tool, const ZS_WINDOW_TOOL_OPTIONS& options);
+    int open (const char* tool, const WindowToolOptions& options);
 
     // Turns a path given on the command line or in a script absolute, as seen
     // from where the tool started (the file layer works inside Resources/).
@@ -78,7 +78,7 @@ private:
     // Declared before the engine, so that the repository gives its textures
     // back while the window's renderer still lives.
     std::unique_ptr<ZCRenderer> glRenderer;
-    ZCHeadlessEngine engine;
+    HeadlessEngine engine;
     ZCTextTable table;
     bool tableLoaded = false;
     std::string edition;

@@ -99,10 +99,10 @@ void sendEvent (ZEK::gNotifier& bus, const GameEvent& event)
 }
 
 // The tutorial takes input before the windows and is drawn over them.
-class TutorialTarget : public ZCManagerLines
+class TutorialTarget : public ManagerLines
 {
 public:
-    explicit TutorialTarget (gTutorialServices& services) : ZCManagerLines (*services.windows), services (services) {}
+    explicit TutorialTarget (TutorialServices& services) : ManagerLines (*services.windows), services (services) {}
 
     void update () override
     {
@@ -227,7 +227,7 @@ public:
     }
 
 private:
-    gTutorialServices& services;
+    TutorialServices& services;
 
     static bool refuse (bool& ok, std::string& error, const std::string& why)
     {
@@ -254,9 +254,9 @@ private:
 
 struct Arguments
 {
-    ZS_WINDOW_TOOL_OPTIONS options;
+    WindowToolOptions options;
     std::string script;
-    gTutorialResources resources;
+    TutorialResources resources;
 };
 
 bool parseArguments (int argc, char** argv, Arguments& args)
@@ -270,10 +270,10 @@ bool parseArguments (int argc, char** argv, Arguments& args)
 
 int run (Arguments& args)
 {
-    gGameRun game;
+    GameRun game;
     if (const int started = game.start (kTool, args.options, args.script, args.resources))
         return started;
-    gTutorialServices& services = game.services;
+    TutorialServices& services = game.services;
 
     ReportPrinter reports;
     services.bus->addListener (&reports);

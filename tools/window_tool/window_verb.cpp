@@ -63,10 +63,10 @@ void printLifecycle (void* context)
     std::printf ("lifecycle %d\n", int (reinterpret_cast<intptr_t> (context)));
 }
 
-class WindowTarget : public ZIScriptTarget
+class WindowTarget : public ScriptTarget
 {
 public:
-    explicit WindowTarget (ZCWindowToolSession& session) : session (session) {}
+    explicit WindowTarget (WindowToolSession& session) : session (session) {}
     PrintingWindow window;
 
     ZEK::ZC_GUI_CONTAINER& container () override { return *window.getGui (); }
@@ -190,7 +190,7 @@ public:
     bool dropped = false;
 
 private:
-    ZCWindowToolSession& session;
+    WindowToolSession& session;
 };
 
 void printConfig (const ZCWindow& w)
@@ -203,12 +203,12 @@ void printConfig (const ZCWindow& w)
                  double (at (w.normal).x), double (at (w.normal).y), double (at (w.closeEnd).x), double (at (w.closeEnd).y));
 }
 
-int run (const ZS_WINDOW_TOOL_ARGUMENTS& args)
+int run (const WindowToolArguments& args)
 {
     std::ifstream scriptFile;
     std::istream* script = nullptr;
-    ZCToolDescription description;
-    ZCWindowToolSession session;
+    ToolDescription description;
+    WindowToolSession session;
     if (const int status = startDescriptionRun (kTool, args, scriptFile, script, description, session))
         return status;
 
@@ -236,7 +236,7 @@ int run (const ZS_WINDOW_TOOL_ARGUMENTS& args)
 
 int runWindow (int argc, char** argv)
 {
-    ZS_WINDOW_TOOL_ARGUMENTS args;
+    WindowToolArguments args;
     if (!parseToolArguments (argc, argv, args))
         return ZEK::toolUsage (kUsage);
     return runReportingDamage (kTool, [&args] { return run (args); });

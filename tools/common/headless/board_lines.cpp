@@ -1,4 +1,4 @@
-// The level's script lines of ZCGameLines: the cards, the stock, the level
+// The level's script lines of GameLines: the cards, the stock, the level
 // properties, a move by real clicks, whole levels played by autoplay, and the
 // expectations a script checks.
 #include <algorithm>
@@ -90,7 +90,7 @@ bool failExpectation (const std::string& line, const std::string& got, bool& ok,
     return true;
 }
 
-bool ZCGameLines::boardLine (const std::string& verb, const std::vector<std::string>& words, const std::string& line,
+bool GameLines::boardLine (const std::string& verb, const std::vector<std::string>& words, const std::string& line,
                              bool& ok, std::string& error)
 {
     auto refuse = [&] (const std::string& why) {
@@ -141,7 +141,7 @@ bool ZCGameLines::boardLine (const std::string& verb, const std::vector<std::str
     return false;
 }
 
-bool ZCGameLines::pairMove (int& first, int& second)
+bool GameLines::pairMove (int& first, int& second)
 {
     first = second = -1;
     if (!levelLoaded ())
@@ -189,7 +189,7 @@ bool ZCGameLines::pairMove (int& first, int& second)
     return true;
 }
 
-std::vector<std::pair<gcCard*, std::string>> ZCGameLines::levelCards () const
+std::vector<std::pair<gcCard*, std::string>> GameLines::levelCards () const
 {
     std::vector<std::pair<gcCard*, std::string>> list;
     if (!levelLoaded ())
@@ -222,7 +222,7 @@ std::vector<std::pair<gcCard*, std::string>> ZCGameLines::levelCards () const
     return list;
 }
 
-bool ZCGameLines::isFree (const gcCard* card)
+bool GameLines::isFree (const gcCard* card)
 {
     if (!levelLoaded () || !gameplay ()->takesInput () || card->live.removed || !card->live.faceUp)
         return false;
@@ -231,7 +231,7 @@ bool ZCGameLines::isFree (const gcCard* card)
     return gameplay ()->getBoard ()->clickTargetAt (float (int (at.x)), float (int (at.y))) == card;
 }
 
-void ZCGameLines::printCards ()
+void GameLines::printCards ()
 {
     for (const auto& [card, place] : levelCards ())
     {
@@ -242,7 +242,7 @@ void ZCGameLines::printCards ()
     }
 }
 
-void ZCGameLines::printStock ()
+void GameLines::printStock ()
 {
     if (!levelLoaded ())
     {
@@ -254,7 +254,7 @@ void ZCGameLines::printStock ()
     std::printf ("stock %.0f %.0f %d %d\n", double (at.x), double (at.y), area.stock.count (), area.getPassCounter ());
 }
 
-void ZCGameLines::printProps ()
+void GameLines::printProps ()
 {
     gcGameplay* play = gameplay ();
     if (!play)
@@ -268,7 +268,7 @@ void ZCGameLines::printProps ()
     std::printf ("\n");
 }
 
-bool ZCGameLines::expect (const std::vector<std::string>& words, const std::string& line, bool& ok,
+bool GameLines::expect (const std::vector<std::string>& words, const std::string& line, bool& ok,
                           std::string& error)
 {
     auto refuse = [&] (const std::string& why) {
@@ -324,7 +324,7 @@ bool ZCGameLines::expect (const std::vector<std::string>& words, const std::stri
     return false;
 }
 
-bool ZCGameLines::clickElement (const std::string& name, int id, bool enabled)
+bool GameLines::clickElement (const std::string& name, int id, bool enabled)
 {
     const ZEK::ZC_GUI_OBJECT* element = clickable (findWindow (name), id, enabled);
     if (!element)
@@ -334,7 +334,7 @@ bool ZCGameLines::clickElement (const std::string& name, int id, bool enabled)
     return true;
 }
 
-bool ZCGameLines::clickGridItem (const ZCWindow& window, int grid, int index)
+bool GameLines::clickGridItem (const ZCWindow& window, int grid, int index)
 {
     float x = 0.0f, y = 0.0f;
     if (!gridPoint (window, grid, index, 0, x, y))
@@ -343,7 +343,7 @@ bool ZCGameLines::clickGridItem (const ZCWindow& window, int grid, int index)
     return true;
 }
 
-bool ZCGameLines::playMove ()
+bool GameLines::playMove ()
 {
     int first = -1, second = -1;
     if (pairMove (first, second))
@@ -372,7 +372,7 @@ bool ZCGameLines::playMove ()
     return clickStock ();
 }
 
-void ZCGameLines::reportStuck () const
+void GameLines::reportStuck () const
 {
     // Where it stopped, for whoever reads the log: the windows open in both
     // managers, topmost first, and whether the level takes input.
@@ -389,12 +389,12 @@ void ZCGameLines::reportStuck () const
                   levelLoaded () ? 1 : 0, gameplay () && gameplay ()->takesInput () ? 1 : 0);
 }
 
-bool ZCGameLines::dismissTrophy ()
+bool GameLines::dismissTrophy ()
 {
     return isOpen ("trophy_get", true) && clickElement ("trophy_get", 2);
 }
 
-bool ZCGameLines::finishPanelStep ()
+bool GameLines::finishPanelStep ()
 {
     // Next unless the panel shows what the pack still lacks (the next
     // button is then disabled), else back to the levels. The panel's
@@ -413,7 +413,7 @@ bool ZCGameLines::finishPanelStep ()
     return true;
 }
 
-bool ZCGameLines::autoplay (int levels)
+bool GameLines::autoplay (int levels)
 {
     // The walk goes on where the last autoplay line left it, so that one
     // level a line still reaches every open pack.

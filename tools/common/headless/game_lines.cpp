@@ -295,55 +295,55 @@ bool gridPoint (const ZCWindow& window, int grid, int index, int id, float& x, f
     return true;
 }
 
-ZCGameLines::ZCGameLines (gcGame& game, ZIScriptHost& host)
-    : ZCManagerLines (*gcServices::getWindowManager ()), game (game), host (host)
+GameLines::GameLines (gcGame& game, ScriptHost& host)
+    : ManagerLines (*gcServices::getWindowManager ()), game (game), host (host)
 {
 }
 
-void ZCGameLines::update ()
+void GameLines::update ()
 {
     game.update ();
     if (ZCSoundManager* sounds = gcServices::getSoundManager ())
         sounds->update ();
 }
 
-void ZCGameLines::draw ()
+void GameLines::draw ()
 {
     game.draw ();
     gcServices::drawSideBars ();
 }
 
-void ZCGameLines::keyDown (int key)
+void GameLines::keyDown (int key)
 {
     game.onKeyDown (key);
 }
 
-void ZCGameLines::keyUp (int key)
+void GameLines::keyUp (int key)
 {
     game.onKeyUp (key);
 }
 
-void ZCGameLines::mouseMove ()
+void GameLines::mouseMove ()
 {
     game.onMouseMove ();
 }
 
-gcGameplay* ZCGameLines::gameplay () const
+gcGameplay* GameLines::gameplay () const
 {
     return game.getGameplay ();
 }
 
-gcHUDManager* ZCGameLines::hud () const
+gcHUDManager* GameLines::hud () const
 {
     return gameplay () ? gameplay ()->getHud () : nullptr;
 }
 
-bool ZCGameLines::levelLoaded () const
+bool GameLines::levelLoaded () const
 {
     return gameplay () && gameplay ()->levelLoaded;
 }
 
-bool ZCGameLines::ownLine (const std::string& verb, std::istringstream& in, const std::string& line, bool& ok,
+bool GameLines::ownLine (const std::string& verb, std::istringstream& in, const std::string& line, bool& ok,
                            std::string& error)
 {
     std::vector<std::string> words;
@@ -472,7 +472,7 @@ bool ZCGameLines::ownLine (const std::string& verb, std::istringstream& in, cons
         hud ()->findWindow (words[0]))
     {
         // A HUD window: the same lines, read on the HUD manager.
-        ZCManagerLines hudLines (*hud ());
+        ManagerLines hudLines (*hud ());
         std::istringstream again (line);
         std::string head;
         again >> head;
@@ -481,7 +481,7 @@ bool ZCGameLines::ownLine (const std::string& verb, std::istringstream& in, cons
     return managerLine (verb, line, ok, error);
 }
 
-void ZCGameLines::frame ()
+void GameLines::frame ()
 {
     const auto start = std::chrono::steady_clock::now ();
     host.frame (kFrameTime, [this] { update (); }, [this] { draw (); });
@@ -494,7 +494,7 @@ void ZCGameLines::frame ()
         longestFrame = lastFrameMicros;
 }
 
-bool ZCGameLines::settled ()
+bool GameLines::settled ()
 {
     // A board left behind (the level closed) no longer updates: its
     // flights and steps wait for the next level and keep nothing busy.
@@ -510,7 +510,7 @@ bool ZCGameLines::settled ()
     return !inTransition (&manager) && !inTransition (hud ()) && manager.queue.empty ();
 }
 
-int ZCGameLines::idle (int most)
+int GameLines::idle (int most)
 {
     for (int frames = 0;; ++frames)
     {
@@ -522,7 +522,7 @@ int ZCGameLines::idle (int most)
     }
 }
 
-ZCWindow* ZCGameLines::findWindow (const std::string& name) const
+ZCWindow* GameLines::findWindow (const std::string& name) const
 {
     for (ZCWindowManager* windows : {&manager, static_cast<ZCWindowManager*> (hud ())})
         if (ZCWindow* window = windows ? windows->findWindow (name) : nullptr)
@@ -530,7 +530,7 @@ ZCWindow* ZCGameLines::findWindow (const std::string& name) const
     return nullptr;
 }
 
-bool ZCGameLines::isOpen (const std::string& name, bool rest) const
+bool GameLines::isOpen (const std::string& name, bool rest) const
 {
     for (ZCWindowManager* windows : {&manager, static_cast<ZCWindowManager*> (hud ())})
         if (const ZCWindow* window = windows ? windows->findOpenWindow (name) : nullptr)
@@ -538,7 +538,7 @@ bool ZCGameLines::isOpen (const std::string& name, bool rest) const
     return false;
 }
 
-void ZCGameLines::untilWindow (const std::string& name, bool open, int most)
+void GameLines::untilWindow (const std::string& name, bool open, int most)
 {
     for (int frames = 0;; ++frames)
     {
@@ -559,7 +559,7 @@ void ZCGameLines::untilWindow (const std::string& name, bool open, int most)
     }
 }
 
-void ZCGameLines::clickAt (int x, int y)
+void GameLines::clickAt (int x, int y)
 {
     // Twice: the first move may only bring the pointer over the window.
     for (int i = 0; i < 2; ++i)
@@ -573,7 +573,7 @@ void ZCGameLines::clickAt (int x, int y)
     frame ();
 }
 
-void ZCGameLines::press (const std::string& name, int id)
+void GameLines::press (const std::string& name, int id)
 {
     ZEK::ZC_GUI_OBJECT* element = nullptr;
     for (ZCWindowManager* windows : {&manager, static_cast<ZCWindowManager*> (hud ())})
@@ -605,7 +605,7 @@ void ZCGameLines::press (const std::string& name, int id)
     std::printf ("press %s %d %d %d\n", name.c_str (), id, x, y);
 }
 
-void ZCGameLines::press (const std::string& name, int id, int grid, int index, const std::string& item)
+void GameLines::press (const std::string& name, int id, int grid, int index, const std::string& item)
 {
     const ZCWindow* window = findWindow (name);
     float fx = 0.0f, fy = 0.0f;
@@ -619,7 +619,7 @@ void ZCGameLines::press (const std::string& name, int id, int grid, int index, c
     std::printf ("press %s %d %s %d %d\n", name.c_str (), id, item.c_str (), x, y);
 }
 
-void ZCGameLines::printLevel ()
+void GameLines::printLevel ()
 {
     gcPackCatalogue* catalogue = gcServices::getPackCatalogue ();
     const std::string pack = catalogue ? catalogue->getCurrentPackName () : std::string ();
@@ -649,7 +649,7 @@ std::vector<std::pair<std::string, std::string>> playerFields (const gPlayer_Sol
     return fields;
 }
 
-void ZCGameLines::printPlayer ()
+void GameLines::printPlayer ()
 {
     gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
     if (!player)
@@ -664,7 +664,7 @@ void ZCGameLines::printPlayer ()
     std::printf ("\n");
 }
 
-void ZCGameLines::printTrophies ()
+void GameLines::printTrophies ()
 {
     if (const ZCTrophyList* list = gcServices::getTrophyList ())
         for (const ZEK::G_TROPHY* trophy : list->trophies)

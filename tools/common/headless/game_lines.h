@@ -59,11 +59,11 @@ class ZCPages;
 class ZCPagesItem;
 class ZCWindow;
 
-class ZCGameLines : public ZCManagerLines
+class GameLines : public ManagerLines
 {
 public:
     // game and host are not owned; the services' window manager must exist.
-    ZCGameLines (gcGame& game, ZIScriptHost& host);
+    GameLines (gcGame& game, ScriptHost& host);
 
     // The most frames idle and the waits on a window run unless told.
     static constexpr int kIdleFrames = 600;
@@ -90,7 +90,7 @@ private:
 
 private:
     gcGame& game;
-    ZIScriptHost& host;
+    ScriptHost& host;
 
     gcGameplay* gameplay () const;
     gcHUDManager* hud () const;

@@ -12,37 +12,37 @@
 #include "engine/ui/window_manager.h"
 #include "tools/common/headless/widget_lines.h"
 
-void ZCManagerLines::update ()
+void ManagerLines::update ()
 {
     manager.update ();
 }
 
-void ZCManagerLines::draw ()
+void ManagerLines::draw ()
 {
     manager.draw ();
 }
 
-void ZCManagerLines::drawCounted ()
+void ManagerLines::drawCounted ()
 {
     manager.draw ();
 }
 
-void ZCManagerLines::keyDown (int key)
+void ManagerLines::keyDown (int key)
 {
     manager.dispatchKeyDown (key);
 }
 
-void ZCManagerLines::keyUp (int key)
+void ManagerLines::keyUp (int key)
 {
     manager.dispatchKeyUp (key);
 }
 
-void ZCManagerLines::mouseMove ()
+void ManagerLines::mouseMove ()
 {
     manager.dispatchMouseMove ();
 }
 
-bool ZCManagerLines::ownLine (const std::string& verb, std::istringstream& in, const std::string&, bool& ok,
+bool ManagerLines::ownLine (const std::string& verb, std::istringstream& in, const std::string&, bool& ok,
                               std::string& error)
 {
     std::vector<std::string> words;
@@ -132,16 +132,16 @@ bool ZCManagerLines::ownLine (const std::string& verb, std::istringstream& in, c
     return false;
 }
 
-bool ZCManagerLines::managerLine (const std::string& verb, const std::string& line, bool& ok, std::string& error)
+bool ManagerLines::managerLine (const std::string& verb, const std::string& line, bool& ok, std::string& error)
 {
     std::istringstream again (line);
     std::string head;
     again >> head;
-    return ZCManagerLines::ownLine (verb, again, line, ok, error);
+    return ManagerLines::ownLine (verb, again, line, ok, error);
 }
 
 // editbox NAME [max N] [reject TEXT]...
-bool ZCManagerLines::editbox (const std::vector<std::string>& words, bool& ok, std::string& error)
+bool ManagerLines::editbox (const std::vector<std::string>& words, bool& ok, std::string& error)
 {
     ok = false;
     if (words.empty ())
@@ -204,7 +204,7 @@ const char* g_reportingTool = "window_tool";
 ZCCallback g_errorReport;
 }
 
-ZCToolErrorReport::ZCToolErrorReport (const char* tool)
+ToolErrorReport::ToolErrorReport (const char* tool)
 {
     g_reportingTool = tool;
     g_errorReport.function = [] (intptr_t) {
@@ -215,7 +215,7 @@ ZCToolErrorReport::ZCToolErrorReport (const char* tool)
     g_onError = &g_errorReport;
 }
 
-ZCToolErrorReport::~ZCToolErrorReport ()
+ToolErrorReport::~ToolErrorReport ()
 {
     g_onError = nullptr;
 }

@@ -13,11 +13,11 @@
 
 class ZCWindowManager;
 
-class ZCManagerLines : public ZIScriptTarget
+class ManagerLines : public ScriptTarget
 {
 public:
     // manager is not owned.
-    explicit ZCManagerLines (ZCWindowManager& manager) : manager (manager) {}
+    explicit ManagerLines (ZCWindowManager& manager) : manager (manager) {}
     ZCWindowManager& manager;
     ZEK::ZC_GUI_CONTAINER none; // the setters' lines have no window of their own here
 
@@ -55,11 +55,11 @@ void printLoadedWindows (ZCWindowManager& manager);
 
 // Routes the engine's error texts to stderr ("tool: TEXT") while it lives;
 // the run goes on.
-class ZCToolErrorReport
+class ToolErrorReport
 {
 public:
-    explicit ZCToolErrorReport (const char* tool);
-    ~ZCToolErrorReport ();
-    ZCToolErrorReport (const ZCToolErrorReport&) = delete;
-    ZCToolErrorReport& operator= (const ZCToolErrorReport&) = delete;
+    explicit ToolErrorReport (const char* tool);
+    ~ToolErrorReport ();
+    ToolErrorReport (const ToolErrorReport&) = delete;
+    ToolErrorReport& operator= (const ToolErrorReport&) = delete;
 };

@@ -153,14 +153,14 @@ namespace
 class ScriptRunner
 {
 public:
-    ScriptRunner (ZIScriptHost& session, ZIScriptTarget& target) : session (session), target (target) {}
+    ScriptRunner (ScriptHost& session, ScriptTarget& target) : session (session), target (target) {}
 
     // False, with the reason in error, for a line it cannot carry out.
     bool run (const std::string& line, std::string& error);
 
 private:
-    ZIScriptHost& session;
-    ZIScriptTarget& target;
+    ScriptHost& session;
+    ScriptTarget& target;
 
     void frames (int count, float dt)
     {
@@ -367,10 +367,10 @@ bool ScriptRunner::run (const std::string& line, std::string& error)
 }
 
 
-ZIScriptTarget* g_target = nullptr;
+ScriptTarget* g_target = nullptr;
 }
 
-int runScript (const char* tool, ZIScriptHost& session, ZIScriptTarget& target, std::istream& script, bool routeInput,
+int runScript (const char* tool, ScriptHost& session, ScriptTarget& target, std::istream& script, bool routeInput,
                const std::function<bool ()>& stopped)
 {
     // The input object's callbacks reach the target, as a window manager's would.
