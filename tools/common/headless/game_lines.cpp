@@ -213,13 +213,6 @@ ZEK::ZC_GUI_CONTAINER* tutorialOverlay ()
 
 }
 
-bool wholeNumber (const std::string& word, int& value)
-{
-    std::istringstream in (word);
-    std::string rest;
-    return in >> value && !(in >> rest);
-}
-
 ZS_VECTOR3f worldPosition (const ZS_TRANSFORM& transform)
 {
     ZS_TRANSFORM world;
@@ -343,142 +336,172 @@ bool GameLines::levelLoaded () const
     return gameplay () && gameplay ()->levelLoaded;
 }
 
-bool GameLines::ownLine (const std::string& verb, std::istringstream& in, const std::string& line, bool& ok,
-                           std::string& error)
+bool GameLines::ownLine (const ScriptLine& line, bool& ok, std::string& error)
 {
-    std::vector<std::string> words;
-    for (std::string w; in >> w;)
-        words.push_back (w);
-    auto refuse = [&] (const std::string& why) {
-        ok = false;
-        error = verb + ": " + why;
-        return true;
+    static const ScriptVerb<GameLines> kVerbs[] = {
+        {"start", "a level index and a pack name", 2, 2, &GameLines::startLine},
+        {"action", "an action text", 0, -1, &GameLines::actionLine},
+        {"idle", "a frame count or nothing", 0, 1, &GameLines::idleLine},
+        {"take", "a count", 1, 1, &GameLines::takeLine},
+        {"press", "a window name, an element id and an item G.I or nothing", 2, 3, &GameLines::pressLine},
+        {"until-open", "a window name and a frame count or nothing", 1, 2, &GameLines::untilLine},
+        {"until-closed", "a window name and a frame count or nothing", 1, 2, &GameLines::untilLine},
+        {"tree", "a window name", 1, 1, &GameLines::treeLine},
+        {"player", "no arguments", 0, 0, &GameLines::playerLine},
+        {"trophies", "no arguments", 0, 0, &GameLines::trophiesLine},
+        {"sync", "a text", 0, -1, &GameLines::syncLine},
+        {"exit-now", "no arguments", 0, 0, &GameLines::exitLine},
+        {"level", "no arguments", 0, 0, &GameLines::levelLine},
+        // The level's lines (board_lines.cpp).
+        {"cards", "no arguments", 0, 0, &GameLines::cardsLine},
+        {"stock", "no arguments", 0, 0, &GameLines::cardsLine},
+        {"props", "no arguments", 0, 0, &GameLines::cardsLine},
+        {"pair", "no arguments", 0, 0, &GameLines::pairLine},
+        {"autoplay", "a number of levels", 1, 1, &GameLines::autoplayLine},
     };
-    if (verb == "start")
-    {
-        int index = 0;
-        if (words.size () != 2 || !wholeNumber (words[0], index))
-            return refuse ("a level index and a pack name");
-        std::printf ("start %d\n", game.startLevel (index, words[1]) ? 1 : 0);
+    // expect KIND ...: a kind it does not know is no line of the game's.
+    static const ScriptVerb<GameLines> kExpectations[] = {
+        {"open", "open and one window name or more", 1, -1, &GameLines::expectOpen},
+        {"label", "label, a window name, an element id and a text", 2, -1, &GameLines::expectLabel},
+        {"player", "player, a key and a value", 2, 2, &GameLines::expectPlayer},
+    };
+    if (runVerb (*this, kVerbs, line, ok, error) ||
+        (line.verb == "expect" && runVerb (*this, kExpectations, line, ok, error, 1)))
         return true;
-    }
-    if (verb == "action")
-    {
-        const std::string text = restOfLine (line, verb);
-        if (text.empty ())
-            return refuse ("an action text");
-        gcGame::doAction (text.c_str ());
-        return true;
-    }
-    if (verb == "idle")
-    {
-        int most = kIdleFrames;
-        if (words.size () > 1 || (words.size () == 1 && (!wholeNumber (words[0], most) || most < 0)))
-            return refuse ("a frame count or nothing");
-        const int frames = idle (most);
-        if (frames < 0)
-            std::printf ("timeout idle\n");
-        else
-            std::printf ("idle %d\n", frames);
-        return true;
-    }
-    if (verb == "take")
-    {
-        int count = 0;
-        if (words.size () != 1 || !wholeNumber (words[0], count) || count < 0)
-            return refuse ("a count");
-        int took = 0;
-        for (; took < count && levelLoaded () && !manager.findOpenWindow ("gameplay_finish"); ++took)
-        {
-            gcGame::doAction ("level_take_from_add_deck");
-            idle (kIdleFrames);
-        }
-        std::printf ("took %d\n", took);
-        return true;
-    }
-    if (verb == "press")
-    {
-        int id = 0, grid = 0, index = 0;
-        if (words.size () < 2 || words.size () > 3 || !wholeNumber (words[1], id))
-            return refuse ("a window name, an element id and an item G.I or nothing");
-        if (words.size () == 2)
-            press (words[0], id);
-        else if (!itemAddress (words[2], grid, index))
-            return refuse ("an item as G.I");
-        else
-            press (words[0], id, grid, index, words[2]);
-        return true;
-    }
-    if (verb == "until-open" || verb == "until-closed")
-    {
-        int most = kIdleFrames;
-        if (words.empty () || words.size () > 2 || (words.size () == 2 && (!wholeNumber (words[1], most) || most < 0)))
-            return refuse ("a window name and a frame count or nothing");
-        untilWindow (words[0], verb == "until-open", most);
-        return true;
-    }
-    if (verb == "tree")
-    {
-        if (words.size () != 1)
-            return refuse ("a window name");
-        if (const ZCWindow* window = findWindow (words[0]))
-            printWindowTree (*window);
-        else if (const ZEK::ZC_GUI_CONTAINER* overlay = words[0] == kTutorialName ? tutorialOverlay () : nullptr)
-            printNodes (words[0], "-", overlay->root);
-        else
-            std::printf ("none %s\n", words[0].c_str ());
-        return true;
-    }
-    if (verb == "player")
-    {
-        if (!words.empty ())
-            return refuse ("no arguments");
-        printPlayer ();
-        return true;
-    }
-    if (verb == "trophies")
-    {
-        if (!words.empty ())
-            return refuse ("no arguments");
-        printTrophies ();
-        return true;
-    }
-    if (verb == "sync")
-    {
-        const std::string text = restOfLine (line, verb);
-        if (text.empty ())
-            return refuse ("a text");
-        std::printf ("sync %s\n", text.c_str ());
-        return true;
-    }
-    if (verb == "exit-now")
-    {
-        if (!words.empty ())
-            return refuse ("no arguments");
-        // At once: no shutdown, nothing saved.
-        std::fflush (stdout);
-        std::_Exit (0);
-    }
-    if (verb == "level")
-    {
-        if (!words.empty ())
-            return refuse ("no arguments");
-        printLevel ();
-        return true;
-    }
-    if (boardLine (verb, words, line, ok, error))
-        return true;
-    if (verb == "element" && !words.empty () && !manager.findWindow (words[0]) && hud () &&
+    const std::vector<std::string>& words = line.words;
+    if (line.verb == "element" && !words.empty () && !manager.findWindow (words[0]) && hud () &&
         hud ()->findWindow (words[0]))
     {
         // A HUD window: the same lines, read on the HUD manager.
         ManagerLines hudLines (*hud ());
-        std::istringstream again (line);
-        std::string head;
-        again >> head;
-        return hudLines.ownLine (verb, again, line, ok, error);
+        return hudLines.ownLine (line, ok, error);
     }
-    return managerLine (verb, line, ok, error);
+    return ManagerLines::ownLine (line, ok, error);
+}
+
+// start INDEX PACK
+bool GameLines::startLine (const ScriptLine& line, std::string&)
+{
+    int index = 0;
+    if (!wholeNumber (line.words[0], index))
+        return false;
+    std::printf ("start %d\n", game.startLevel (index, line.words[1]) ? 1 : 0);
+    return true;
+}
+
+// action TEXT
+bool GameLines::actionLine (const ScriptLine& line, std::string&)
+{
+    const std::string text = line.rest ();
+    if (text.empty ())
+        return false;
+    gcGame::doAction (text.c_str ());
+    return true;
+}
+
+// idle [MOST]
+bool GameLines::idleLine (const ScriptLine& line, std::string&)
+{
+    int most = kIdleFrames;
+    if (line.words.size () == 1 && (!wholeNumber (line.words[0], most) || most < 0))
+        return false;
+    const int frames = idle (most);
+    if (frames < 0)
+        std::printf ("timeout idle\n");
+    else
+        std::printf ("idle %d\n", frames);
+    return true;
+}
+
+// take COUNT
+bool GameLines::takeLine (const ScriptLine& line, std::string&)
+{
+    int count = 0;
+    if (!wholeNumber (line.words[0], count) || count < 0)
+        return false;
+    int took = 0;
+    for (; took < count && levelLoaded () && !manager.findOpenWindow ("gameplay_finish"); ++took)
+    {
+        gcGame::doAction ("level_take_from_add_deck");
+        idle (kIdleFrames);
+    }
+    std::printf ("took %d\n", took);
+    return true;
+}
+
+// press NAME ID [G.I]
+bool GameLines::pressLine (const ScriptLine& line, std::string& error)
+{
+    const std::vector<std::string>& words = line.words;
+    int id = 0, grid = 0, index = 0;
+    if (!wholeNumber (words[1], id))
+        return false;
+    if (words.size () == 2)
+        press (words[0], id);
+    else if (!itemAddress (words[2], grid, index))
+        return line.refuse (error, "an item as G.I");
+    else
+        press (words[0], id, grid, index, words[2]);
+    return true;
+}
+
+// until-open NAME [MOST], until-closed NAME [MOST]
+bool GameLines::untilLine (const ScriptLine& line, std::string&)
+{
+    const std::vector<std::string>& words = line.words;
+    int most = kIdleFrames;
+    if (words.size () == 2 && (!wholeNumber (words[1], most) || most < 0))
+        return false;
+    untilWindow (words[0], line.verb == "until-open", most);
+    return true;
+}
+
+// tree NAME
+bool GameLines::treeLine (const ScriptLine& line, std::string&)
+{
+    const std::string& name = line.words[0];
+    if (const ZCWindow* window = findWindow (name))
+        printWindowTree (*window);
+    else if (const ZEK::ZC_GUI_CONTAINER* overlay = name == kTutorialName ? tutorialOverlay () : nullptr)
+        printNodes (name, "-", overlay->root);
+    else
+        std::printf ("none %s\n", name.c_str ());
+    return true;
+}
+
+bool GameLines::playerLine (const ScriptLine&, std::string&)
+{
+    printPlayer ();
+    return true;
+}
+
+bool GameLines::trophiesLine (const ScriptLine&, std::string&)
+{
+    printTrophies ();
+    return true;
+}
+
+// sync TEXT
+bool GameLines::syncLine (const ScriptLine& line, std::string&)
+{
+    const std::string text = line.rest ();
+    if (text.empty ())
+        return false;
+    std::printf ("sync %s\n", text.c_str ());
+    return true;
+}
+
+bool GameLines::exitLine (const ScriptLine&, std::string&)
+{
+    // At once: no shutdown, nothing saved.
+    std::fflush (stdout);
+    std::_Exit (0);
+}
+
+bool GameLines::levelLine (const ScriptLine&, std::string&)
+{
+    printLevel ();
+    return true;
 }
 
 void GameLines::frame ()

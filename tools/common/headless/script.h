@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/os/events.h"
+#include "tools/common/headless/script_line.h"
 
 
 namespace ZEK
@@ -77,13 +78,10 @@ public:
     virtual void keyDown (int key) = 0;
     virtual void keyUp (int key) = 0;
     virtual void mouseMove () = 0;
-    // A line of the verb's own (verb is its first word, in reads the rest):
-    // true when the verb knows it, with ok false and error set when it failed.
-    virtual bool ownLine (const std::string& verb, std::istringstream& in, const std::string& line, bool& ok,
-                          std::string& error)
+    // A line of the verb's own: true when the verb knows it, with ok false
+    // and error set when it failed.
+    virtual bool ownLine (const ScriptLine& line, bool& ok, std::string& error)
     {
-        (void) verb;
-        (void) in;
         (void) line;
         (void) ok;
         (void) error;
@@ -102,9 +100,6 @@ void printLevels (const ZEK::ZC_GUI_CONTAINER& container);
 // Gives every element below root the tool's four printing callbacks
 // ("callback enter|leave|press|click ID"), which live as long as the process.
 void givePrintingCallbacks (ZEK::ZC_GUI_OBJECT* root);
-// What follows the first words head (single-blank separated, after leading
-// blanks) and one blank: a text argument kept as written.
-std::string restOfLine (const std::string& line, const std::string& head);
 
 // Runs script against target on host. With routeInput the input object's
 // callbacks point at target while it runs (without, they stay as they are:
