@@ -344,8 +344,7 @@ bool GameLines::ownLine (const ScriptLine& line, bool& ok, std::string& error)
         {"idle", "a frame count or nothing", 0, 1, &GameLines::idleLine},
         {"take", "a count", 1, 1, &GameLines::takeLine},
         {"press", "a window name, an element id and an item G.I or nothing", 2, 3, &GameLines::pressLine},
-        {"until-open", "a window name and a frame count or nothing", 1, 2, &GameLines::untilLine},
-        {"until-closed", "a window name and a frame count or nothing", 1, 2, &GameLines::untilLine},
+        {"until-open until-closed", "a window name and a frame count or nothing", 1, 2, &GameLines::untilLine},
         {"tree", "a window name", 1, 1, &GameLines::treeLine},
         {"player", "no arguments", 0, 0, &GameLines::playerLine},
         {"trophies", "no arguments", 0, 0, &GameLines::trophiesLine},
@@ -353,9 +352,7 @@ bool GameLines::ownLine (const ScriptLine& line, bool& ok, std::string& error)
         {"exit-now", "no arguments", 0, 0, &GameLines::exitLine},
         {"level", "no arguments", 0, 0, &GameLines::levelLine},
         // The level's lines (board_lines.cpp).
-        {"cards", "no arguments", 0, 0, &GameLines::cardsLine},
-        {"stock", "no arguments", 0, 0, &GameLines::cardsLine},
-        {"props", "no arguments", 0, 0, &GameLines::cardsLine},
+        {"cards stock props", "no arguments", 0, 0, &GameLines::cardsLine},
         {"pair", "no arguments", 0, 0, &GameLines::pairLine},
         {"autoplay", "a number of levels", 1, 1, &GameLines::autoplayLine},
     };

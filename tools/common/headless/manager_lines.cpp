@@ -45,12 +45,9 @@ void ManagerLines::mouseMove ()
 bool ManagerLines::ownLine (const ScriptLine& line, bool& ok, std::string& error)
 {
     static const ScriptVerb<ManagerLines> kVerbs[] = {
-        {"show", "a window name, then \"now\" or nothing", 1, 2, &ManagerLines::showLine},
-        {"hide", "a window name, then \"now\" or nothing", 1, 2, &ManagerLines::showLine},
-        {"enqueue", "a window name, then \"now\" or nothing", 1, 2, &ManagerLines::showLine},
+        {"show hide enqueue", "a window name, then \"now\" or nothing", 1, 2, &ManagerLines::showLine},
         {"hideall", "\"now\" or nothing", 0, 1, &ManagerLines::hideAllLine},
-        {"confirm", "a window name", 1, 1, &ManagerLines::confirmLine},
-        {"confirm-result", "a window name", 1, 1, &ManagerLines::confirmLine},
+        {"confirm confirm-result", "a window name", 1, 1, &ManagerLines::confirmLine},
         {"editbox", "a window name", 1, -1, &ManagerLines::editboxLine},
         {"open", "no arguments", 0, 0, &ManagerLines::openLine},
         {"element", "a window name and an element id or nothing", 1, 2, &ManagerLines::elementLine},

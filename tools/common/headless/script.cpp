@@ -212,15 +212,12 @@ bool ScriptRunner::run (const ScriptLine& line, std::string& error)
     // a missing one gets the handler's own reason.
     static const ScriptVerb<ScriptRunner> kVerbs[] = {
         {"frames", "a count of 0 or more", 1, -1, &ScriptRunner::framesLine},
-        {"move", "two coordinates", 2, 2, &ScriptRunner::pointerLine},
-        {"click", "two coordinates", 2, 2, &ScriptRunner::pointerLine},
-        {"down", "a key code 1-255", 1, 1, &ScriptRunner::keyLine},
-        {"up", "a key code 1-255", 1, 1, &ScriptRunner::keyLine},
+        {"move click", "two coordinates", 2, 2, &ScriptRunner::pointerLine},
+        {"down up", "a key code 1-255", 1, 1, &ScriptRunner::keyLine},
         {"type", "a text", 0, -1, &ScriptRunner::typeLine},
         {"text", "an element id and a text", 0, -1, &ScriptRunner::textLine},
         {"checked", "0 or 1", 0, -1, &ScriptRunner::checkedLine},
-        {"visible", "0 or 1", 0, -1, &ScriptRunner::flagLine},
-        {"enabled", "0 or 1", 0, -1, &ScriptRunner::flagLine},
+        {"visible enabled", "0 or 1", 0, -1, &ScriptRunner::flagLine},
         {"element", "one id", 0, -1, &ScriptRunner::printElementLine},
         {"draw", "no arguments", 0, 0, &ScriptRunner::drawLine},
         {"snapshot", "one file", 1, 1, &ScriptRunner::snapshotLine},

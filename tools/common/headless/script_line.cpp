@@ -1,5 +1,7 @@
 #include "tools/common/headless/script_line.h"
 
+#include <algorithm>
+
 ScriptLine::ScriptLine (const std::string& text) : text (text)
 {
     std::istringstream in (text);
@@ -41,4 +43,17 @@ bool wholeNumber (const std::string& word, int& value)
     std::istringstream in (word);
     std::string rest;
     return in >> value && !(in >> rest);
+}
+
+bool namedIn (const std::string& name, const char* names)
+{
+    const std::string list = names;
+    for (size_t at = 0; at <= list.size ();)
+    {
+        const size_t end = std::min (list.find (' ', at), list.size ());
+        if (list.compare (at, end - at, name) == 0)
+            return true;
+        at = end + 1;
+    }
+    return false;
 }

@@ -29,17 +29,21 @@ struct ScriptLine
 // A whole decimal number and nothing else.
 bool wholeNumber (const std::string& word, int& value);
 
-// A row of a table of verbs: the verb, the usage a line that does not fit
-// is refused with ("VERB: USAGE"), the least and most words it takes (most
-// -1: any) and what carries the line out on the target. A handler answers
-// false for a refused line, with error set, or left empty for the usage.
+// A row of a table of verbs: the verbs it carries out (single-blank
+// separated), the usage a line that does not fit is refused with ("VERB:
+// USAGE"), the least and most words it takes (most -1: any) and what
+// carries the line out on the target. A handler answers false for a refused
+// line, with error set, or left empty for the usage.
 template <class Target> struct ScriptVerb
 {
-    const char* name;
+    const char* names;
     const char* usage;
     int least, most;
     bool (Target::*handler) (const ScriptLine& line, std::string& error);
 };
+
+// Whether name is one of names, single-blank separated.
+bool namedIn (const std::string& name, const char* names);
 
 // Carries line out through the table's row of its verb (with depth 1, the
 // row of its first word, the verb's own word, whose count then leaves that
@@ -53,7 +57,7 @@ bool runVerb (Target& target, const ScriptVerb<Target> (&table)[N], const Script
         return false;
     const std::string& name = depth == 0 ? line.verb : line.words[depth - 1];
     for (const ScriptVerb<Target>& row : table)
-        if (name == row.name)
+        if (namedIn (name, row.names))
         {
             const int count = int (line.words.size () - depth);
             ok = count >= row.least && (row.most < 0 || count <= row.most) && (target.*row.handler) (line, error);
