@@ -130,8 +130,5 @@ int run (const Arguments& args)
 
 int runGame (int argc, char** argv)
 {
-    Arguments args;
-    if (!parseArguments (argc, argv, args))
-        return ZEK::toolUsage (kUsage);
-    return runReportingDamage (kTool, [&args] { return run (args); });
+    return runToolVerb<Arguments> (argc, argv, kTool, kUsage, parseArguments, run);
 }

@@ -81,8 +81,5 @@ int run (const WindowToolArguments& args)
 
 int runGui (int argc, char** argv)
 {
-    WindowToolArguments args;
-    if (!parseToolArguments (argc, argv, args))
-        return ZEK::toolUsage (kUsage);
-    return runReportingDamage (kTool, [&args] { return run (args); });
+    return runToolVerb<WindowToolArguments> (argc, argv, kTool, kUsage, parseToolArguments, run);
 }

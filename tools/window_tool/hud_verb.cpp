@@ -128,20 +128,12 @@ public:
     bool ownLine (const ScriptLine& line, bool& ok, std::string& error) override
     {
         static const ScriptVerb<HudTarget> kVerbs[] = {
-            {"showall", "no arguments", 0, 0, &HudTarget::eventLine},
-            {"take", "no arguments", 0, 0, &HudTarget::eventLine},
-            {"takeback", "no arguments", 0, 0, &HudTarget::eventLine},
-            {"stockempty", "no arguments", 0, 0, &HudTarget::eventLine},
-            {"levelstarted", "no arguments", 0, 0, &HudTarget::eventLine},
-            {"levelwon", "no arguments", 0, 0, &HudTarget::eventLine},
+            {"showall take takeback stockempty levelstarted levelwon", "no arguments", 0, 0, &HudTarget::eventLine},
             {"player", "a counter's name and a whole number", 2, 2, &HudTarget::playerLine},
             {"level", "a key, int, float or text, and a value", 3, -1, &HudTarget::levelLine},
-            {"pair", "0 or 1 for each of two cards", 2, 2, &HudTarget::cardsLine},
-            {"pairback", "0 or 1 for each of two cards", 2, 2, &HudTarget::cardsLine},
-            {"chain", "0 or 1 for the card", 1, 1, &HudTarget::cardsLine},
-            {"chainback", "0 or 1 for the card", 1, 1, &HudTarget::cardsLine},
-            {"rules", "a window name", 1, 1, &HudTarget::windowLine},
-            {"hudstate", "a window name", 1, 1, &HudTarget::windowLine},
+            {"pair pairback", "0 or 1 for each of two cards", 2, 2, &HudTarget::cardsLine},
+            {"chain chainback", "0 or 1 for the card", 1, 1, &HudTarget::cardsLine},
+            {"rules hudstate", "a window name", 1, 1, &HudTarget::windowLine},
             {"fx", "an effect name", 1, 1, &HudTarget::fxLine},
         };
         return runVerb (*this, kVerbs, line, ok, error) || ManagerLines::ownLine (line, ok, error);
@@ -393,8 +385,5 @@ int run (Arguments& args)
 
 int runHud (int argc, char** argv)
 {
-    Arguments args;
-    if (!parseArguments (argc, argv, args))
-        return ZEK::toolUsage (kUsage);
-    return runReportingDamage (kTool, [&args] { return run (args); });
+    return runToolVerb<Arguments> (argc, argv, kTool, kUsage, parseArguments, run);
 }

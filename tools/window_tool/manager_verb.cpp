@@ -49,8 +49,9 @@ int run (const WindowToolArguments& args)
 
 int runManager (int argc, char** argv)
 {
-    WindowToolArguments args;
-    if (!parseToolArguments (argc, argv, args) || !args.file.empty () || args.setGiven)
-        return ZEK::toolUsage (kUsage);
-    return runReportingDamage (kTool, [&args] { return run (args); });
+    // A manager's list names its windows: no description of its own, no --set.
+    const auto parse = [] (int count, char** words, WindowToolArguments& args) {
+        return parseToolArguments (count, words, args) && args.file.empty () && !args.setGiven;
+    };
+    return runToolVerb<WindowToolArguments> (argc, argv, kTool, kUsage, parse, run);
 }

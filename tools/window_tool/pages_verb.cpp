@@ -185,14 +185,10 @@ public:
     bool ownLine (const ScriptLine& line, bool& ok, std::string& error) override
     {
         static const ScriptVerb<PagesTarget> kVerbs[] = {
-            {"swipe", "on or off", 1, 1, &PagesTarget::switchLine},
-            {"slidable", "on or off", 1, 1, &PagesTarget::switchLine},
-            {"next", "no arguments", 0, 0, &PagesTarget::pageLine},
-            {"previous", "no arguments", 0, 0, &PagesTarget::pageLine},
-            {"state", "no arguments", 0, 0, &PagesTarget::pageLine},
+            {"swipe slidable", "on or off", 1, 1, &PagesTarget::switchLine},
+            {"next previous state", "no arguments", 0, 0, &PagesTarget::pageLine},
             {"setpage", "a page number", 1, 1, &PagesTarget::setPageLine},
-            {"percent", "an element id and a number", 2, 2, &PagesTarget::valueLine},
-            {"value", "an element id and a number", 2, 2, &PagesTarget::valueLine},
+            {"percent value", "an element id and a number", 2, 2, &PagesTarget::valueLine},
         };
         return runVerb (*this, kVerbs, line, ok, error);
     }
@@ -356,8 +352,5 @@ int run (const Arguments& args)
 
 int runPages (int argc, char** argv)
 {
-    Arguments args;
-    if (!parseArguments (argc, argv, args))
-        return ZEK::toolUsage (kUsage);
-    return runReportingDamage (kTool, [&args] { return run (args); });
+    return runToolVerb<Arguments> (argc, argv, kTool, kUsage, parseArguments, run);
 }

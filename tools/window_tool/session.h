@@ -15,6 +15,7 @@
 #include "engine/shell/input.h"
 #include "tools/common/headless/headless_engine.h"
 #include "tools/common/headless/script.h"
+#include "tools/common/tool_cli.h"
 
 struct WindowToolOptions
 {
@@ -90,3 +91,15 @@ private:
     void pump ();
     void keyEvent (bool down, int key, bool shift, wchar_t character);
 };
+
+// A verb's whole run: its command line read by parse into a fresh Arguments
+// (the usage, status 2, when it does not fit), then run on them, with the
+// readers' exceptions (damaged data) reported as tool.
+template <class Arguments, class Parse, class Run>
+int runToolVerb (int argc, char** argv, const char* tool, const char* usage, Parse parse, Run run)
+{
+    Arguments args;
+    if (!parse (argc, argv, args))
+        return ZEK::toolUsage (usage);
+    return runReportingDamage (tool, [&args, &run] { return run (args); });
+}

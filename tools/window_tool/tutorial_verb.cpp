@@ -143,10 +143,7 @@ public:
             {"start", "a step index", 1, 1, &TutorialTarget::startLine},
             {"player", "a name or \"none\"", 1, 1, &TutorialTarget::playerLine},
             {"passed", "0 or 1", 1, 1, &TutorialTarget::passedLine},
-            {"restart", "no arguments", 0, 0, &TutorialTarget::operationLine},
-            {"cancel", "no arguments", 0, 0, &TutorialTarget::operationLine},
-            {"pause", "no arguments", 0, 0, &TutorialTarget::operationLine},
-            {"resume", "no arguments", 0, 0, &TutorialTarget::operationLine},
+            {"restart cancel pause resume", "no arguments", 0, 0, &TutorialTarget::operationLine},
             {"flush", "no arguments", 0, 0, &TutorialTarget::flushLine},
             {"state", "no arguments", 0, 0, &TutorialTarget::stateLine},
         };
@@ -297,8 +294,5 @@ int run (Arguments& args)
 
 int runTutorial (int argc, char** argv)
 {
-    Arguments args;
-    if (!parseArguments (argc, argv, args))
-        return ZEK::toolUsage (kUsage);
-    return runReportingDamage (kTool, [&args] { return run (args); });
+    return runToolVerb<Arguments> (argc, argv, kTool, kUsage, parseArguments, run);
 }

@@ -128,8 +128,7 @@ public:
         static const ScriptVerb<WindowTarget> kVerbs[] = {
             {"load", "no arguments", 0, 0, &WindowTarget::loadLine},
             {"unload", "only \"now\" may follow", 0, 1, &WindowTarget::unloadLine},
-            {"show", "only \"immediate\" may follow", 0, 1, &WindowTarget::showLine},
-            {"hide", "only \"immediate\" may follow", 0, 1, &WindowTarget::showLine},
+            {"show hide", "only \"immediate\" may follow", 0, 1, &WindowTarget::showLine},
             {"window", "no arguments", 0, 0, &WindowTarget::windowLine},
             {"lockinput", "0 or 1", 1, 1, &WindowTarget::lockInputLine},
         };
@@ -239,8 +238,5 @@ int run (const WindowToolArguments& args)
 
 int runWindow (int argc, char** argv)
 {
-    WindowToolArguments args;
-    if (!parseToolArguments (argc, argv, args))
-        return ZEK::toolUsage (kUsage);
-    return runReportingDamage (kTool, [&args] { return run (args); });
+    return runToolVerb<WindowToolArguments> (argc, argv, kTool, kUsage, parseToolArguments, run);
 }
