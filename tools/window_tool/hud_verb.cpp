@@ -130,7 +130,7 @@ public:
         static const ScriptVerb<HudTarget> kVerbs[] = {
             {"showall take takeback stockempty levelstarted levelwon", "no arguments", 0, 0, &HudTarget::eventLine},
             {"player", "a counter's name and a whole number", 2, 2, &HudTarget::playerLine},
-            {"level", "a key, int, float or text, and a value", 3, -1, &HudTarget::levelLine},
+            {"level", "a key, int, float or text, and a value", 3, kAnyWords, &HudTarget::levelLine},
             {"pair pairback", "0 or 1 for each of two cards", 2, 2, &HudTarget::cardsLine},
             {"chain chainback", "0 or 1 for the card", 1, 1, &HudTarget::cardsLine},
             {"rules hudstate", "a window name", 1, 1, &HudTarget::windowLine},

@@ -134,7 +134,7 @@ public:
     bool ownLine (const ScriptLine& line, bool& ok, std::string& error) override
     {
         static const ScriptVerb<TutorialTarget> kVerbs[] = {
-            {"fire", "a trigger text", 0, -1, &TutorialTarget::fireLine},
+            {"fire", "a trigger text", 0, kAnyWords, &TutorialTarget::fireLine},
             {"send",
              "one of EV_BOARD_CLICKED, EV_CARDS_LANDED, EV_CARD_SELECTED, EV_PAIR_REMOVED, EV_CHAIN_CARD_REMOVED, "
              "EV_CARDS_DEALT, EV_JOKER_USED, EV_SHUFFLE_USED, EV_LEVEL_OPENED, EV_LEVEL_STARTED",

@@ -340,7 +340,7 @@ bool GameLines::ownLine (const ScriptLine& line, bool& ok, std::string& error)
 {
     static const ScriptVerb<GameLines> kVerbs[] = {
         {"start", "a level index and a pack name", 2, 2, &GameLines::startLine},
-        {"action", "an action text", 0, -1, &GameLines::actionLine},
+        {"action", "an action text", 0, kAnyWords, &GameLines::actionLine},
         {"idle", "a frame count or nothing", 0, 1, &GameLines::idleLine},
         {"take", "a count", 1, 1, &GameLines::takeLine},
         {"press", "a window name, an element id and an item G.I or nothing", 2, 3, &GameLines::pressLine},
@@ -348,7 +348,7 @@ bool GameLines::ownLine (const ScriptLine& line, bool& ok, std::string& error)
         {"tree", "a window name", 1, 1, &GameLines::treeLine},
         {"player", "no arguments", 0, 0, &GameLines::playerLine},
         {"trophies", "no arguments", 0, 0, &GameLines::trophiesLine},
-        {"sync", "a text", 0, -1, &GameLines::syncLine},
+        {"sync", "a text", 0, kAnyWords, &GameLines::syncLine},
         {"exit-now", "no arguments", 0, 0, &GameLines::exitLine},
         {"level", "no arguments", 0, 0, &GameLines::levelLine},
         // The level's lines (board_lines.cpp).
@@ -358,8 +358,8 @@ bool GameLines::ownLine (const ScriptLine& line, bool& ok, std::string& error)
     };
     // expect KIND ...: a kind it does not know is no line of the game's.
     static const ScriptVerb<GameLines> kExpectations[] = {
-        {"open", "open and one window name or more", 1, -1, &GameLines::expectOpen},
-        {"label", "label, a window name, an element id and a text", 2, -1, &GameLines::expectLabel},
+        {"open", "open and one window name or more", 1, kAnyWords, &GameLines::expectOpen},
+        {"label", "label, a window name, an element id and a text", 2, kAnyWords, &GameLines::expectLabel},
         {"player", "player, a key and a value", 2, 2, &GameLines::expectPlayer},
     };
     if (runVerb (*this, kVerbs, line, ok, error) ||

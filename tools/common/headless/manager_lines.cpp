@@ -48,7 +48,7 @@ bool ManagerLines::ownLine (const ScriptLine& line, bool& ok, std::string& error
         {"show hide enqueue", "a window name, then \"now\" or nothing", 1, 2, &ManagerLines::showLine},
         {"hideall", "\"now\" or nothing", 0, 1, &ManagerLines::hideAllLine},
         {"confirm confirm-result", "a window name", 1, 1, &ManagerLines::confirmLine},
-        {"editbox", "a window name", 1, -1, &ManagerLines::editboxLine},
+        {"editbox", "a window name", 1, kAnyWords, &ManagerLines::editboxLine},
         {"open", "no arguments", 0, 0, &ManagerLines::openLine},
         {"element", "a window name and an element id or nothing", 1, 2, &ManagerLines::elementLine},
     };

@@ -211,14 +211,14 @@ bool ScriptRunner::run (const ScriptLine& line, std::string& error)
     // The words the handlers read themselves are counted from 0 on, so that
     // a missing one gets the handler's own reason.
     static const ScriptVerb<ScriptRunner> kVerbs[] = {
-        {"frames", "a count of 0 or more", 1, -1, &ScriptRunner::framesLine},
+        {"frames", "a count of 0 or more", 1, kAnyWords, &ScriptRunner::framesLine},
         {"move click", "two coordinates", 2, 2, &ScriptRunner::pointerLine},
         {"down up", "a key code 1-255", 1, 1, &ScriptRunner::keyLine},
-        {"type", "a text", 0, -1, &ScriptRunner::typeLine},
-        {"text", "an element id and a text", 0, -1, &ScriptRunner::textLine},
-        {"checked", "0 or 1", 0, -1, &ScriptRunner::checkedLine},
-        {"visible enabled", "0 or 1", 0, -1, &ScriptRunner::flagLine},
-        {"element", "one id", 0, -1, &ScriptRunner::printElementLine},
+        {"type", "a text", 0, kAnyWords, &ScriptRunner::typeLine},
+        {"text", "an element id and a text", 0, kAnyWords, &ScriptRunner::textLine},
+        {"checked", "0 or 1", 0, kAnyWords, &ScriptRunner::checkedLine},
+        {"visible enabled", "0 or 1", 0, kAnyWords, &ScriptRunner::flagLine},
+        {"element", "one id", 0, kAnyWords, &ScriptRunner::printElementLine},
         {"draw", "no arguments", 0, 0, &ScriptRunner::drawLine},
         {"snapshot", "one file", 1, 1, &ScriptRunner::snapshotLine},
     };

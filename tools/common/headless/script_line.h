@@ -29,9 +29,12 @@ struct ScriptLine
 // A whole decimal number and nothing else.
 bool wholeNumber (const std::string& word, int& value);
 
+// A row's most words for a verb that takes any number of them.
+inline constexpr int kAnyWords = -1;
+
 // A row of a table of verbs: the verbs it carries out (single-blank
 // separated), the usage a line that does not fit is refused with ("VERB:
-// USAGE"), the least and most words it takes (most -1: any) and what
+// USAGE"), the least and most words it takes (most kAnyWords: any) and what
 // carries the line out on the target. A handler answers false for a refused
 // line, with error set, or left empty for the usage.
 template <class Target> struct ScriptVerb
@@ -60,7 +63,7 @@ bool runVerb (Target& target, const ScriptVerb<Target> (&table)[N], const Script
         if (namedIn (name, row.names))
         {
             const int count = int (line.words.size () - depth);
-            ok = count >= row.least && (row.most < 0 || count <= row.most) && (target.*row.handler) (line, error);
+            ok = count >= row.least && (row.most == kAnyWords || count <= row.most) && (target.*row.handler) (line, error);
             if (!ok && error.empty ())
                 error = line.verb + ": " + row.usage;
             return true;
