@@ -95,12 +95,10 @@ pugi::xml_node ToolDescription::root () const
     return resource ? resource->root () : fileDocument.document_element ();
 }
 
-int startDescriptionRun (const char* tool, const WindowToolArguments& args, std::ifstream& scriptFile,
-                         std::istream*& script, ToolDescription& description, WindowToolSession& session)
+int DescriptionRun::start (const char* tool, const WindowToolArguments& args)
 {
-    if (!openScript (tool, args.script, scriptFile, script) || !description.readFile (tool, args))
-        return ZEK::kToolFailure;
-    if (const int opened = session.open (tool, args.options))
+    if (const int opened =
+            scripted.open (tool, args.script, args.options, [&] { return description.readFile (tool, args); }))
         return opened;
     return description.acquire (tool, args) ? 0 : ZEK::kToolFailure;
 }

@@ -57,8 +57,16 @@ private:
     std::unique_ptr<XmlResource> resource;
 };
 
-// How a verb that shows one description starts: the script and a --file
-// description read while paths are still the caller's, the session opened,
-// then the description acquired. 0, or the status to end with.
-int startDescriptionRun (const char* tool, const WindowToolArguments& args, std::ifstream& scriptFile,
-                         std::istream*& script, ToolDescription& description, WindowToolSession& session);
+// The run of a verb that shows one description: the description, then the
+// script and the session (which goes before the description it was acquired
+// on).
+struct DescriptionRun
+{
+    ToolDescription description;
+    ScriptSession scripted;
+
+    // The script and a --file description read while paths are still the
+    // caller's, the session opened, then the description acquired. 0, or the
+    // status to end with.
+    int start (const char* tool, const WindowToolArguments& args);
+};

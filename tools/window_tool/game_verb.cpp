@@ -75,13 +75,10 @@ struct ServicesRun
 
 int run (const Arguments& args)
 {
-    std::ifstream scriptFile;
-    std::istream* script = nullptr;
-    if (!openScript (kTool, args.script, scriptFile, script))
-        return ZEK::kToolFailure;
-    WindowToolSession session;
-    if (const int opened = session.open (kTool, args.options))
+    ScriptSession scripted;
+    if (const int opened = scripted.open (kTool, args.script, args.options))
         return opened;
+    WindowToolSession& session = scripted.session;
     if (session.editionName ().empty ())
         return ZEK::toolFail (kTool, args.options.dir, "no game.plist: not the game's folder");
     const ToolErrorReport errors (kTool);
@@ -124,7 +121,7 @@ int run (const Arguments& args)
     std::printf ("ready\n");
 
     GameLines target (*game, session);
-    return runScript (kTool, session, target, *script);
+    return runScript (kTool, session, target, *scripted.script);
 }
 }
 

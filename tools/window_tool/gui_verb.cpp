@@ -57,13 +57,11 @@ private:
 
 int run (const WindowToolArguments& args)
 {
-    std::ifstream scriptFile;
-    std::istream* script = nullptr;
-    ToolDescription description;
-    WindowToolSession session;
-    if (const int status = startDescriptionRun (kTool, args, scriptFile, script, description, session))
+    DescriptionRun shown;
+    if (const int status = shown.start (kTool, args))
         return status;
-    const pugi::xml_node root = description.root ();
+    WindowToolSession& session = shown.scripted.session;
+    const pugi::xml_node root = shown.description.root ();
     const pugi::xml_node gui = root.child ("GUI") ? root.child ("GUI") : root;
 
     GuiTarget target (session);
@@ -73,7 +71,7 @@ int run (const WindowToolArguments& args)
     printLevels (target.gui);
     givePrintingCallbacks (target.gui.root);
     target.gui.restoreResources ();
-    const int status = runScript (kTool, session, target, *script);
+    const int status = runScript (kTool, session, target, *shown.scripted.script);
     target.gui.releaseResources ();
     return status;
 }

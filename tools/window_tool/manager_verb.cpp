@@ -24,13 +24,10 @@ const char kUsage[] = "usage: window_tool manager DIR LIST SCRIPT [--mount GROUP
 
 int run (const WindowToolArguments& args)
 {
-    std::ifstream scriptFile;
-    std::istream* script = nullptr;
-    if (!openScript (kTool, args.script, scriptFile, script))
-        return ZEK::kToolFailure;
-    WindowToolSession session;
-    if (const int opened = session.open (kTool, args.options))
+    ScriptSession scripted;
+    if (const int opened = scripted.open (kTool, args.script, args.options))
         return opened;
+    WindowToolSession& session = scripted.session;
     // The manager's error texts go to stderr, and the run goes on.
     const ToolErrorReport errors (kTool);
 
@@ -41,7 +38,7 @@ int run (const WindowToolArguments& args)
     manager.loadWindowList (args.description);
     printLoadedWindows (manager);
 
-    const int status = runScript (kTool, session, target, *script);
+    const int status = runScript (kTool, session, target, *scripted.script);
     manager.unloadAllResources (true);
     return status;
 }

@@ -185,3 +185,11 @@ bool WindowToolSession::snapshot (const std::string& path, const std::function<v
     glRenderer->endFrame ();
     return captured && writeFrameImage (path, pixels, kFrameWidth, kFrameHeight);
 }
+
+int ScriptSession::open (const char* tool, const std::string& scriptPath, const WindowToolOptions& options,
+                         const std::function<bool ()>& ready)
+{
+    if (!openScript (tool, scriptPath, scriptFile, script) || (ready && !ready ()))
+        return ZEK::kToolFailure;
+    return session.open (tool, options);
+}

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <istream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +92,21 @@ private:
     ZCRenderer* renderer () const;
     void pump ();
     void keyEvent (bool down, int key, bool shift, wchar_t character);
+};
+
+// The script a verb runs and the session it runs on, in the order they
+// come and go.
+struct ScriptSession
+{
+    std::ifstream scriptFile;
+    std::istream* script = nullptr;
+    WindowToolSession session;
+
+    // The script opened on scriptPath, then, once ready (when given) answers
+    // true, the session started on options: 0, or the status to end with
+    // (the reason on stderr).
+    int open (const char* tool, const std::string& scriptPath, const WindowToolOptions& options,
+              const std::function<bool ()>& ready = nullptr);
 };
 
 // A verb's whole run: its command line read by parse into a fresh Arguments

@@ -123,9 +123,7 @@ bool scanGameRunArguments (int argc, char** argv, std::initializer_list<ToolValu
 int GameRun::start (const char* tool, const WindowToolOptions& options, const std::string& scriptPath,
                      const TutorialResources& names)
 {
-    if (!openScript (tool, scriptPath, scriptFile, script))
-        return ZEK::kToolFailure;
-    if (const int opened = session.open (tool, options))
+    if (const int opened = open (tool, scriptPath, options))
         return opened;
     if (session.editionName ().empty ())
         return ZEK::toolFail (tool, options.dir, "no game.plist: not the game's folder");

@@ -76,11 +76,8 @@ bool scanGameRunArguments (int argc, char** argv, std::initializer_list<ToolValu
 // A run of a verb on the game's folder, its parts in the order they must
 // come and go: the script, the session, the engine's error texts on stderr,
 // the services.
-struct GameRun
+struct GameRun : ScriptSession
 {
-    std::ifstream scriptFile;
-    std::istream* script = nullptr;
-    WindowToolSession session;
     std::optional<ToolErrorReport> errors;
     TutorialServices services;
 

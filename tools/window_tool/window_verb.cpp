@@ -207,12 +207,10 @@ void printConfig (const ZCWindow& w)
 
 int run (const WindowToolArguments& args)
 {
-    std::ifstream scriptFile;
-    std::istream* script = nullptr;
-    ToolDescription description;
-    WindowToolSession session;
-    if (const int status = startDescriptionRun (kTool, args, scriptFile, script, description, session))
+    DescriptionRun shown;
+    if (const int status = shown.start (kTool, args))
         return status;
+    WindowToolSession& session = shown.scripted.session;
 
     WindowTarget target (session);
     ZCWindow& window = target.window;
@@ -222,7 +220,7 @@ int run (const WindowToolArguments& args)
     window.setClickSoundCallback (nullptr, [] (void*, const std::string& sound) {
         std::printf ("sound %s\n", sound.c_str ());
     });
-    window.load (description.root ());
+    window.load (shown.description.root ());
     // As the window manager does for every window it loads.
     ZEK::localizeGui (window.getGui ()->root, session.textTable ());
     printConfig (window);
@@ -230,7 +228,7 @@ int run (const WindowToolArguments& args)
     printLevels (*window.getGui ());
     givePrintingCallbacks (window.getGui ()->root);
 
-    const int status = runScript (kTool, session, target, *script);
+    const int status = runScript (kTool, session, target, *shown.scripted.script);
     window.unloadResources (true);
     return status;
 }
