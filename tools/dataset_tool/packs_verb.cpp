@@ -178,12 +178,5 @@ int runPacks (int argc, char** argv)
         return ZEK::toolUsage (kUsage);
     // The readers raise on some damage (a value of the wrong kind in a
     // list): reported, never a crash.
-    try
-    {
-        return run (args);
-    }
-    catch (const std::exception& e)
-    {
-        return ZEK::toolFail (kTool, args.verb.dir, std::string ("damaged data: ") + e.what ());
-    }
+    return guarded (kTool, args.verb.dir, [&args] { return run (args); });
 }

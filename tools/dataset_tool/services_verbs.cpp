@@ -87,6 +87,16 @@ pugi::xml_document* readDescription (const char* tool, const std::string& name, 
     return nullptr;
 }
 
+// The description list reads: 0, or the failure after a report naming it.
+template <class List> int loadDescription (const char* tool, const std::string& name, const XmlResource& xml, List& list)
+{
+    if (!readDescription (tool, name, xml))
+        return ZEK::kToolFailure;
+    if (!list.load (xml.root ()))
+        return ZEK::toolFail (tool, name, "no root element");
+    return ZEK::kToolSuccess;
+}
+
 // The edition's text naming a description; empty after a report.
 std::string editionDescription (const char* tool, const VerbSession& session, const char* key)
 {
@@ -108,18 +118,15 @@ const char* flagText (bool value)
     return value ? "1" : "0";
 }
 
-// Runs body, turning what a reader raises on damaged data into a failure.
-template <class Body>
-int guarded (const char* tool, const std::string& dir, Body body)
+// Each operand read by read into a T of its own, in order; false at the
+// first one it refuses.
+template <class T, class Read>
+bool readOperands (const std::vector<std::string>& operands, Read read, std::vector<T>& values)
 {
-    try
-    {
-        return body ();
-    }
-    catch (const std::exception& e)
-    {
-        return ZEK::toolFail (tool, dir, std::string ("damaged data: ") + e.what ());
-    }
+    for (const std::string& operand : operands)
+        if (!read (operand, values.emplace_back ()))
+            return false;
+    return true;
 }
 
 // ---- trophies --------------------------------------------------------------
@@ -187,11 +194,9 @@ int trophies (const VerbArgs& args, const std::vector<TrophyAction>& actions)
     if (name.empty ())
         return ZEK::kToolFailure;
     const XmlResource xml (name);
-    if (!readDescription (kTrophiesTool, name, xml))
-        return ZEK::kToolFailure;
     ZCTrophyList list;
-    if (!list.load (xml.root ()))
-        return ZEK::toolFail (kTrophiesTool, name, "no root element");
+    if (const int status = loadDescription (kTrophiesTool, name, xml, list))
+        return status;
 
     for (size_t index = 0; index < list.trophies.size (); ++index)
     {
@@ -292,11 +297,9 @@ int store (const VerbArgs& args, const std::vector<StoreQuery>& queries)
     if (session.open (kStoreTool, args.options) != ZEK::kToolSuccess)
         return ZEK::kToolFailure;
     const XmlResource xml (kShopItems);
-    if (!readDescription (kStoreTool, kShopItems, xml))
-        return ZEK::kToolFailure;
     ZCStoreItemList list;
-    if (!list.load (xml.root ()))
-        return ZEK::toolFail (kStoreTool, kShopItems, "no root element");
+    if (const int status = loadDescription (kStoreTool, kShopItems, xml, list))
+        return status;
 
     std::vector<std::pair<ZCStoreItem*, int>> all;
     for (ZCStoreItem* item : list.items)
@@ -404,34 +407,21 @@ int services (const VerbArgs& args)
 int runTrophies (int argc, char** argv)
 {
     VerbArgs args;
-    if (!parseVerbArgs (argc, argv, false, args))
-        return ZEK::toolUsage (kTrophiesUsage);
     std::vector<TrophyAction> actions;
-    for (const std::string& operand : args.operands)
-    {
-        TrophyAction action;
-        if (operand == "reset")
-            action.reset = true;
-        else if (!parseTrophyEvent (operand, action))
-            return ZEK::toolUsage (kTrophiesUsage);
-        actions.push_back (action);
-    }
+    const auto read = [] (const std::string& operand, TrophyAction& action) {
+        return operand == "reset" ? (action.reset = true) : parseTrophyEvent (operand, action);
+    };
+    if (!parseVerbArgs (argc, argv, false, args) || !readOperands (args.operands, read, actions))
+        return ZEK::toolUsage (kTrophiesUsage);
     return guarded (kTrophiesTool, args.options.dir, [&] { return trophies (args, actions); });
 }
 
 int runStore (int argc, char** argv)
 {
     VerbArgs args;
-    if (!parseVerbArgs (argc, argv, false, args))
-        return ZEK::toolUsage (kStoreUsage);
     std::vector<StoreQuery> queries;
-    for (const std::string& operand : args.operands)
-    {
-        StoreQuery query;
-        if (!parseStoreQuery (operand, query))
-            return ZEK::toolUsage (kStoreUsage);
-        queries.push_back (query);
-    }
+    if (!parseVerbArgs (argc, argv, false, args) || !readOperands (args.operands, parseStoreQuery, queries))
+        return ZEK::toolUsage (kStoreUsage);
     return guarded (kStoreTool, args.options.dir, [&] { return store (args, queries); });
 }
 

@@ -7,11 +7,13 @@
 // they are (C locale), flags 0/1, reals "%.9g", sizes "%g %g".
 #pragma once
 
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "engine/data/text_table.h"
 #include "tools/common/headless/headless_engine.h"
+#include "tools/common/tool_cli.h"
 
 struct VerbOptions
 {
@@ -77,3 +79,17 @@ private:
     std::string line;
     bool printed = false;
 };
+
+// Runs body, turning what a reader raises on damaged data into a failure.
+template <class Body>
+int guarded (const char* tool, const std::string& dir, Body body)
+{
+    try
+    {
+        return body ();
+    }
+    catch (const std::exception& e)
+    {
+        return ZEK::toolFail (tool, dir, std::string ("damaged data: ") + e.what ());
+    }
+}
