@@ -14,20 +14,34 @@ CheckEngine::~CheckEngine ()
     }
 }
 
-pugi::xml_document* CheckEngine::acquireXml (CheckReport& report, const char* kind, const std::string& name,
-                                               const std::string& owner)
+namespace
+{
+// The resource a description names, touched, exists: false after a "bad"
+// problem of owner (the text unnamed) for an empty name, or a "missing" one
+// of kind.
+bool listed (CheckEngine& engine, CheckReport& report, const char* kind, const std::string& name,
+             const std::string& owner, const char* unnamed)
 {
     if (name.empty ())
     {
-        report.bad (kind, owner, "names no description");
-        return nullptr;
+        report.bad (kind, owner, unnamed);
+        return false;
     }
     report.touch (name);
-    if (!exists (name))
+    if (!engine.exists (name))
     {
         report.missing (kind, name);
-        return nullptr;
+        return false;
     }
+    return true;
+}
+}
+
+pugi::xml_document* CheckEngine::acquireXml (CheckReport& report, const char* kind, const std::string& name,
+                                               const std::string& owner)
+{
+    if (!listed (*this, report, kind, name, owner, "names no description"))
+        return nullptr;
     pugi::xml_document* document = repository->acquireXml (name.c_str ());
     if (!document)
     {
@@ -49,17 +63,8 @@ pugi::xml_document* CheckEngine::holdXml (const std::string& name)
 ZS_TEXTURE* CheckEngine::acquireTexture (CheckReport& report, const char* kind, const std::string& name,
                                            const std::string& owner)
 {
-    if (name.empty ())
-    {
-        report.bad (kind, owner, "names no texture");
+    if (!listed (*this, report, kind, name, owner, "names no texture"))
         return nullptr;
-    }
-    report.touch (name);
-    if (!exists (name))
-    {
-        report.missing (kind, name);
-        return nullptr;
-    }
     ZS_TEXTURE* texture = repository->acquireTexture (name.c_str ());
     if (isDefaultTexture (texture))
     {
