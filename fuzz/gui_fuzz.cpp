@@ -69,7 +69,7 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 const char kGroup[] = "fuzz_gui";
 const char kWindowFile[] = "fuzz_gui window.xml";
 
-ZCHeadlessEngine* g_engine = nullptr;
+HeadlessEngine* g_engine = nullptr;
 gPlayer_Solitaire* g_player = nullptr;
 fs::path g_inputFile;
 
@@ -199,14 +199,14 @@ extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
     std::ofstream (g_inputFile) << "<window/>";
     setenv ("XDG_DATA_HOME", (root / "home").c_str (), 1);
 
-    g_engine = new ZCHeadlessEngine;
+    g_engine = new HeadlessEngine;
     std::string why;
     if (!g_engine->open (root.string (), why))
         fail (why.c_str ());
     g_frameTime = kFrameTime;
     g_app = ZCApplication::instance ();
     g_app->screenSize = ZS_POINTi (gcServices::designWidth, gcServices::designHeight);
-    gStartupSettings settings;
+    StartupSettings settings;
     if (!mountStartupResources (settings, why))
         fail (why.c_str ());
     if (!gcServices::init (dataset::kSettings))

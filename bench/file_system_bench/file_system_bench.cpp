@@ -59,7 +59,7 @@ std::string sampleText (size_t size, unsigned seed)
 
 bool makeArchive (const std::string& path)
 {
-    ZCZipWriter writer;
+    ZipWriter writer;
     if (!writer.open (path))
         return false;
     for (int i = 0; i < 1000; ++i)

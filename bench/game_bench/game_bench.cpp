@@ -55,7 +55,7 @@ struct Stage
     // Made after the engine's own is gone: the renderer made last is the
     // one that draws.
     std::unique_ptr<ZCRenderer> renderer;
-    ZCHeadlessEngine engine;
+    HeadlessEngine engine;
     gcGame* game = nullptr;
     bool started = false; // the services' init ran
     std::string error;    // empty: the level is on screen
@@ -65,7 +65,7 @@ struct Stage
         appData = fs::temp_directory_path () / ("game_bench_" + std::to_string (::getpid ()));
         fs::create_directories (appData);
         setenv ("XDG_DATA_HOME", appData.c_str (), 1);
-        gStartupSettings settings;
+        StartupSettings settings;
         if (!engine.open (ZC_RUN_DIR, error) || !mountStartupResources (settings, error))
             return;
         engine.renderer.reset ();

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P (Password, GameCallbacksStart, ::testing::Values (nullp
 class GameCallbacksGame : public ::testing::Test
 {
 protected:
-    std::unique_ptr<ZCHeadlessEngine> engine;
+    std::unique_ptr<HeadlessEngine> engine;
 
     static void SetUpTestSuite ()
     {
@@ -125,7 +125,7 @@ protected:
     }
     void SetUp () override
     {
-        engine = std::make_unique<ZCHeadlessEngine> ();
+        engine = std::make_unique<HeadlessEngine> ();
         std::string why;
         const fs::path resources = ZCFileSystem::instance ()->getResourcesDir ();
         ASSERT_TRUE (engine->open (resources.parent_path ().parent_path ().string (), why)) << why;

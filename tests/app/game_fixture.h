@@ -101,7 +101,7 @@ protected:
     using BusLog = gametest::BusLog;
     static inline bool ownDataHome = false;
     ZCInput input;
-    std::unique_ptr<ZCHeadlessEngine> engine;
+    std::unique_ptr<HeadlessEngine> engine;
 
     static void SetUpTestSuite ()
     {
@@ -141,7 +141,7 @@ protected:
     bool startServices ()
     {
         stop ();
-        engine = std::make_unique<ZCHeadlessEngine> ();
+        engine = std::make_unique<HeadlessEngine> ();
         std::string why;
         const std::filesystem::path resources = ZCFileSystem::instance ()->getResourcesDir ();
         if (!engine->open (resources.parent_path ().parent_path ().string (), why))

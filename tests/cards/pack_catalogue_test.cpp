@@ -123,7 +123,7 @@ protected:
     void addZip (const std::string& name, const Files& files)
     {
         made.push_back (name);
-        ZCZipWriter writer;
+        ZipWriter writer;
         ASSERT_TRUE (writer.open (resourcesDir () + name));
         for (const auto& [entry, text] : files)
             ASSERT_TRUE (writer.add (entry, text.data (), text.size (), true, ZEK::kDefaultArchivePassword));

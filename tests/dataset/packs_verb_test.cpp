@@ -147,7 +147,7 @@ TEST (DatasetPacks, AZipPackMountsWithTheArchivePassword)
     fs::create_directory (copy.path ("pack03_art"));
     ASSERT_TRUE (copy.write ("pack03_art/note.txt", "art"));
     {
-        ZCZipWriter zip;
+        ZipWriter zip;
         ASSERT_TRUE (zip.open (copy.path ("Pack03")));
         for (const fs::directory_entry& entry : fs::directory_iterator (copy.path ("Pack01")))
         {

@@ -60,7 +60,7 @@ std::string iotest::sampleText (size_t size, unsigned seed)
 
 void iotest::makeZip (const std::string& path, const std::vector<ZipEntry>& entries)
 {
-    ZCZipWriter writer;
+    ZipWriter writer;
     ASSERT_TRUE (writer.open (path)) << path;
     for (const ZipEntry& entry : entries)
         ASSERT_TRUE (writer.add (entry.name, entry.data.data (), entry.data.size (), entry.deflate, entry.password))

@@ -214,6 +214,49 @@ TEST (WindowTool, ADialogAnswersOnceAndCloses)
     }
 }
 
+// A line whose words do not fit its verb ends the script with the verb's
+// usage; a verb no table holds is unknown.
+TEST (WindowTool, TheManagerRefusesALineThatDoesNotFitWithItsUsage)
+{
+    const struct
+    {
+        const char* line;
+        const char* message; // on stderr, after "script line 2: "
+    } cases[] = {
+        {"show window_background later", "show: a window name, then \"now\" or nothing"},
+        {"hide", "hide: a window name, then \"now\" or nothing"},
+        {"hideall now again", "hideall: \"now\" or nothing"},
+        {"confirm title_exit again", "confirm: a window name"},
+        {"editbox", "editbox: a window name"},
+        {"editbox player_enter_name max", "editbox: \"max\" wants a value"},
+        {"open now", "open: no arguments"},
+        {"element window_background 1 2", "element: a window name and an element id or nothing"},
+        {"frames 2 0.5 3", "frames: a time step in seconds"},
+        {"move 10", "move: two coordinates"},
+        {"draw now", "draw: no arguments"},
+        {"bogus 1", "unknown line \"bogus\""},
+    };
+    const testsupport::TemporaryFolder folder;
+    const std::string script = folder / "script.txt";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.line);
+        std::ofstream (script) << "frames 1\n" << c.line << "\nopen\n";
+        const windowtool::Run r =
+            windowtool::run ("manager run 'data/share/windows scenes.xml' '" + script + "' 2>&1");
+        EXPECT_EQ (r.status, 1);
+        const std::string want = std::string ("window_tool manager: script line 2: ") + c.message;
+        bool said = false, ranOn = false;
+        for (const std::string& line : r.lines)
+        {
+            said = said || line == want;
+            ranOn = ranOn || line.rfind ("open", 0) == 0;
+        }
+        EXPECT_TRUE (said) << want;
+        EXPECT_FALSE (ranOn);
+    }
+}
+
 TEST (WindowTool, AListNamingAMissingDescriptionEndsTheManagerWith255)
 {
     namespace fs = std::filesystem;

@@ -271,8 +271,5 @@ void makeCards (const Arguments& args)
 
 int main (int argc, char** argv)
 {
-    art::Arguments args;
-    if (!art::parseArguments (argc, argv, "make_cards RECIPE OUTDIR --font-dir DIR", true, args))
-        return 2;
-    return art::runTool ("make_cards", args.recipe, makeCards, args);
+    return art::toolMain (argc, argv, "make_cards", "make_cards RECIPE OUTDIR --font-dir DIR", true, makeCards);
 }

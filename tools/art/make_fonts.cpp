@@ -197,18 +197,11 @@ void makeFonts (const Arguments& args)
     loadRecipe (recipe, args.recipe, "fonts");
     pugi::xml_node root = recipe.document_element ();
     std::vector<int> codes = codePoints (root);
-    int n = 0;
-    for (pugi::xml_node entry : root.children ("font"))
-        makeFont (entry, codes, args), ++n;
-    if (n == 0)
-        throw RecipeError ("no <font> entries");
+    makeEach (root, "font", [&] (const pugi::xml_node& entry) { makeFont (entry, codes, args); });
 }
 }
 
 int main (int argc, char** argv)
 {
-    art::Arguments args;
-    if (!art::parseArguments (argc, argv, "make_fonts RECIPE OUTDIR --font-dir DIR", true, args))
-        return 2;
-    return art::runTool ("make_fonts", args.recipe, makeFonts, args);
+    return art::toolMain (argc, argv, "make_fonts", "make_fonts RECIPE OUTDIR --font-dir DIR", true, makeFonts);
 }

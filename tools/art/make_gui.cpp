@@ -1006,18 +1006,11 @@ void makeGui (const Arguments& args)
 {
     pugi::xml_document recipe;
     loadRecipe (recipe, args.recipe, "gui");
-    int n = 0;
-    for (pugi::xml_node p : recipe.document_element ().children ("picture"))
-        drawPicture (p, args), ++n;
-    if (n == 0)
-        throw RecipeError ("no <picture> entries");
+    makeEach (recipe.document_element (), "picture", [&] (const pugi::xml_node& p) { drawPicture (p, args); });
 }
 }
 
 int main (int argc, char** argv)
 {
-    art::Arguments args;
-    if (!art::parseArguments (argc, argv, "make_gui RECIPE OUTDIR --font-dir DIR", true, args))
-        return 2;
-    return art::runTool ("make_gui", args.recipe, makeGui, args);
+    return art::toolMain (argc, argv, "make_gui", "make_gui RECIPE OUTDIR --font-dir DIR", true, makeGui);
 }

@@ -147,18 +147,11 @@ void makeSounds (const Arguments& args)
     loadRecipe (recipe, args.recipe, "sounds");
     pugi::xml_node root = recipe.document_element ();
     float quality = static_cast<float> (number (root, "quality", -0.1, 1.0));
-    int n = 0;
-    for (pugi::xml_node sound : root.children ("sound"))
-        makeSound (sound, quality, args), ++n;
-    if (n == 0)
-        throw RecipeError ("no <sound> entries");
+    makeEach (root, "sound", [&] (const pugi::xml_node& sound) { makeSound (sound, quality, args); });
 }
 }
 
 int main (int argc, char** argv)
 {
-    art::Arguments args;
-    if (!art::parseArguments (argc, argv, "make_sounds RECIPE OUTDIR", false, args))
-        return 2;
-    return art::runTool ("make_sounds", args.recipe, makeSounds, args);
+    return art::toolMain (argc, argv, "make_sounds", "make_sounds RECIPE OUTDIR", false, makeSounds);
 }

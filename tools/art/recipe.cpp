@@ -153,6 +153,15 @@ bool parseArguments (int argc, char** argv, const char* usage, bool fonts, Argum
     return true;
 }
 
+int toolMain (int argc, char** argv, const char* tool, const char* usage, bool fonts,
+              void (*body) (const Arguments&))
+{
+    Arguments args;
+    if (!parseArguments (argc, argv, usage, fonts, args))
+        return 2;
+    return runTool (tool, args.recipe, body, args);
+}
+
 int runTool (const char* tool, const std::string& recipe, void (*body) (const Arguments&), const Arguments& args)
 {
     try

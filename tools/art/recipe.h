@@ -52,6 +52,21 @@ bool parseArguments (int argc, char** argv, const char* usage, bool fonts, Argum
 // Runs body, turning a RecipeError or any other exception into a report on
 // stderr ("tool: recipe: message") and exit status 1.
 int runTool (const char* tool, const std::string& recipe, void (*body) (const Arguments&), const Arguments& args);
+// A tool's whole run: its arguments parsed (status 2 when they do not fit),
+// then body run as runTool runs it.
+int toolMain (int argc, char** argv, const char* tool, const char* usage, bool fonts,
+              void (*body) (const Arguments&));
+
+// make called on each <entry> child of root, in order; RecipeError ("no
+// <entry> entries") when there is none.
+template <class Make> void makeEach (const pugi::xml_node& root, const char* entry, Make make)
+{
+    int n = 0;
+    for (pugi::xml_node child : root.children (entry))
+        make (child), ++n;
+    if (n == 0)
+        throw RecipeError (std::string ("no <") + entry + "> entries");
+}
 
 // FNV-1a of a string, 32 bits.
 uint32_t hashName (const std::string& name);

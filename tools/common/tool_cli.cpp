@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -22,6 +23,15 @@ int ZEK::toolUsage (const char* usage)
 {
     std::fputs (usage, stderr);
     return kToolUsage;
+}
+
+int ZEK::runToolVerb (int argc, char** argv, const char* usage, std::initializer_list<ToolVerb> verbs)
+{
+    if (argc >= 2)
+        for (const ToolVerb& verb : verbs)
+            if (std::strcmp (argv[1], verb.name) == 0)
+                return verb.run (argc - 2, argv + 2);
+    return toolUsage (usage);
 }
 
 bool ZEK::readSeed (const char* text, uint32_t& seed)

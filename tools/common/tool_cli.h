@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,17 @@ int toolFail (const char* tool, const std::string& file, const std::string& what
 int toolFail (const char* tool, const std::string& file, const std::string& what);
 // Prints the usage text to stderr; returns kToolUsage.
 int toolUsage (const char* usage);
+
+// A tool's verb: the first word of its command line, and what runs the
+// words after it.
+struct ToolVerb
+{
+    const char* name;
+    int (*run) (int argc, char** argv);
+};
+// The verb argv[1] names, run on the words after it; the usage for none or
+// a word no verb has.
+int runToolVerb (int argc, char** argv, const char* usage, std::initializer_list<ToolVerb> verbs);
 
 // A --seed value: decimal digits only, 0..4294967295. False for anything else.
 bool readSeed (const char* text, uint32_t& seed);

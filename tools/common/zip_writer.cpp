@@ -42,12 +42,12 @@ bool deflateRaw (const void* data, size_t size, std::vector<unsigned char>& out)
 }
 }
 
-ZCZipWriter::~ZCZipWriter ()
+ZipWriter::~ZipWriter ()
 {
     close ();
 }
 
-bool ZCZipWriter::open (const std::string& path)
+bool ZipWriter::open (const std::string& path)
 {
     if (archive)
         return false;
@@ -55,7 +55,7 @@ bool ZCZipWriter::open (const std::string& path)
     return archive != nullptr;
 }
 
-bool ZCZipWriter::add (const std::string& name, const void* data, size_t size, bool deflate, const std::string& password)
+bool ZipWriter::add (const std::string& name, const void* data, size_t size, bool deflate, const std::string& password)
 {
     // Entry sizes stay below 4 GiB: no zip64 records are written.
     if (!archive || size >= 0xffffffffu)
@@ -67,7 +67,7 @@ bool ZCZipWriter::add (const std::string& name, const void* data, size_t size, b
                              : addEncrypted (name, data, size, deflate, password);
 }
 
-bool ZCZipWriter::addPlain (const std::string& name, const void* data, size_t size, bool deflate)
+bool ZipWriter::addPlain (const std::string& name, const void* data, size_t size, bool deflate)
 {
     zip_fileinfo info = fixedDate ();
     if (zipOpenNewFileInZip4_64 (archive, name.c_str (), &info, nullptr, 0, nullptr, 0, nullptr,
@@ -78,7 +78,7 @@ bool ZCZipWriter::addPlain (const std::string& name, const void* data, size_t si
     return zipCloseFileInZip (archive) == ZIP_OK && ok;
 }
 
-bool ZCZipWriter::addEncrypted (const std::string& name, const void* data, size_t size, bool deflate, const std::string& password)
+bool ZipWriter::addEncrypted (const std::string& name, const void* data, size_t size, bool deflate, const std::string& password)
 {
     uLong crc = crc32_z (0L, static_cast<const Bytef*> (data), size);
     std::vector<unsigned char> body;
@@ -111,7 +111,7 @@ bool ZCZipWriter::addEncrypted (const std::string& name, const void* data, size_
     return zipCloseFileInZipRaw64 (archive, size, crc) == ZIP_OK && ok;
 }
 
-bool ZCZipWriter::close ()
+bool ZipWriter::close ()
 {
     if (!archive)
         return false;

@@ -8,13 +8,13 @@
 #include <cstddef>
 #include <string>
 
-class ZCZipWriter
+class ZipWriter
 {
 public:
-    ZCZipWriter () = default;
-    ~ZCZipWriter ();
-    ZCZipWriter (const ZCZipWriter&) = delete;
-    ZCZipWriter& operator= (const ZCZipWriter&) = delete;
+    ZipWriter () = default;
+    ~ZipWriter ();
+    ZipWriter (const ZipWriter&) = delete;
+    ZipWriter& operator= (const ZipWriter&) = delete;
 
     // Creates (or replaces) the archive at path.
     bool open (const std::string& path);

@@ -38,7 +38,7 @@ const char* kindName (const ZEK::gAny& value)
 
 // Every key of keys present in dict with its kind; a problem of kind for
 // each that is not, on resource (what names the dictionary in front).
-bool checkKeys (ZCCheckState& state, const char* kind, const std::string& resource, const std::string& what,
+bool checkKeys (CheckState& state, const char* kind, const std::string& resource, const std::string& what,
                 const ZEK::gPlist& dict, std::initializer_list<std::pair<const char*, const char*>> keys)
 {
     bool sound = true;
@@ -70,7 +70,7 @@ bool flag (const ZEK::gPlist& dict, const char* key)
 }
 
 // Mounts one group as the game does; a problem of kind when it is missing.
-bool mount (ZCCheckEngine& engine, ZCCheckState& state, const char* kind, const std::string& name,
+bool mount (CheckEngine& engine, CheckState& state, const char* kind, const std::string& name,
             const std::string& listedIn)
 {
     const std::string shown = name.empty () ? "Resources" : name;
@@ -91,7 +91,7 @@ bool mount (ZCCheckEngine& engine, ZCCheckState& state, const char* kind, const 
 }
 
 // The "resource_list" children's values, each mounted.
-void mountList (ZCCheckEngine& engine, ZCCheckState& state, const pugi::xml_node& list, const std::string& listName)
+void mountList (CheckEngine& engine, CheckState& state, const pugi::xml_node& list, const std::string& listName)
 {
     for (pugi::xml_node child : list.children ())
         if (pugi::xml_attribute value = child.attribute ("value"))
@@ -107,7 +107,7 @@ std::string packFolder (int number)
 
 // A document looked at and given back at once; false after a "missing" or
 // "bad" problem of kind.
-bool readable (ZCCheckEngine& engine, ZCCheckState& state, const char* kind, const std::string& name)
+bool readable (CheckEngine& engine, CheckState& state, const char* kind, const std::string& name)
 {
     state.report.touch (name);
     if (!engine.exists (name))
@@ -130,7 +130,7 @@ bool readable (ZCCheckEngine& engine, ZCCheckState& state, const char* kind, con
 // The catalogue ends the program on a description or level file it cannot
 // read, so false for any of those; a listed folder that is missing or
 // mounted already is a problem but no danger.
-bool lookUpPack (ZCCheckEngine& engine, ZCCheckState& state, const std::string& folder)
+bool lookUpPack (CheckEngine& engine, CheckState& state, const std::string& folder)
 {
     if (!mount (engine, state, "pack", folder, folder))
         return false;
@@ -175,7 +175,7 @@ bool lookUpPack (ZCCheckEngine& engine, ZCCheckState& state, const std::string& 
 }
 }
 
-void checkSettings (ZCCheckEngine& engine, ZCCheckState& state)
+void checkSettings (CheckEngine& engine, CheckState& state)
 {
     unsigned size = 0;
     state.report.touch (kSettings);
@@ -208,7 +208,7 @@ void checkSettings (ZCCheckEngine& engine, ZCCheckState& state)
         state.report.missing ("settings", "data/" + state.language);
 }
 
-void checkEditions (ZCCheckEngine& engine, ZCCheckState& state)
+void checkEditions (CheckEngine& engine, CheckState& state)
 {
     state.report.touch (kEditions);
     ZCConfig config;
@@ -251,7 +251,7 @@ void checkEditions (ZCCheckEngine& engine, ZCCheckState& state)
         state.report.bad ("edition", kEditions, "no edition \"" + state.edition + "\", which " + kSettings + " selects");
 }
 
-void checkGroups (ZCCheckEngine& engine, ZCCheckState& state)
+void checkGroups (CheckEngine& engine, CheckState& state)
 {
     // The main repository and the start-up groups are mounted before the
     // settings are read (runCheck); here come the language, the resource
@@ -277,7 +277,7 @@ void checkGroups (ZCCheckEngine& engine, ZCCheckState& state)
     state.catalogue.load ();
     for (gcPack* loaded : state.catalogue.packs)
     {
-        ZS_CHECK_PACK pack;
+        CheckPack pack;
         pack.folder = loaded->getFolder ();
         pack.name = loaded->getName ();
         for (const gPackLevel& level : loaded->levels)
@@ -293,12 +293,12 @@ int runCheck (int argc, char** argv)
 {
     if (argc != 1)
         return ZEK::toolUsage ("usage: dataset_tool check DIR\n");
-    ZCCheckEngine engine;
+    CheckEngine engine;
     std::string why;
     if (!engine.open (argv[0], why))
         return ZEK::toolFail ("dataset_tool", argv[0], why);
 
-    ZCCheckState state;
+    CheckState state;
     try
     {
         mount (engine, state, "group", "", "");

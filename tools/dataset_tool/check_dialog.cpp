@@ -65,10 +65,10 @@ bool engineKnows (const std::string& type)
 }
 }
 
-void checkDialogs (ZCCheckEngine& engine, ZCCheckState& state)
+void checkDialogs (CheckEngine& engine, CheckState& state)
 {
     std::set<std::string> lists;
-    for (const ZS_CHECK_EDITION& edition : state.editions)
+    for (const CheckEdition& edition : state.editions)
         if (!edition.scenes.empty ())
             lists.insert (edition.scenes);
     ZCWindowManager manager (&toolCreateWindow, nullptr);

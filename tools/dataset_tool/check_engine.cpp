@@ -3,7 +3,7 @@
 #include "engine/io/file_system.h"
 #include "tools/dataset_tool/check_state.h"
 
-ZCCheckEngine::~ZCCheckEngine ()
+CheckEngine::~CheckEngine ()
 {
     if (repository)
     {
@@ -14,20 +14,34 @@ ZCCheckEngine::~ZCCheckEngine ()
     }
 }
 
-pugi::xml_document* ZCCheckEngine::acquireXml (ZCCheckReport& report, const char* kind, const std::string& name,
-                                               const std::string& owner)
+namespace
+{
+// The resource a description names, touched, exists: false after a "bad"
+// problem of owner (the text unnamed) for an empty name, or a "missing" one
+// of kind.
+bool listed (CheckEngine& engine, CheckReport& report, const char* kind, const std::string& name,
+             const std::string& owner, const char* unnamed)
 {
     if (name.empty ())
     {
-        report.bad (kind, owner, "names no description");
-        return nullptr;
+        report.bad (kind, owner, unnamed);
+        return false;
     }
     report.touch (name);
-    if (!exists (name))
+    if (!engine.exists (name))
     {
         report.missing (kind, name);
-        return nullptr;
+        return false;
     }
+    return true;
+}
+}
+
+pugi::xml_document* CheckEngine::acquireXml (CheckReport& report, const char* kind, const std::string& name,
+                                               const std::string& owner)
+{
+    if (!listed (*this, report, kind, name, owner, "names no description"))
+        return nullptr;
     pugi::xml_document* document = repository->acquireXml (name.c_str ());
     if (!document)
     {
@@ -38,7 +52,7 @@ pugi::xml_document* ZCCheckEngine::acquireXml (ZCCheckReport& report, const char
     return document;
 }
 
-pugi::xml_document* ZCCheckEngine::holdXml (const std::string& name)
+pugi::xml_document* CheckEngine::holdXml (const std::string& name)
 {
     pugi::xml_document* document = exists (name) ? repository->acquireXml (name.c_str ()) : nullptr;
     if (document)
@@ -46,20 +60,11 @@ pugi::xml_document* ZCCheckEngine::holdXml (const std::string& name)
     return document;
 }
 
-ZS_TEXTURE* ZCCheckEngine::acquireTexture (ZCCheckReport& report, const char* kind, const std::string& name,
+ZS_TEXTURE* CheckEngine::acquireTexture (CheckReport& report, const char* kind, const std::string& name,
                                            const std::string& owner)
 {
-    if (name.empty ())
-    {
-        report.bad (kind, owner, "names no texture");
+    if (!listed (*this, report, kind, name, owner, "names no texture"))
         return nullptr;
-    }
-    report.touch (name);
-    if (!exists (name))
-    {
-        report.missing (kind, name);
-        return nullptr;
-    }
     ZS_TEXTURE* texture = repository->acquireTexture (name.c_str ());
     if (isDefaultTexture (texture))
     {
@@ -70,24 +75,24 @@ ZS_TEXTURE* ZCCheckEngine::acquireTexture (ZCCheckReport& report, const char* ki
     return texture;
 }
 
-bool ZCCheckEngine::exists (const std::string& name)
+bool CheckEngine::exists (const std::string& name)
 {
     return repository->findEntry (name.c_str ()) != nullptr;
 }
 
-bool ZCCheckEngine::existsOnDisk (const std::string& name)
+bool CheckEngine::existsOnDisk (const std::string& name)
 {
     const std::string path = std::string (ZCFileSystem::instance ()->getResourcesDir ()) + name;
     return !name.empty () && ZCFileSystem::instance ()->getPathKind (path.c_str ()) != 0;
 }
 
-bool ZCCheckEngine::isFolder (const std::string& name)
+bool CheckEngine::isFolder (const std::string& name)
 {
     const std::string path = std::string (ZCFileSystem::instance ()->getResourcesDir ()) + name;
     return ZCFileSystem::instance ()->getPathKind (path.c_str ()) == 2;
 }
 
-bool ZCCheckEngine::isDefaultTexture (const ZS_TEXTURE* texture) const
+bool CheckEngine::isDefaultTexture (const ZS_TEXTURE* texture) const
 {
     return texture == nullptr || texture == renderer->getDefaultTexture () || texture->texture == nullptr;
 }

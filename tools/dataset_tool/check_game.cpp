@@ -84,7 +84,7 @@ std::string conversions (const std::string& format)
 }
 
 // A label's font: the description must be a font, the page a picture.
-void checkLabelFont (ZCCheckEngine& engine, ZCCheckState& state, const pugi::xml_node& label, const std::string& settings)
+void checkLabelFont (CheckEngine& engine, CheckState& state, const pugi::xml_node& label, const std::string& settings)
 {
     const std::string xml = label.attribute ("FONT").as_string ();
     if (pugi::xml_document* description = engine.acquireXml (state.report, "gameplay", xml, settings))
@@ -97,7 +97,7 @@ void checkLabelFont (ZCCheckEngine& engine, ZCCheckState& state, const pugi::xml
     engine.acquireTexture (state.report, "gameplay", label.attribute ("FONT_TEXTURE").as_string (), settings);
 }
 
-void checkFlight (ZCCheckState& state, const std::string& settings, const pugi::xml_node& node, const std::string& what)
+void checkFlight (CheckState& state, const std::string& settings, const pugi::xml_node& node, const std::string& what)
 {
     if (!node)
     {
@@ -123,7 +123,7 @@ bool isInteger (const pugi::xml_attribute& attribute)
 
 // The texts of strings.xml by key, the first row of a key as the game shows
 // it; empty when it does not read (the string kind reports that).
-std::map<std::string, std::string> readStringTexts (ZCCheckEngine& engine)
+std::map<std::string, std::string> readStringTexts (CheckEngine& engine)
 {
     std::map<std::string, std::string> texts;
     if (pugi::xml_document* document = engine.holdXml (kStrings))
@@ -138,7 +138,7 @@ std::map<std::string, std::string> readStringTexts (ZCCheckEngine& engine)
 
 // What the gameplay scores with: the multiplier, the points of a removal
 // and the bonuses a removal draws.
-void checkScoring (ZCCheckEngine& engine, ZCCheckState& state, const std::string& settings, const pugi::xml_node& process)
+void checkScoring (CheckEngine& engine, CheckState& state, const std::string& settings, const pugi::xml_node& process)
 {
     auto bad = [&] (const std::string& why) { state.report.bad ("gameplay", settings, why); };
     // The multiplier's first level needs span(1) removals; at 0 or below it
@@ -210,7 +210,7 @@ int stockPasses (const std::string& folder, int position)
 }
 
 // The rules of the data set's levels beyond levelcheck's own.
-void checkLevelRules (ZCCheckState& state, const std::string& folder, const std::string& name,
+void checkLevelRules (CheckState& state, const std::string& folder, const std::string& name,
                       const pugi::xml_node& level, int position)
 {
     auto bad = [&] (const std::string& why) { state.report.bad ("level", name, why); };
@@ -274,10 +274,10 @@ void checkLevelRules (ZCCheckState& state, const std::string& folder, const std:
 }
 }
 
-void checkGameplay (ZCCheckEngine& engine, ZCCheckState& state)
+void checkGameplay (CheckEngine& engine, CheckState& state)
 {
     std::set<std::string> files;
-    for (const ZS_CHECK_EDITION& edition : state.editions)
+    for (const CheckEdition& edition : state.editions)
         if (!edition.gameplaySettings.empty ())
             files.insert (edition.gameplaySettings);
     for (const std::string& settings : files)
@@ -320,10 +320,10 @@ void checkGameplay (ZCCheckEngine& engine, ZCCheckState& state)
     }
 }
 
-void checkPlayer (ZCCheckEngine& engine, ZCCheckState& state)
+void checkPlayer (CheckEngine& engine, CheckState& state)
 {
     std::set<std::string> files;
-    for (const ZS_CHECK_EDITION& edition : state.editions)
+    for (const CheckEdition& edition : state.editions)
         if (!edition.player.empty ())
             files.insert (edition.player);
     const gPlayer_Solitaire defaults;
@@ -371,10 +371,10 @@ void checkPlayer (ZCCheckEngine& engine, ZCCheckState& state)
     }
 }
 
-void checkPacks (ZCCheckEngine& engine, ZCCheckState& state)
+void checkPacks (CheckEngine& engine, CheckState& state)
 {
     std::set<std::string> names;
-    for (const ZS_CHECK_PACK& pack : state.packs)
+    for (const CheckPack& pack : state.packs)
     {
         const std::string description = pack.folder + " Description.xml";
         pugi::xml_document* document = engine.acquireXml (state.report, "pack", description);
@@ -410,11 +410,11 @@ void checkPacks (ZCCheckEngine& engine, ZCCheckState& state)
     }
 }
 
-void checkLevels (ZCCheckEngine& engine, ZCCheckState& state)
+void checkLevels (CheckEngine& engine, CheckState& state)
 {
     // Each variant an edition plays, with that edition's settings.
     std::map<bool, pugi::xml_node> variants;
-    for (const ZS_CHECK_EDITION& edition : state.editions)
+    for (const CheckEdition& edition : state.editions)
         if (!variants.count (edition.chain))
         {
             pugi::xml_node root;
@@ -424,7 +424,7 @@ void checkLevels (ZCCheckEngine& engine, ZCCheckState& state)
         }
     gcServices::getEditionProperties ()->setBool ("bowling", false);
 
-    for (ZS_CHECK_PACK& pack : state.packs)
+    for (CheckPack& pack : state.packs)
         for (size_t i = 0; i < pack.levels.size (); ++i)
         {
             const std::string name = pack.folder + " " + pack.levels[i];
@@ -455,7 +455,7 @@ void checkLevels (ZCCheckEngine& engine, ZCCheckState& state)
         }
 }
 
-bool readStringKeys (ZCCheckEngine& engine, std::set<std::string>& keys)
+bool readStringKeys (CheckEngine& engine, std::set<std::string>& keys)
 {
     pugi::xml_document* document = engine.holdXml (kStrings);
     if (!document)
@@ -467,7 +467,7 @@ bool readStringKeys (ZCCheckEngine& engine, std::set<std::string>& keys)
     return true;
 }
 
-void checkStrings (ZCCheckEngine& engine, ZCCheckState& state)
+void checkStrings (CheckEngine& engine, CheckState& state)
 {
     pugi::xml_document* document = engine.acquireXml (state.report, "string", kStrings);
     if (!document)
@@ -479,7 +479,7 @@ void checkStrings (ZCCheckEngine& engine, ZCCheckState& state)
         byKey.emplace (row->key, row); // the first row of a key is the one the game shows
 
     std::set<std::string> keys (std::begin (kStringKeys), std::end (kStringKeys));
-    for (const ZS_CHECK_PACK& pack : state.packs)
+    for (const CheckPack& pack : state.packs)
         if (!pack.name.empty ())
             keys.insert (pack.name);
     keys.insert (state.textKeys.begin (), state.textKeys.end ());

@@ -50,14 +50,14 @@ const char* const kScoreSounds[] = {"sound_strike", "sound_spare", "sound_other"
 // What the windows are checked against.
 struct References
 {
-    ZS_WINDOW_REFERENCES window; // the group "sounds" and the keys of strings.xml
+    WindowReferences window; // the group "sounds" and the keys of strings.xml
     ZCTextTable texts;
     bool haveTexts = false;
     ZCParticleLibrary effects;   // fx.xml, which the level score's effect comes from
     bool haveEffects = false;
 };
 
-void readReferences (ZCCheckEngine& engine, References& references)
+void readReferences (CheckEngine& engine, References& references)
 {
     references.window = readWindowReferences (engine);
     if (pugi::xml_document* strings = engine.holdXml (kStringTable))
@@ -108,7 +108,7 @@ void needButtons (std::string& lacks, ZCWindow& window, int first, int last)
         need (lacks, element<ZEK::ZC_GUI_BUTTON5> (window, id) != nullptr, "button " + std::to_string (id));
 }
 
-void checkWords (ZCCheckState& state, const References& references, const std::string& name,
+void checkWords (CheckState& state, const References& references, const std::string& name,
                  const std::map<std::string, std::string>& settings)
 {
     for (const char* key : kWordKeys)
@@ -125,7 +125,7 @@ void checkWords (ZCCheckState& state, const References& references, const std::s
         state.report.bad (kKind, name, "the text of \"word_other\" (\"" + other + "\") does not take one %d");
 }
 
-void checkFinishPanel (ZCCheckState& state, const std::string& name, ZCWindow& window)
+void checkFinishPanel (CheckState& state, const std::string& name, ZCWindow& window)
 {
     std::string lacks;
     needButtons (lacks, window, 1, 3);
@@ -147,7 +147,7 @@ void checkFinishPanel (ZCCheckState& state, const std::string& name, ZCWindow& w
                                   "the text of label " + std::to_string (format.id) + " does not take " + format.takes);
 }
 
-void checkLevelScore (ZCCheckState& state, const References& references, const std::string& name, ZCWindow& window,
+void checkLevelScore (CheckState& state, const References& references, const std::string& name, ZCWindow& window,
                       const std::map<std::string, std::string>& settings)
 {
     if (!element<ZEK::ZC_GUI_WLABEL> (window, 1))
@@ -176,8 +176,8 @@ struct Made
 
 // The windows of one list, made by the manager; each description is
 // checked once over all lists.
-void checkList (ZCCheckEngine& engine, ZCCheckState& state, References& references, ZCWindowManager& manager,
-                ZCScreenCheck& screens, ZCShopCheck& shops, const std::string& listName, std::map<std::string, Made>& described,
+void checkList (CheckEngine& engine, CheckState& state, References& references, ZCWindowManager& manager,
+                ScreenCheck& screens, ShopCheck& shops, const std::string& listName, std::map<std::string, Made>& described,
                 std::set<std::string>& names)
 {
     state.report.touch (listName);
@@ -239,7 +239,7 @@ void checkList (ZCCheckEngine& engine, ZCCheckState& state, References& referenc
 }
 
 // The windows the HUD descriptions of a list open: (description, target).
-std::multimap<std::string, std::string> openedWindows (ZCCheckEngine& engine, const std::string& hudList)
+std::multimap<std::string, std::string> openedWindows (CheckEngine& engine, const std::string& hudList)
 {
     std::multimap<std::string, std::string> opened;
     pugi::xml_document* list = engine.holdXml (hudList);
@@ -275,25 +275,25 @@ std::multimap<std::string, std::string> openedWindows (ZCCheckEngine& engine, co
 }
 }
 
-void checkGameWindows (ZCCheckEngine& engine, ZCCheckState& state)
+void checkGameWindows (CheckEngine& engine, CheckState& state)
 {
     References references;
     readReferences (engine, references);
-    ZCCheckWindowServices services (references.haveTexts ? &references.texts : nullptr, &state.fonts,
+    CheckWindowServices services (references.haveTexts ? &references.texts : nullptr, &state.fonts,
                                     references.haveEffects ? &references.effects : nullptr);
     ZCWindowManager manager (&gameCreateWindow, references.haveTexts ? &references.texts : nullptr);
-    ZCScreenCheck screens (state, references.haveTexts ? &references.texts : nullptr);
-    ZCShopCheck shops (engine, state);
+    ScreenCheck screens (state, references.haveTexts ? &references.texts : nullptr);
+    ShopCheck shops (engine, state);
     std::map<std::string, Made> described;
     std::map<std::string, std::set<std::string>> listWindows;
-    for (const ZS_CHECK_EDITION& edition : state.editions)
+    for (const CheckEdition& edition : state.editions)
         if (!edition.scenes.empty () && !listWindows.count (edition.scenes))
             checkList (engine, state, references, manager, screens, shops, edition.scenes, described,
                        listWindows[edition.scenes]);
     screens.finish ();
     shops.finish ();
     std::set<std::pair<std::string, std::string>> pairs; // (HUD list, scenes) looked at
-    for (const ZS_CHECK_EDITION& edition : state.editions)
+    for (const CheckEdition& edition : state.editions)
     {
         if (edition.hudList.empty () || !pairs.insert ({edition.hudList, edition.scenes}).second)
             continue;

@@ -111,7 +111,7 @@ std::string checkBoxFault (const Picture& picture)
 }
 }
 
-void checkGui (ZCCheckEngine& engine, ZCCheckState& state)
+void checkGui (CheckEngine& engine, CheckState& state)
 {
     // A group that did not mount is a group problem already.
     ZCResourceGroup* group = engine.repository->findGroup (kGuiGroup);

@@ -94,7 +94,7 @@ Box cardAt (float x, float y, const std::string& what)
 // What the descriptions are checked against.
 struct References
 {
-    ZS_WINDOW_REFERENCES window;
+    WindowReferences window;
     ZCTextTable texts;                  // strings.xml; empty when it does not read
     bool haveTexts = false;
     std::set<std::string> levelProperties;
@@ -117,11 +117,11 @@ std::vector<float> numbers (const std::string& text)
 }
 
 // The player template of every edition that names a readable one.
-std::vector<std::unique_ptr<gPlayer_Solitaire>> readTemplates (ZCCheckEngine& engine, const ZCCheckState& state)
+std::vector<std::unique_ptr<gPlayer_Solitaire>> readTemplates (CheckEngine& engine, const CheckState& state)
 {
     std::vector<std::unique_ptr<gPlayer_Solitaire>> templates;
     std::set<std::string> files;
-    for (const ZS_CHECK_EDITION& edition : state.editions)
+    for (const CheckEdition& edition : state.editions)
         if (!edition.player.empty () && files.insert (edition.player).second)
             if (pugi::xml_document* document = engine.holdXml (edition.player))
             {
@@ -135,7 +135,7 @@ std::vector<std::unique_ptr<gPlayer_Solitaire>> readTemplates (ZCCheckEngine& en
 // The level properties the gameplay keeps: those a level start of the first
 // pack's first level leaves, the gameplay made without a HUD or settings of
 // its own (only the names matter here).
-std::set<std::string> readLevelProperties (const ZCCheckState& state, const gPlayer_Solitaire* playerTemplate)
+std::set<std::string> readLevelProperties (const CheckState& state, const gPlayer_Solitaire* playerTemplate)
 {
     std::set<std::string> names;
     if (state.packs.empty () || state.packs[0].levels.empty ())
@@ -167,11 +167,11 @@ std::set<std::string> readLevelProperties (const ZCCheckState& state, const gPla
 
 // The cards of every level and the stock row with five slots, laid out by
 // each gameplay settings file the editions name.
-std::vector<Box> readKeepOut (ZCCheckEngine& engine, const ZCCheckState& state)
+std::vector<Box> readKeepOut (CheckEngine& engine, const CheckState& state)
 {
     std::vector<Box> boxes;
     std::set<std::string> files;
-    for (const ZS_CHECK_EDITION& edition : state.editions)
+    for (const CheckEdition& edition : state.editions)
     {
         if (edition.gameplaySettings.empty () || !files.insert (edition.gameplaySettings).second)
             continue;
@@ -181,7 +181,7 @@ std::vector<Box> readKeepOut (ZCCheckEngine& engine, const ZCCheckState& state)
         const pugi::xml_node root = settings->document_element ();
         const std::vector<float> transform = numbers (root.child ("gameprocess").child ("transform").text ().as_string ());
         const float dx = transform.size () > 1 ? transform[0] : 0.0f, dy = transform.size () > 1 ? transform[1] : 0.0f;
-        for (const ZS_CHECK_PACK& pack : state.packs)
+        for (const CheckPack& pack : state.packs)
             for (const std::string& file : pack.levels)
             {
                 const std::string name = pack.folder + " " + file;
@@ -219,7 +219,7 @@ std::vector<Box> readKeepOut (ZCCheckEngine& engine, const ZCCheckState& state)
     return boxes;
 }
 
-void readReferences (ZCCheckEngine& engine, const ZCCheckState& state, References& references)
+void readReferences (CheckEngine& engine, const CheckState& state, References& references)
 {
     references.window = readWindowReferences (engine);
     if (pugi::xml_document* strings = engine.holdXml (kStringTable))
@@ -256,7 +256,7 @@ std::string id (int value)
 }
 
 // The links and actions of the element records.
-void checkRecords (ZCCheckState& state, const References& references, const std::string& name, PlainWindow& window,
+void checkRecords (CheckState& state, const References& references, const std::string& name, PlainWindow& window,
                    const pugi::xml_node& settings)
 {
     for (pugi::xml_node record : settings.child ("elements").children ())
@@ -293,7 +293,7 @@ void checkRecords (ZCCheckState& state, const References& references, const std:
     }
 }
 
-void checkCounter (ZCCheckState& state, const References& references, const std::string& name, PlainWindow& window,
+void checkCounter (CheckState& state, const References& references, const std::string& name, PlainWindow& window,
                    const pugi::xml_node& settings)
 {
     if (!element<ZEK::ZC_GUI_WLABEL> (window, 4))
@@ -312,7 +312,7 @@ void checkCounter (ZCCheckState& state, const References& references, const std:
                                            + " with one %d");
 }
 
-void checkPins (ZCCheckState& state, const std::string& name, PlainWindow& window)
+void checkPins (CheckState& state, const std::string& name, PlainWindow& window)
 {
     ZEK::ZC_GUI_IMAGE* pins = element<ZEK::ZC_GUI_IMAGE> (window, 1);
     const int frames = pins ? pins->getAnimation ()->frameCount : 0;
@@ -321,7 +321,7 @@ void checkPins (ZCCheckState& state, const std::string& name, PlainWindow& windo
                                            + std::to_string (kPinFrames) + " or more");
 }
 
-void checkStreakBar (ZCCheckState& state, const References& references, const std::string& name,
+void checkStreakBar (CheckState& state, const References& references, const std::string& name,
                      PlainWindow& window, const pugi::xml_node& settings)
 {
     for (int label : {0, 1})
@@ -347,7 +347,7 @@ void checkStreakBar (ZCCheckState& state, const References& references, const st
 // placed by its hot spot), or a point for a label and a picture without a
 // texture. False for an element that shows neither, or whose texture cannot
 // be had.
-bool placeOf (ZCCheckEngine& engine, ZCCheckState& state, const std::string& name, ZEK::ZC_GUI_OBJECT* object, Box& box)
+bool placeOf (CheckEngine& engine, CheckState& state, const std::string& name, ZEK::ZC_GUI_OBJECT* object, Box& box)
 {
     std::string texture;
     int columns = 1, hotSpot = ZEK::HS_MID;
@@ -398,7 +398,7 @@ bool placeOf (ZCCheckEngine& engine, ZCCheckState& state, const std::string& nam
     return true;
 }
 
-void checkPlaces (ZCCheckEngine& engine, ZCCheckState& state, const References& references, const std::string& name,
+void checkPlaces (CheckEngine& engine, CheckState& state, const References& references, const std::string& name,
                   ZEK::ZC_GUI_OBJECT* parent)
 {
     for (ZEK::ZC_GUI_OBJECT* object : parent->children)
@@ -421,7 +421,7 @@ void checkPlaces (ZCCheckEngine& engine, ZCCheckState& state, const References& 
 }
 
 // Everything the description itself must hold, checked once.
-void checkDescription (ZCCheckEngine& engine, ZCCheckState& state, const References& references,
+void checkDescription (CheckEngine& engine, CheckState& state, const References& references,
                        const std::string& name, const pugi::xml_node& root)
 {
     checkWindowDescription (engine, state, references.window, kKind, name, root);
@@ -445,7 +445,7 @@ void checkDescription (ZCCheckEngine& engine, ZCCheckState& state, const Referen
 }
 
 // One edition's list through a HUD manager of its own, as the gameplay has.
-void checkList (ZCCheckEngine& engine, ZCCheckState& state, References& references, const std::string& listName,
+void checkList (CheckEngine& engine, CheckState& state, References& references, const std::string& listName,
                 std::set<std::string>& described, std::set<std::string>& unmade, std::set<std::string>& made)
 {
     state.report.touch (listName);
@@ -453,7 +453,7 @@ void checkList (ZCCheckEngine& engine, ZCCheckState& state, References& referenc
     if (!list)
         return;
     // The particle library stays the one in place.
-    ZCCheckWindowServices services (references.haveTexts ? &references.texts : nullptr, &state.fonts,
+    CheckWindowServices services (references.haveTexts ? &references.texts : nullptr, &state.fonts,
                                     gcServices::getParticleLibrary ());
     gcHUDManager manager (nullptr);
     std::set<std::string> names;
@@ -492,12 +492,12 @@ void checkList (ZCCheckEngine& engine, ZCCheckState& state, References& referenc
 }
 }
 
-void checkHud (ZCCheckEngine& engine, ZCCheckState& state)
+void checkHud (CheckEngine& engine, CheckState& state)
 {
     References references;
     readReferences (engine, state, references);
     std::set<std::string> lists, described, unmade, made;
-    for (const ZS_CHECK_EDITION& edition : state.editions)
+    for (const CheckEdition& edition : state.editions)
     {
         if (edition.hudList.empty ())
             state.report.bad (kKind, dataset::kEditions,

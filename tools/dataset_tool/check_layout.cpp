@@ -141,14 +141,14 @@ struct Texts
 class LayoutCheck
 {
 public:
-    LayoutCheck (ZCCheckEngine& engine, ZCCheckState& state) : engine (engine), state (state) { readTexts (); }
+    LayoutCheck (CheckEngine& engine, CheckState& state) : engine (engine), state (state) { readTexts (); }
 
     void checkLists ();
     void checkTutorials ();
 
 private:
-    ZCCheckEngine& engine;
-    ZCCheckState& state;
+    CheckEngine& engine;
+    CheckState& state;
     Texts texts;
     std::map<std::string, std::shared_ptr<const Mask>> frames;  // by texture; null: no frame
     std::map<std::string, std::shared_ptr<const Mask>> buttons; // by texture: column 0's drawn pixels
@@ -244,7 +244,7 @@ void LayoutCheck::readTexts ()
         texts.tables.push_back (std::move (table));
     }
     size_t levels = 1, cards = 1;
-    for (const ZS_CHECK_PACK& pack : state.packs)
+    for (const CheckPack& pack : state.packs)
     {
         texts.packNames.push_back (pack.name);
         levels = std::max (levels, pack.levels.size ());
@@ -644,10 +644,10 @@ void LayoutCheck::checkList (const std::string& listName, bool hud, std::set<std
 void LayoutCheck::checkLists ()
 {
     std::set<std::string> lists, described;
-    for (const ZS_CHECK_EDITION& edition : state.editions)
+    for (const CheckEdition& edition : state.editions)
         if (!edition.scenes.empty () && lists.insert (edition.scenes).second)
             checkList (edition.scenes, false, described);
-    for (const ZS_CHECK_EDITION& edition : state.editions)
+    for (const CheckEdition& edition : state.editions)
         if (!edition.hudList.empty () && lists.insert (edition.hudList).second)
             checkList (edition.hudList, true, described);
 }
@@ -673,7 +673,7 @@ Layout over (const Layout& screen, const Layout& step)
 void LayoutCheck::checkTutorials ()
 {
     std::set<std::string> files;
-    for (const ZS_CHECK_EDITION& edition : state.editions)
+    for (const CheckEdition& edition : state.editions)
     {
         if (edition.tutorial.empty () || !files.insert (edition.tutorial).second)
             continue;
@@ -705,10 +705,10 @@ void LayoutCheck::checkTutorials ()
 }
 }
 
-void checkLayout (ZCCheckEngine& engine, ZCCheckState& state)
+void checkLayout (CheckEngine& engine, CheckState& state)
 {
     // The windows read the fonts and effects through the services as they load.
-    ZCCheckWindowServices services (nullptr, &state.fonts, gcServices::getParticleLibrary ());
+    CheckWindowServices services (nullptr, &state.fonts, gcServices::getParticleLibrary ());
     LayoutCheck check (engine, state);
     check.checkLists ();
     check.checkTutorials ();

@@ -46,7 +46,7 @@ std::string codePoint (unsigned code)
 }
 
 // The glyph rectangles of a font description that leave its page.
-void checkGlyphRects (ZCCheckState& state, const std::string& xmlName, const pugi::xml_document& description,
+void checkGlyphRects (CheckState& state, const std::string& xmlName, const pugi::xml_document& description,
                       int pageWidth, int pageHeight)
 {
     int outside = 0;
@@ -67,7 +67,7 @@ void checkGlyphRects (ZCCheckState& state, const std::string& xmlName, const pug
 
 // A sprite of a description: its texture must be there, and the sprite must
 // show it once restored.
-void checkSprite (ZCCheckEngine& engine, ZCCheckState& state, ZEK::G_SPRITE& sprite, const std::string& owner)
+void checkSprite (CheckEngine& engine, CheckState& state, ZEK::G_SPRITE& sprite, const std::string& owner)
 {
     state.report.count ("sprite");
     if (!engine.acquireTexture (state.report, "sprite", sprite.textureName, owner))
@@ -118,7 +118,7 @@ bool staysInResources (const std::string& path)
 }
 }
 
-void checkFonts (ZCCheckEngine& engine, ZCCheckState& state)
+void checkFonts (CheckEngine& engine, CheckState& state)
 {
     pugi::xml_document* list = engine.acquireXml (state.report, "font", kFontList);
     if (!list)
@@ -188,7 +188,7 @@ void checkFonts (ZCCheckEngine& engine, ZCCheckState& state)
     }
 }
 
-void checkSprites (ZCCheckEngine& engine, ZCCheckState& state)
+void checkSprites (CheckEngine& engine, CheckState& state)
 {
     if (pugi::xml_document* ears = engine.acquireXml (state.report, "sprite", kEars))
         for (const char* name : {"ear_tile", "ear_line"})
@@ -233,7 +233,7 @@ void checkSprites (ZCCheckEngine& engine, ZCCheckState& state)
     }
 }
 
-void checkLoading (ZCCheckEngine& engine, ZCCheckState& state)
+void checkLoading (CheckEngine& engine, CheckState& state)
 {
     pugi::xml_document* screen = engine.acquireXml (state.report, "loading", kLoadingScreen);
     if (!screen)
@@ -278,7 +278,7 @@ void checkLoading (ZCCheckEngine& engine, ZCCheckState& state)
     }
 }
 
-void checkFaces (ZCCheckEngine& engine, ZCCheckState& state)
+void checkFaces (CheckEngine& engine, CheckState& state)
 {
     pugi::xml_document* document = engine.acquireXml (state.report, "faces", kFaces);
     if (!document)
@@ -308,7 +308,7 @@ void checkFaces (ZCCheckEngine& engine, ZCCheckState& state)
     }
 }
 
-void checkSounds (ZCCheckEngine& engine, ZCCheckState& state)
+void checkSounds (CheckEngine& engine, CheckState& state)
 {
     pugi::xml_document* document = engine.acquireXml (state.report, "sound", kSounds);
     if (!document)
@@ -346,7 +346,7 @@ void checkSounds (ZCCheckEngine& engine, ZCCheckState& state)
     releaseAllGroups (manager);
 }
 
-void checkEffects (ZCCheckEngine& engine, ZCCheckState& state)
+void checkEffects (CheckEngine& engine, CheckState& state)
 {
     pugi::xml_document* document = engine.acquireXml (state.report, "effect", kEffects);
     if (!document)

@@ -32,7 +32,7 @@ std::vector<pugi::xml_node> listElements (const pugi::xml_node& root)
     return lists;
 }
 
-void checkList (ZCCheckState& state, const std::string& description, const gOptionsPages* list, const char* what)
+void checkList (CheckState& state, const std::string& description, const gOptionsPages* list, const char* what)
 {
     if (!list)
     {
@@ -51,7 +51,7 @@ void checkList (ZCCheckState& state, const std::string& description, const gOpti
 }
 }
 
-bool canLoadOptions (ZCCheckEngine& engine, ZCCheckState& state, const std::string& description,
+bool canLoadOptions (CheckEngine& engine, CheckState& state, const std::string& description,
                      const pugi::xml_node& root)
 {
     if (std::string (root.attribute ("_type").as_string ()) != kType)
@@ -66,7 +66,7 @@ bool canLoadOptions (ZCCheckEngine& engine, ZCCheckState& state, const std::stri
     return ok;
 }
 
-void checkOptions (ZCCheckState& state, const std::string& description, ZCWindow& window)
+void checkOptions (CheckState& state, const std::string& description, ZCWindow& window)
 {
     auto* options = dynamic_cast<KT_WINDOW_OPTIONS*> (&window);
     if (!options)

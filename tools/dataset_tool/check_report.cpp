@@ -1,29 +1,29 @@
 #include "tools/dataset_tool/check_report.h"
 
-void ZCCheckReport::count (const char* kind, int items)
+void CheckReport::count (const char* kind, int items)
 {
     counts[kind] += items;
 }
 
-void ZCCheckReport::missing (const char* kind, const std::string& resource)
+void CheckReport::missing (const char* kind, const std::string& resource)
 {
     touch (resource);
     problems.push_back ({kind, "missing " + resource});
 }
 
-void ZCCheckReport::bad (const char* kind, const std::string& resource, const std::string& reason)
+void CheckReport::bad (const char* kind, const std::string& resource, const std::string& reason)
 {
     touch (resource);
     problems.push_back ({kind, "bad " + resource + ": " + reason});
 }
 
-void ZCCheckReport::touch (const std::string& resource)
+void CheckReport::touch (const std::string& resource)
 {
     if (!resource.empty ())
         resources.insert (resource);
 }
 
-bool ZCCheckReport::hasProblems (const char* kind) const
+bool CheckReport::hasProblems (const char* kind) const
 {
     for (const Problem& problem : problems)
         if (problem.kind == kind)
@@ -31,7 +31,7 @@ bool ZCCheckReport::hasProblems (const char* kind) const
     return false;
 }
 
-void ZCCheckReport::print (FILE* out) const
+void CheckReport::print (FILE* out) const
 {
     for (const char* kind : kCheckKinds)
         if (!hasProblems (kind))

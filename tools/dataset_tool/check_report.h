@@ -15,7 +15,7 @@ inline constexpr const char* kCheckKinds[] = {"settings", "edition", "group",   
                                               "trophy",   "store",   "leaderboard", "tutorial", "hud",
                                               "gamewindow", "screens", "shop", "options", "trophygrid", "layout"};
 
-class ZCCheckReport
+class CheckReport
 {
 public:
     // One more item of kind was checked.

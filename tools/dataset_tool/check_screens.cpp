@@ -146,7 +146,7 @@ std::string formatTakes (const char* kinds)
 }
 
 // The grid's page-number widget: "gui", when not 0, names a page number.
-void checkPageNumber (ZCCheckState& state, const std::string& description, ZCWindow& window,
+void checkPageNumber (CheckState& state, const std::string& description, ZCWindow& window,
                       const pugi::xml_node& grid)
 {
     const int id = ZEK::stringToInt (grid.attribute ("gui").as_string ("0"));
@@ -156,7 +156,7 @@ void checkPageNumber (ZCCheckState& state, const std::string& description, ZCWin
 }
 
 // A score sheet's cells: each names its level and shows it in labels 1 to 3.
-void checkScoreSheet (ZCCheckState& state, const std::string& file, const pugi::xml_node& layout)
+void checkScoreSheet (CheckState& state, const std::string& file, const pugi::xml_node& layout)
 {
     ZCPages sheet;
     sheet.load (layout, nullptr);
@@ -179,9 +179,9 @@ void checkScoreSheet (ZCCheckState& state, const std::string& file, const pugi::
 }
 }
 
-ZCScreenCheck::ZCScreenCheck (ZCCheckState& state, const ZCTextTable* texts) : state (state), texts (texts) {}
+ScreenCheck::ScreenCheck (CheckState& state, const ZCTextTable* texts) : state (state), texts (texts) {}
 
-bool ZCScreenCheck::canLoad (ZCCheckEngine& engine, const std::string& description, const pugi::xml_node& root)
+bool ScreenCheck::canLoad (CheckEngine& engine, const std::string& description, const pugi::xml_node& root)
 {
     // A grid the window reads from a layout file of its own: without that
     // file the read would end the run. The grid's own kind reports it.
@@ -204,7 +204,7 @@ bool ZCScreenCheck::canLoad (ZCCheckEngine& engine, const std::string& descripti
     return true;
 }
 
-void ZCScreenCheck::check (const std::string& description, const pugi::xml_node& root, ZCWindow& window)
+void ScreenCheck::check (const std::string& description, const pugi::xml_node& root, ZCWindow& window)
 {
     const Screen* screen = findScreen (window.getName ());
     if (!screen || !found.insert (screen->name).second)
@@ -261,7 +261,7 @@ void ZCScreenCheck::check (const std::string& description, const pugi::xml_node&
     }
 }
 
-void ZCScreenCheck::finish ()
+void ScreenCheck::finish ()
 {
     for (const Screen& screen : screens ())
         if (!found.count (screen.name))

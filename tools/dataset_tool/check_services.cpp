@@ -54,7 +54,7 @@ struct Keys
     std::set<std::string> keys;
     bool have = false;
 
-    void require (ZCCheckState& state, const char* kind, const std::string& resource, const std::string& what,
+    void require (CheckState& state, const char* kind, const std::string& resource, const std::string& what,
                   const std::string& key) const
     {
         if (have && !keys.count (key))
@@ -62,7 +62,7 @@ struct Keys
     }
 };
 
-Keys readKeys (ZCCheckEngine& engine)
+Keys readKeys (CheckEngine& engine)
 {
     Keys keys;
     keys.have = readStringKeys (engine, keys.keys);
@@ -70,7 +70,7 @@ Keys readKeys (ZCCheckEngine& engine)
 }
 
 // Each texture once, acquired as the windows will; problems go to kind.
-void requireTexture (ZCCheckEngine& engine, ZCCheckState& state, std::set<std::string>& seen, const char* kind,
+void requireTexture (CheckEngine& engine, CheckState& state, std::set<std::string>& seen, const char* kind,
                      const std::string& name, const std::string& owner)
 {
     if (!name.empty () && !seen.insert (name).second)
@@ -80,10 +80,10 @@ void requireTexture (ZCCheckEngine& engine, ZCCheckState& state, std::set<std::s
 
 // The distinct resources the editions name under key; an edition naming none
 // is a problem of kind.
-std::vector<std::string> editionFiles (ZCCheckState& state, const char* kind, std::string ZS_CHECK_EDITION::*file)
+std::vector<std::string> editionFiles (CheckState& state, const char* kind, std::string CheckEdition::*file)
 {
     std::vector<std::string> names;
-    for (const ZS_CHECK_EDITION& edition : state.editions)
+    for (const CheckEdition& edition : state.editions)
     {
         const std::string& name = edition.*file;
         if (name.empty ())
@@ -103,7 +103,7 @@ bool isFlagTrophy (const std::string& name)
 }
 
 // The one condition of a trophy, as its event will be judged.
-void checkCondition (ZCCheckState& state, const std::string& file, const ZEK::G_TROPHY& trophy,
+void checkCondition (CheckState& state, const std::string& file, const ZEK::G_TROPHY& trophy,
                      const pugi::xml_node& element)
 {
     const std::string what = "trophy \"" + trophy.name + "\"";
@@ -141,7 +141,7 @@ void checkCondition (ZCCheckState& state, const std::string& file, const ZEK::G_
         state.report.bad ("trophy", file, what + ": not an int \">=\" condition of a non-zero count");
 }
 
-void checkTrophyFile (ZCCheckEngine& engine, ZCCheckState& state, const Keys& keys, std::set<std::string>& textures,
+void checkTrophyFile (CheckEngine& engine, CheckState& state, const Keys& keys, std::set<std::string>& textures,
                       const std::string& file)
 {
     pugi::xml_document* document = engine.acquireXml (state.report, "trophy", file, dataset::kEditions);
@@ -185,7 +185,7 @@ void checkTrophyFile (ZCCheckEngine& engine, ZCCheckState& state, const Keys& ke
 // One item, its image and keys, then its tiers: a sub-item of the same name
 // is the next tier, which must serve counts beyond this one's (an endless
 // one serves all that remain, whatever its value).
-void checkItem (ZCCheckEngine& engine, ZCCheckState& state, const Keys& keys, std::set<std::string>& textures,
+void checkItem (CheckEngine& engine, CheckState& state, const Keys& keys, std::set<std::string>& textures,
                 const ZCStoreItem& item)
 {
     state.report.count ("store");
@@ -209,7 +209,7 @@ void checkItem (ZCCheckEngine& engine, ZCCheckState& state, const Keys& keys, st
         checkItem (engine, state, keys, textures, *sub);
 }
 
-void checkLeaderboardFile (ZCCheckEngine& engine, ZCCheckState& state, const std::string& file)
+void checkLeaderboardFile (CheckEngine& engine, CheckState& state, const std::string& file)
 {
     // Acquired first, so that the reader, which ends the program on a
     // missing or broken file, only sees one that reads.
@@ -224,15 +224,15 @@ void checkLeaderboardFile (ZCCheckEngine& engine, ZCCheckState& state, const std
 }
 }
 
-void checkTrophies (ZCCheckEngine& engine, ZCCheckState& state)
+void checkTrophies (CheckEngine& engine, CheckState& state)
 {
     const Keys keys = readKeys (engine);
     std::set<std::string> textures;
-    for (const std::string& file : editionFiles (state, "trophy", &ZS_CHECK_EDITION::trophies))
+    for (const std::string& file : editionFiles (state, "trophy", &CheckEdition::trophies))
         checkTrophyFile (engine, state, keys, textures, file);
 }
 
-void checkStore (ZCCheckEngine& engine, ZCCheckState& state)
+void checkStore (CheckEngine& engine, CheckState& state)
 {
     pugi::xml_document* document = engine.acquireXml (state.report, "store", kShopItems);
     if (!document)
@@ -257,8 +257,8 @@ void checkStore (ZCCheckEngine& engine, ZCCheckState& state)
     }
 }
 
-void checkLeaderboards (ZCCheckEngine& engine, ZCCheckState& state)
+void checkLeaderboards (CheckEngine& engine, CheckState& state)
 {
-    for (const std::string& file : editionFiles (state, "leaderboard", &ZS_CHECK_EDITION::leaderboard))
+    for (const std::string& file : editionFiles (state, "leaderboard", &CheckEdition::leaderboard))
         checkLeaderboardFile (engine, state, file);
 }

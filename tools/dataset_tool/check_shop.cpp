@@ -17,7 +17,7 @@ const char kKind[] = "shop";
 const char kShopItems[] = "data/share/main/other shop_items.xml";
 const char* const kShops[] = {"shop", "shop_money"};
 
-void checkCells (ZCCheckState& state, const std::string& description, KT_WINDOW_SHOP& shop,
+void checkCells (CheckState& state, const std::string& description, KT_WINDOW_SHOP& shop,
                  ZCStoreItemList* catalogue)
 {
     const bool moneyShop = shop.getName () == "shop_money";
@@ -45,7 +45,7 @@ void checkCells (ZCCheckState& state, const std::string& description, KT_WINDOW_
 }
 }
 
-ZCShopCheck::ZCShopCheck (ZCCheckEngine& engine, ZCCheckState& state)
+ShopCheck::ShopCheck (CheckEngine& engine, CheckState& state)
     : state (state), catalogue (std::make_unique<ZCStoreItemList> ())
 {
     pugi::xml_document* items = engine.holdXml (kShopItems);
@@ -53,9 +53,9 @@ ZCShopCheck::ZCShopCheck (ZCCheckEngine& engine, ZCCheckState& state)
         catalogue.reset (); // the store kind reports it
 }
 
-ZCShopCheck::~ZCShopCheck () = default;
+ShopCheck::~ShopCheck () = default;
 
-void ZCShopCheck::check (const std::string& description, ZCWindow& window)
+void ShopCheck::check (const std::string& description, ZCWindow& window)
 {
     auto* shop = dynamic_cast<KT_WINDOW_SHOP*> (&window);
     if (!shop)
@@ -65,7 +65,7 @@ void ZCShopCheck::check (const std::string& description, ZCWindow& window)
     checkCells (state, description, *shop, catalogue.get ());
 }
 
-void ZCShopCheck::finish ()
+void ShopCheck::finish ()
 {
     for (const char* shop : kShops)
         if (!found.count (shop))

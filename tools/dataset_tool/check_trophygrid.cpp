@@ -23,7 +23,7 @@ const char kType[] = "KT_WINDOW_TROPHY";
 
 // The trophies' names in file order; false when the file does not read
 // (the trophy kind reports it).
-bool trophyNames (ZCCheckEngine& engine, const std::string& file, std::vector<std::string>& names)
+bool trophyNames (CheckEngine& engine, const std::string& file, std::vector<std::string>& names)
 {
     pugi::xml_document* document = engine.holdXml (file);
     ZCTrophyList list;
@@ -34,7 +34,7 @@ bool trophyNames (ZCCheckEngine& engine, const std::string& file, std::vector<st
     return true;
 }
 
-void checkLayout (ZCCheckState& state, const std::string& file, const pugi::xml_node& layout,
+void checkLayout (CheckState& state, const std::string& file, const pugi::xml_node& layout,
                   const std::vector<std::string>& trophies, const std::string& trophyFile)
 {
     const std::set<std::string> known (trophies.begin (), trophies.end ());
@@ -58,7 +58,7 @@ void checkLayout (ZCCheckState& state, const std::string& file, const pugi::xml_
             state.report.bad (kKind, file, "no cell of the trophy \"" + trophy + "\"");
 }
 
-void checkDescription (ZCCheckEngine& engine, ZCCheckState& state, const std::string& description,
+void checkDescription (CheckEngine& engine, CheckState& state, const std::string& description,
                        const pugi::xml_node& root, const std::vector<std::string>& trophies,
                        const std::string& trophyFile)
 {
@@ -78,11 +78,11 @@ void checkDescription (ZCCheckEngine& engine, ZCCheckState& state, const std::st
 }
 }
 
-void checkTrophyGrids (ZCCheckEngine& engine, ZCCheckState& state)
+void checkTrophyGrids (CheckEngine& engine, CheckState& state)
 {
     std::set<std::pair<std::string, std::string>> pairs; // (window list, trophy file) looked at
     std::set<std::string> counted;
-    for (const ZS_CHECK_EDITION& edition : state.editions)
+    for (const CheckEdition& edition : state.editions)
     {
         std::vector<std::string> trophies;
         if (edition.scenes.empty () || !pairs.insert ({edition.scenes, edition.trophies}).second ||

@@ -44,7 +44,7 @@ struct FirstLevel
     bool have = false; // the pack and level kinds report it otherwise
 };
 
-FirstLevel readFirstLevel (ZCCheckEngine& engine, const ZCCheckState& state)
+FirstLevel readFirstLevel (CheckEngine& engine, const CheckState& state)
 {
     FirstLevel level;
     if (state.packs.empty () || state.packs[0].levels.empty ())
@@ -80,7 +80,7 @@ bool namesResource (const char* attribute)
 
 // The labels and resources of an element of a step's GUI and of everything
 // under it.
-void checkElement (ZCCheckEngine& engine, ZCCheckState& state, const std::set<std::string>* keys,
+void checkElement (CheckEngine& engine, CheckState& state, const std::set<std::string>* keys,
                    const std::string& file, const std::string& what, const pugi::xml_node& element)
 {
     const std::string id = element.attribute ("ID").value ();
@@ -101,7 +101,7 @@ void checkElement (ZCCheckEngine& engine, ZCCheckState& state, const std::set<st
             checkElement (engine, state, keys, file, what, child);
 }
 
-void checkCards (ZCCheckState& state, const FirstLevel& level, const std::string& file, const std::string& what,
+void checkCards (CheckState& state, const FirstLevel& level, const std::string& file, const std::string& what,
                  const pugi::xml_node& step)
 {
     bool first = true;
@@ -129,7 +129,7 @@ void checkCards (ZCCheckState& state, const FirstLevel& level, const std::string
     }
 }
 
-void checkScenario (ZCCheckEngine& engine, ZCCheckState& state, const ZCTextTable& table,
+void checkScenario (CheckEngine& engine, CheckState& state, const ZCTextTable& table,
                     const std::set<std::string>* keys, const FirstLevel& level, const std::string& file)
 {
     pugi::xml_document* document = engine.acquireXml (state.report, "tutorial", file);
@@ -170,7 +170,7 @@ void checkScenario (ZCCheckEngine& engine, ZCCheckState& state, const ZCTextTabl
 }
 }
 
-void checkTutorials (ZCCheckEngine& engine, ZCCheckState& state)
+void checkTutorials (CheckEngine& engine, CheckState& state)
 {
     // Without strings.xml (the string kind reports that) labels keep their keys.
     ZCTextTable table;
@@ -183,7 +183,7 @@ void checkTutorials (ZCCheckEngine& engine, ZCCheckState& state)
     const FirstLevel level = readFirstLevel (engine, state);
 
     std::vector<std::string> files;
-    for (const ZS_CHECK_EDITION& edition : state.editions)
+    for (const CheckEdition& edition : state.editions)
         if (!edition.tutorial.empty () && std::find (files.begin (), files.end (), edition.tutorial) == files.end ())
             files.push_back (edition.tutorial);
     for (const std::string& file : files)

@@ -55,7 +55,7 @@ bool namesResource (const char* attribute)
 
 // The resources an element of the GUI and everything under it names, and
 // its label texts.
-void checkGuiElement (ZCCheckEngine& engine, ZCCheckState& state, const ZS_WINDOW_REFERENCES& lists, const char* kind,
+void checkGuiElement (CheckEngine& engine, CheckState& state, const WindowReferences& lists, const char* kind,
                       const std::string& window, const pugi::xml_node& element)
 {
     for (pugi::xml_attribute attribute : element.attributes ())
@@ -113,9 +113,9 @@ bool isWindowList (const pugi::xml_node& root)
 }
 }
 
-ZS_WINDOW_REFERENCES readWindowReferences (ZCCheckEngine& engine)
+WindowReferences readWindowReferences (CheckEngine& engine)
 {
-    ZS_WINDOW_REFERENCES lists;
+    WindowReferences lists;
     if (pugi::xml_document* document = engine.holdXml (kSoundList))
     {
         ZCSoundManager manager;
@@ -131,7 +131,7 @@ ZS_WINDOW_REFERENCES readWindowReferences (ZCCheckEngine& engine)
     return lists;
 }
 
-void checkWindowDescription (ZCCheckEngine& engine, ZCCheckState& state, const ZS_WINDOW_REFERENCES& lists,
+void checkWindowDescription (CheckEngine& engine, CheckState& state, const WindowReferences& lists,
                              const char* kind, const std::string& name, const pugi::xml_node& root)
 {
     PlainWindow window;
@@ -154,7 +154,7 @@ void checkWindowDescription (ZCCheckEngine& engine, ZCCheckState& state, const Z
                                       + " is not in the group \"sounds\" of " + kSoundList);
 }
 
-void checkWindows (ZCCheckEngine& engine, ZCCheckState& state)
+void checkWindows (CheckEngine& engine, CheckState& state)
 {
     // Not mounted: the game would find no window either.
     ZCResourceGroup* group = engine.repository->findGroup (kWindowGroup);
@@ -163,7 +163,7 @@ void checkWindows (ZCCheckEngine& engine, ZCCheckState& state)
         state.report.missing ("window", kWindowGroup);
         return;
     }
-    const ZS_WINDOW_REFERENCES lists = readWindowReferences (engine);
+    const WindowReferences lists = readWindowReferences (engine);
     for (const auto& [entry, resource] : group->entries)
     {
         const std::string name = std::string (kWindowGroup) + " " + entry;
@@ -182,7 +182,7 @@ void checkWindows (ZCCheckEngine& engine, ZCCheckState& state)
     }
 }
 
-ZCCheckWindowServices::ZCCheckWindowServices (ZCTextTable* texts, ZCFontLibrary* fonts, ZCParticleLibrary* effects)
+CheckWindowServices::CheckWindowServices (ZCTextTable* texts, ZCFontLibrary* fonts, ZCParticleLibrary* effects)
     : oldTexts (gcServices::getTextTable ()), oldFonts (gcServices::getFontLibrary ()),
       oldEffects (gcServices::getParticleLibrary ()), oldNotifier (gcServices::getNotifier ())
 {
@@ -192,7 +192,7 @@ ZCCheckWindowServices::ZCCheckWindowServices (ZCTextTable* texts, ZCFontLibrary*
     gcServices::setNotifier (&notifier);
 }
 
-ZCCheckWindowServices::~ZCCheckWindowServices ()
+CheckWindowServices::~CheckWindowServices ()
 {
     gcServices::setNotifier (oldNotifier);
     gcServices::setParticleLibrary (oldEffects);

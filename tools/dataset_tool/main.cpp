@@ -8,8 +8,6 @@
 //   dataset_tool settings DIR [--desktop W H] (settings_verb.h)
 //
 // DIR is the folder that holds Resources/.
-#include <cstring>
-
 #include "tools/common/tool_cli.h"
 #include "tools/dataset_tool/check.h"
 #include "tools/dataset_tool/packs_verb.h"
@@ -31,21 +29,8 @@ const char kUsage[] =
 
 int main (int argc, char** argv)
 {
-    if (argc < 2)
-        return ZEK::toolUsage (kUsage);
-    if (std::strcmp (argv[1], "check") == 0)
-        return runCheck (argc - 2, argv + 2);
-    if (std::strcmp (argv[1], "preview") == 0)
-        return runPreview (argc - 2, argv + 2);
-    if (std::strcmp (argv[1], "packs") == 0)
-        return runPacks (argc - 2, argv + 2);
-    if (std::strcmp (argv[1], "trophies") == 0)
-        return runTrophies (argc - 2, argv + 2);
-    if (std::strcmp (argv[1], "store") == 0)
-        return runStore (argc - 2, argv + 2);
-    if (std::strcmp (argv[1], "services") == 0)
-        return runServices (argc - 2, argv + 2);
-    if (std::strcmp (argv[1], "settings") == 0)
-        return runSettings (argc - 2, argv + 2);
-    return ZEK::toolUsage (kUsage);
+    return ZEK::runToolVerb (argc, argv, kUsage,
+                             {{"check", runCheck}, {"preview", runPreview}, {"packs", runPacks},
+                              {"trophies", runTrophies}, {"store", runStore}, {"services", runServices},
+                              {"settings", runSettings}});
 }

@@ -38,7 +38,7 @@ const char kUsage[] =
 
 struct Arguments
 {
-    ZS_VERB_OPTIONS verb;
+    VerbOptions verb;
     std::string inapp;
     bool inappGiven = false;
     std::string players; // as given; empty: none
@@ -106,7 +106,7 @@ struct ServicesScope
 
 int run (const Arguments& args)
 {
-    ZCVerbSession session;
+    VerbSession session;
     if (const int status = session.open (kTool, args.verb))
         return status;
     if (args.inappGiven)
@@ -129,7 +129,7 @@ int run (const Arguments& args)
     {
         groups.push_back (pack->getFolder ());
         levels += pack->getLevelCount ();
-        ZCVerbLine ("pack")
+        VerbLine ("pack")
             .number ("index", pack->getIndex ())
             .text ("folder", pack->getFolder ())
             .text ("name", pack->getName ())
@@ -143,7 +143,7 @@ int run (const Arguments& args)
             .flag ("numbers", pack->getShowLevelNumber ())
             .text ("background", pack->getBackground ());
         for (int i = 0; i < pack->getLevelCount (); ++i)
-            ZCVerbLine ("level")
+            VerbLine ("level")
                 .number ("pack", pack->getIndex ())
                 .number ("index", i)
                 .text ("file", pack->getLevel (i)->file)
@@ -152,21 +152,21 @@ int run (const Arguments& args)
     for (const std::string& folder : catalogue.resourceFolders)
     {
         groups.push_back (folder);
-        ZCVerbLine ("folder").text ("name", folder);
+        VerbLine ("folder").text ("name", folder);
     }
     if (!args.players.empty ())
     {
         for (gcPack* pack : catalogue.packs)
-            ZCVerbLine ("progress")
+            VerbLine ("progress")
                 .number ("pack", pack->getIndex ())
                 .number ("easy", catalogue.getMissingScore (pack->getName (), 0))
                 .number ("hard", catalogue.getMissingScore (pack->getName (), 1));
-        ZCVerbLine ("won").flag ("easy", catalogue.areAllPacksWon (0)).flag ("hard", catalogue.areAllPacksWon (1));
+        VerbLine ("won").flag ("easy", catalogue.areAllPacksWon (0)).flag ("hard", catalogue.areAllPacksWon (1));
     }
 
     const long long packCount = static_cast<long long> (catalogue.packs.size ());
     catalogue.clear ();
-    ZCVerbLine ("catalogue").number ("packs", packCount).number ("levels", levels).number ("left", countMounted (*session.engine.repository, groups));
+    VerbLine ("catalogue").number ("packs", packCount).number ("levels", levels).number ("left", countMounted (*session.engine.repository, groups));
     return ZEK::kToolSuccess;
 }
 }
@@ -178,12 +178,5 @@ int runPacks (int argc, char** argv)
         return ZEK::toolUsage (kUsage);
     // The readers raise on some damage (a value of the wrong kind in a
     // list): reported, never a crash.
-    try
-    {
-        return run (args);
-    }
-    catch (const std::exception& e)
-    {
-        return ZEK::toolFail (kTool, args.verb.dir, std::string ("damaged data: ") + e.what ());
-    }
+    return guarded (kTool, args.verb.dir, [&args] { return run (args); });
 }

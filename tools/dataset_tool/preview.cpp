@@ -24,6 +24,7 @@
 #include "tools/common/headless/game_resources.h"
 #include "tools/common/headless/gl_renderer.h"
 #include "tools/common/headless/repository_scope.h"
+#include "tools/common/headless/script.h"
 #include "tools/common/headless/xml_resource.h"
 #include "tools/common/tool_cli.h"
 #include "tools/levelcheck/level_report.h"
@@ -246,7 +247,7 @@ int run (const Arguments& args)
 
     // Everything the data must give, read before the display is asked for,
     // so that a damaged data set fails the same way with or without one.
-    gStartupSettings settings;
+    StartupSettings settings;
     if (!mountStartupResources (settings, error))
         return fail (error);
     const std::string edition = args.edition.empty () ? settings.edition : args.edition;
@@ -335,12 +336,5 @@ int runPreview (int argc, char** argv)
         return ZEK::toolUsage (kUsage);
     // The readers raise on some damage (a value of the wrong kind in a
     // list): a damaged data set is reported, never a crash.
-    try
-    {
-        return run (args);
-    }
-    catch (const std::exception& e)
-    {
-        return fail (std::string ("damaged data: ") + e.what ());
-    }
+    return runReportingDamage (kTool, [&args] { return run (args); });
 }

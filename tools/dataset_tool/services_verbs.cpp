@@ -41,7 +41,7 @@ const char kServicesUsage[] =
 // and the operands after it.
 struct VerbArgs
 {
-    ZS_VERB_OPTIONS options;
+    VerbOptions options;
     bool adsGiven = false;
     std::string ads;
     std::vector<std::string> operands; // after DIR, in order
@@ -87,8 +87,18 @@ pugi::xml_document* readDescription (const char* tool, const std::string& name, 
     return nullptr;
 }
 
+// The description list reads: 0, or the failure after a report naming it.
+template <class List> int loadDescription (const char* tool, const std::string& name, const XmlResource& xml, List& list)
+{
+    if (!readDescription (tool, name, xml))
+        return ZEK::kToolFailure;
+    if (!list.load (xml.root ()))
+        return ZEK::toolFail (tool, name, "no root element");
+    return ZEK::kToolSuccess;
+}
+
 // The edition's text naming a description; empty after a report.
-std::string editionDescription (const char* tool, const ZCVerbSession& session, const char* key)
+std::string editionDescription (const char* tool, const VerbSession& session, const char* key)
 {
     const std::string name = editionText (key);
     if (name.empty ())
@@ -108,18 +118,15 @@ const char* flagText (bool value)
     return value ? "1" : "0";
 }
 
-// Runs body, turning what a reader raises on damaged data into a failure.
-template <class Body>
-int guarded (const char* tool, const std::string& dir, Body body)
+// Each operand read by read into a T of its own, in order; false at the
+// first one it refuses.
+template <class T, class Read>
+bool readOperands (const std::vector<std::string>& operands, Read read, std::vector<T>& values)
 {
-    try
-    {
-        return body ();
-    }
-    catch (const std::exception& e)
-    {
-        return ZEK::toolFail (tool, dir, std::string ("damaged data: ") + e.what ());
-    }
+    for (const std::string& operand : operands)
+        if (!read (operand, values.emplace_back ()))
+            return false;
+    return true;
 }
 
 // ---- trophies --------------------------------------------------------------
@@ -180,23 +187,21 @@ std::string conditionValue (const ZEK::G_TROPHY_CONDITION& condition)
 
 int trophies (const VerbArgs& args, const std::vector<TrophyAction>& actions)
 {
-    ZCVerbSession session;
+    VerbSession session;
     if (session.open (kTrophiesTool, args.options) != ZEK::kToolSuccess)
         return ZEK::kToolFailure;
     const std::string name = editionDescription (kTrophiesTool, session, "trophies");
     if (name.empty ())
         return ZEK::kToolFailure;
     const XmlResource xml (name);
-    if (!readDescription (kTrophiesTool, name, xml))
-        return ZEK::kToolFailure;
     ZCTrophyList list;
-    if (!list.load (xml.root ()))
-        return ZEK::toolFail (kTrophiesTool, name, "no root element");
+    if (const int status = loadDescription (kTrophiesTool, name, xml, list))
+        return status;
 
     for (size_t index = 0; index < list.trophies.size (); ++index)
     {
         const ZEK::G_TROPHY& trophy = *list.trophies[index];
-        ZCVerbLine ("trophy")
+        VerbLine ("trophy")
             .number ("index", index)
             .text ("name", trophy.name)
             .text ("gc_id", trophy.gcId)
@@ -208,7 +213,7 @@ int trophies (const VerbArgs& args, const std::vector<TrophyAction>& actions)
     }
     for (size_t index = 0; index < list.trophies.size (); ++index)
         for (const ZEK::G_TROPHY_CONDITION& condition : list.trophies[index]->conditions)
-            ZCVerbLine ("condition")
+            VerbLine ("condition")
                 .number ("trophy", index)
                 .text ("name", condition.name)
                 .number ("type", condition.valueType)
@@ -220,7 +225,7 @@ int trophies (const VerbArgs& args, const std::vector<TrophyAction>& actions)
         if (action.reset)
         {
             list.resetAll ();
-            ZCVerbLine ("reset");
+            VerbLine ("reset");
             continue;
         }
         const ZEK::G_TROPHY* trophy = list.find (action.trophy);
@@ -228,7 +233,7 @@ int trophies (const VerbArgs& args, const std::vector<TrophyAction>& actions)
             ? real (ZEK::G_TROPHY::evaluateCondition (trophy->conditions[0], action.event))
             : std::string ("-");
         const bool result = list.update (action.trophy, action.event);
-        ZCVerbLine ("update")
+        VerbLine ("update")
             .text ("trophy", action.trophy)
             .text ("ratio", ratio)
             .flag ("result", result)
@@ -288,15 +293,13 @@ void preOrder (ZCStoreItem* item, int depth, std::vector<std::pair<ZCStoreItem*,
 
 int store (const VerbArgs& args, const std::vector<StoreQuery>& queries)
 {
-    ZCVerbSession session;
+    VerbSession session;
     if (session.open (kStoreTool, args.options) != ZEK::kToolSuccess)
         return ZEK::kToolFailure;
     const XmlResource xml (kShopItems);
-    if (!readDescription (kStoreTool, kShopItems, xml))
-        return ZEK::kToolFailure;
     ZCStoreItemList list;
-    if (!list.load (xml.root ()))
-        return ZEK::toolFail (kStoreTool, kShopItems, "no root element");
+    if (const int status = loadDescription (kStoreTool, kShopItems, xml, list))
+        return status;
 
     std::vector<std::pair<ZCStoreItem*, int>> all;
     for (ZCStoreItem* item : list.items)
@@ -304,7 +307,7 @@ int store (const VerbArgs& args, const std::vector<StoreQuery>& queries)
     for (size_t at = 0; at < all.size (); ++at)
     {
         const ZCStoreItem& item = *all[at].first;
-        ZCVerbLine ("item")
+        VerbLine ("item")
             .number ("at", at)
             .number ("depth", all[at].second)
             .text ("name", item.getName ())
@@ -325,7 +328,7 @@ int store (const VerbArgs& args, const std::vector<StoreQuery>& queries)
             for (size_t i = 0; i < path.size (); ++i)
                 shown += (i == 0 ? "" : ".") + path[i];
             const ZCPropertyValue* value = list.getProperty (path);
-            ZCVerbLine ("link")
+            VerbLine ("link")
                 .text ("path", shown)
                 .flag ("found", value != nullptr)
                 .text ("text", value ? value->asString () : std::string ());
@@ -336,7 +339,7 @@ int store (const VerbArgs& args, const std::vector<StoreQuery>& queries)
         for (size_t i = 0; found && i < all.size (); ++i)
             if (all[i].first == found)
                 at = std::to_string (i);
-        ZCVerbLine ("find").text ("name", query.text).number ("count", query.count).text ("at", at);
+        VerbLine ("find").text ("name", query.text).number ("count", query.count).text ("at", at);
     }
     return ZEK::kToolSuccess;
 }
@@ -347,7 +350,7 @@ constexpr const char* kServicesTool = "dataset_tool services";
 
 int services (const VerbArgs& args)
 {
-    ZCVerbSession session;
+    VerbSession session;
     if (session.open (kServicesTool, args.options) != ZEK::kToolSuccess)
         return ZEK::kToolFailure;
 
@@ -365,10 +368,10 @@ int services (const VerbArgs& args)
     {
         leaderboards.load (boardsName);
         for (const auto& [name, id] : leaderboards.ids)
-            ZCVerbLine ("leaderboard").text ("name", name).text ("id", id);
+            VerbLine ("leaderboard").text ("name", name).text ("id", id);
     }
     for (const std::string& name : args.operands)
-        ZCVerbLine ("id").text ("name", name).text ("id", leaderboards.getId (name));
+        VerbLine ("id").text ("name", name).text ("id", leaderboards.getId (name));
 
     ZCAdManager& ads = ZCAdManager::instance ();
     if (args.adsGiven)
@@ -381,7 +384,7 @@ int services (const VerbArgs& args)
             ZCPropertyMap settings;
             settings.loadFromXml (child);
             const std::string name = settings.has ("name") ? settings.lookup ("name").asString () : std::string ();
-            ZCVerbLine ("network")
+            VerbLine ("network")
                 .number ("index", index)
                 .text ("name", name)
                 .number ("id", ZCAdManager::networkIdByName (name));
@@ -392,11 +395,11 @@ int services (const VerbArgs& args)
     for (int network = AD_NETWORK_IAD; network <= AD_NETWORK_TAPJOY; ++network)
         registered += ads.hasNetwork (network) ? 1 : 0;
     const bool requested = ads.requestAd (AD_NETWORK_ADMOB, 0, "");
-    ZCVerbLine ("ads").number ("registered", registered).flag ("request", requested);
+    VerbLine ("ads").number ("registered", registered).flag ("request", requested);
 
     ZCGameCenter& center = ZCGameCenter::instance ();
     center.authenticate ();
-    ZCVerbLine ("gamecenter").flag ("authenticated", center.isAuthenticated ());
+    VerbLine ("gamecenter").flag ("authenticated", center.isAuthenticated ());
     return ZEK::kToolSuccess;
 }
 }
@@ -404,34 +407,21 @@ int services (const VerbArgs& args)
 int runTrophies (int argc, char** argv)
 {
     VerbArgs args;
-    if (!parseVerbArgs (argc, argv, false, args))
-        return ZEK::toolUsage (kTrophiesUsage);
     std::vector<TrophyAction> actions;
-    for (const std::string& operand : args.operands)
-    {
-        TrophyAction action;
-        if (operand == "reset")
-            action.reset = true;
-        else if (!parseTrophyEvent (operand, action))
-            return ZEK::toolUsage (kTrophiesUsage);
-        actions.push_back (action);
-    }
+    const auto read = [] (const std::string& operand, TrophyAction& action) {
+        return operand == "reset" ? (action.reset = true) : parseTrophyEvent (operand, action);
+    };
+    if (!parseVerbArgs (argc, argv, false, args) || !readOperands (args.operands, read, actions))
+        return ZEK::toolUsage (kTrophiesUsage);
     return guarded (kTrophiesTool, args.options.dir, [&] { return trophies (args, actions); });
 }
 
 int runStore (int argc, char** argv)
 {
     VerbArgs args;
-    if (!parseVerbArgs (argc, argv, false, args))
-        return ZEK::toolUsage (kStoreUsage);
     std::vector<StoreQuery> queries;
-    for (const std::string& operand : args.operands)
-    {
-        StoreQuery query;
-        if (!parseStoreQuery (operand, query))
-            return ZEK::toolUsage (kStoreUsage);
-        queries.push_back (query);
-    }
+    if (!parseVerbArgs (argc, argv, false, args) || !readOperands (args.operands, parseStoreQuery, queries))
+        return ZEK::toolUsage (kStoreUsage);
     return guarded (kStoreTool, args.options.dir, [&] { return store (args, queries); });
 }
 

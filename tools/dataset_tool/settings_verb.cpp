@@ -34,7 +34,7 @@ bool parseSize (const char* text, int& value)
 void print ()
 {
     ZEK::gPlist* settings = gcServices::getSettings ();
-    ZCVerbLine ("settings")
+    VerbLine ("settings")
         .text ("lang", gcServices::getDefaultLanguage ())
         .text ("edition", settings->has ("edition") ? settings->getString ("edition") : std::string ())
         .number ("chain", gcServices::getChainVariant ())
@@ -42,20 +42,20 @@ void print ()
         .flag ("fullscreen", gcServices::isFullscreen ())
         .text ("player_hash", gcServices::getPlayerHash ())
         .print ();
-    ZCVerbLine ("folder").text ("path", gcServices::getUserDataFolder ()).print ();
+    VerbLine ("folder").text ("path", gcServices::getUserDataFolder ()).print ();
     for (const std::string& name : gcServices::getMountedFolders ())
-        ZCVerbLine ("mounted").text ("name", name).print ();
-    ZCVerbLine ("language").text ("folder", gcServices::getLanguageFolder ()).print ();
+        VerbLine ("mounted").text ("name", name).print ();
+    VerbLine ("language").text ("folder", gcServices::getLanguageFolder ()).print ();
     for (const auto& [id, file] : gcServices::getCardFaces ())
-        ZCVerbLine ("face").number ("id", id).text ("file", file).print ();
-    ZCVerbLine ("display")
+        VerbLine ("face").number ("id", id).text ("file", file).print ();
+    VerbLine ("display")
         .number ("width", g_app->screenSize.x)
         .number ("height", g_app->screenSize.y)
         .flag ("left_right", gcServices::hasSideBarsLeftRight ())
         .flag ("top_bottom", gcServices::hasSideBarsTopBottom ())
         .print ();
     for (const gcServices::SideBarDraw& draw : gcServices::sideBarDraws ())
-        ZCVerbLine ("bar")
+        VerbLine ("bar")
             .text ("sprite", draw.sprite == gcServices::getEarTile () ? "tile" : "line")
             .text ("hot_spot", draw.hotSpot >= 0 && draw.hotSpot < 9 ? kHotSpots[draw.hotSpot] : "-")
             .number ("x", draw.x)
@@ -96,7 +96,7 @@ int runSettings (int argc, char** argv)
         height = gcServices::designHeight;
     }
 
-    ZCHeadlessEngine engine;
+    HeadlessEngine engine;
     std::string why;
     if (!engine.open (dir, why))
     {

@@ -10,7 +10,7 @@
 #include "tools/common/headless/xml_resource.h"
 #include "tools/common/tool_cli.h"
 
-bool takeVerbOptions (std::vector<std::string>& args, ZS_VERB_OPTIONS& options)
+bool takeVerbOptions (std::vector<std::string>& args, VerbOptions& options)
 {
     std::vector<std::string> rest;
     bool passwordGiven = false, editionGiven = false;
@@ -32,13 +32,13 @@ bool takeVerbOptions (std::vector<std::string>& args, ZS_VERB_OPTIONS& options)
     return true;
 }
 
-ZCVerbSession::~ZCVerbSession ()
+VerbSession::~VerbSession ()
 {
     if (gcServices::getTextTable () == &table)
         gcServices::setTextTable (nullptr);
 }
 
-int ZCVerbSession::open (const char* tool, const ZS_VERB_OPTIONS& options)
+int VerbSession::open (const char* tool, const VerbOptions& options)
 {
     std::error_code ec;
     startDir = std::filesystem::current_path (ec).string ();
@@ -49,7 +49,7 @@ int ZCVerbSession::open (const char* tool, const ZS_VERB_OPTIONS& options)
     if (!options.password.empty ())
         engine.repository->archivePassword = options.password;
 
-    gStartupSettings settings;
+    StartupSettings settings;
     if (!mountStartupResources (settings, why))
         return ZEK::toolFail (tool, options.dir, why);
     editionName = options.edition.empty () ? settings.edition : options.edition;
@@ -66,7 +66,7 @@ int ZCVerbSession::open (const char* tool, const ZS_VERB_OPTIONS& options)
     return ZEK::kToolSuccess;
 }
 
-std::string ZCVerbSession::outsidePath (const std::string& path) const
+std::string VerbSession::outsidePath (const std::string& path) const
 {
     const std::filesystem::path p (path);
     if (p.is_absolute () || startDir.empty ())
@@ -74,15 +74,15 @@ std::string ZCVerbSession::outsidePath (const std::string& path) const
     return (std::filesystem::path (startDir) / p).lexically_normal ().string ();
 }
 
-ZCVerbLine::ZCVerbLine (const char* kind) : line (kind) {}
+VerbLine::VerbLine (const char* kind) : line (kind) {}
 
-ZCVerbLine::~ZCVerbLine ()
+VerbLine::~VerbLine ()
 {
     if (!printed)
         print ();
 }
 
-ZCVerbLine& ZCVerbLine::text (const char* key, const std::string& value)
+VerbLine& VerbLine::text (const char* key, const std::string& value)
 {
     line += '\t';
     line += key;
@@ -91,40 +91,40 @@ ZCVerbLine& ZCVerbLine::text (const char* key, const std::string& value)
     return *this;
 }
 
-ZCVerbLine& ZCVerbLine::number (const char* key, long long value)
+VerbLine& VerbLine::number (const char* key, long long value)
 {
     char buffer[32];
     std::snprintf (buffer, sizeof buffer, "%lld", value);
     return text (key, buffer);
 }
 
-ZCVerbLine& ZCVerbLine::unsignedNumber (const char* key, unsigned long long value)
+VerbLine& VerbLine::unsignedNumber (const char* key, unsigned long long value)
 {
     char buffer[32];
     std::snprintf (buffer, sizeof buffer, "%llu", value);
     return text (key, buffer);
 }
 
-ZCVerbLine& ZCVerbLine::flag (const char* key, bool value)
+VerbLine& VerbLine::flag (const char* key, bool value)
 {
     return text (key, value ? "1" : "0");
 }
 
-ZCVerbLine& ZCVerbLine::real (const char* key, double value)
+VerbLine& VerbLine::real (const char* key, double value)
 {
     char buffer[48];
     std::snprintf (buffer, sizeof buffer, "%.9g", value);
     return text (key, buffer);
 }
 
-ZCVerbLine& ZCVerbLine::size (const char* key, double x, double y)
+VerbLine& VerbLine::size (const char* key, double x, double y)
 {
     char buffer[64];
     std::snprintf (buffer, sizeof buffer, "%g %g", x, y);
     return text (key, buffer);
 }
 
-void ZCVerbLine::print ()
+void VerbLine::print ()
 {
     printed = true;
     std::printf ("%s\n", line.c_str ());

@@ -7,13 +7,15 @@
 // they are (C locale), flags 0/1, reals "%.9g", sizes "%g %g".
 #pragma once
 
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "engine/data/text_table.h"
 #include "tools/common/headless/headless_engine.h"
+#include "tools/common/tool_cli.h"
 
-struct ZS_VERB_OPTIONS
+struct VerbOptions
 {
     std::string dir;      // holds Resources/
     std::string password; // the archive password; empty: the engine's default
@@ -23,22 +25,22 @@ struct ZS_VERB_OPTIONS
 // Takes "--password TEXT" and "--edition NAME" (each at most once, with a
 // non-empty value) out of args and leaves the rest in order. False for a
 // repeated or valueless one.
-bool takeVerbOptions (std::vector<std::string>& args, ZS_VERB_OPTIONS& options);
+bool takeVerbOptions (std::vector<std::string>& args, VerbOptions& options);
 
-class ZCVerbSession
+class VerbSession
 {
 public:
-    ZCVerbSession () = default;
+    VerbSession () = default;
     // Takes the text table out of the services record before it goes.
-    ~ZCVerbSession ();
-    ZCVerbSession (const ZCVerbSession&) = delete;
-    ZCVerbSession& operator= (const ZCVerbSession&) = delete;
+    ~VerbSession ();
+    VerbSession (const VerbSession&) = delete;
+    VerbSession& operator= (const VerbSession&) = delete;
 
     // Remembers where the tool started, enters options.dir and starts the
     // engine with the archive password; mounts what the game mounts at
     // start-up, selects the edition into the services record and gives it
     // the language's text table. 0, or 1 with the reason on stderr.
-    int open (const char* tool, const ZS_VERB_OPTIONS& options);
+    int open (const char* tool, const VerbOptions& options);
 
     // A path given on the command line, absolute as seen from where the tool
     // started (the file layer works inside Resources/ once open).
@@ -47,7 +49,7 @@ public:
     // The edition's name, as selected.
     const std::string& edition () const { return editionName; }
 
-    ZCHeadlessEngine engine;
+    HeadlessEngine engine;
     ZCTextTable table;
 
 private:
@@ -57,23 +59,37 @@ private:
 
 // One output line on stdout, written by print (or the destructor when
 // print was not called).
-class ZCVerbLine
+class VerbLine
 {
 public:
-    explicit ZCVerbLine (const char* kind);
-    ~ZCVerbLine ();
-    ZCVerbLine (const ZCVerbLine&) = delete;
-    ZCVerbLine& operator= (const ZCVerbLine&) = delete;
+    explicit VerbLine (const char* kind);
+    ~VerbLine ();
+    VerbLine (const VerbLine&) = delete;
+    VerbLine& operator= (const VerbLine&) = delete;
 
-    ZCVerbLine& text (const char* key, const std::string& value);
-    ZCVerbLine& number (const char* key, long long value);
-    ZCVerbLine& unsignedNumber (const char* key, unsigned long long value);
-    ZCVerbLine& flag (const char* key, bool value);
-    ZCVerbLine& real (const char* key, double value);
-    ZCVerbLine& size (const char* key, double x, double y);
+    VerbLine& text (const char* key, const std::string& value);
+    VerbLine& number (const char* key, long long value);
+    VerbLine& unsignedNumber (const char* key, unsigned long long value);
+    VerbLine& flag (const char* key, bool value);
+    VerbLine& real (const char* key, double value);
+    VerbLine& size (const char* key, double x, double y);
     void print ();
 
 private:
     std::string line;
     bool printed = false;
 };
+
+// Runs body, turning what a reader raises on damaged data into a failure.
+template <class Body>
+int guarded (const char* tool, const std::string& dir, Body body)
+{
+    try
+    {
+        return body ();
+    }
+    catch (const std::exception& e)
+    {
+        return ZEK::toolFail (tool, dir, std::string ("damaged data: ") + e.what ());
+    }
+}

@@ -69,12 +69,12 @@ bool loadingState (LoadingState& state)
     return true;
 }
 
-class DriverHost : public ZIScriptHost
+class DriverHost : public ScriptHost
 {
 public:
-    DriverHost (const ZS_GAME_DRIVER_OPTIONS& options) : options (options) {}
+    DriverHost (const GameDriverOptions& options) : options (options) {}
 
-    ZS_GAME_DRIVER_OPTIONS options;
+    GameDriverOptions options;
     bool stopped = false;    // the run has ended: no more frames
     ZCCallback* gameFrame = nullptr;
     ZCCallback snapshotFrame;
@@ -236,10 +236,10 @@ private:
 };
 
 // The driver's own lines, and the game's once the game runs.
-class DriverLines : public ZIScriptTarget
+class DriverLines : public ScriptTarget
 {
 public:
-    DriverLines (DriverHost& host, ZCGameLines& game) : host (host), game (game) {}
+    DriverLines (DriverHost& host, GameLines& game) : host (host), game (game) {}
 
     ZEK::ZC_GUI_CONTAINER& container () override { return game.container (); }
     // The host's frame is the game's own: nothing to add to it.
@@ -250,115 +250,44 @@ public:
     void keyUp (int) override {}
     void mouseMove () override {}
 
-    bool ownLine (const std::string& verb, std::istringstream& in, const std::string& line, bool& ok,
-                  std::string& error) override
+    bool ownLine (const ScriptLine& line, bool& ok, std::string& error) override
     {
-        std::vector<std::string> words;
-        auto refuse = [&] (const std::string& why) {
-            ok = false;
-            error = verb + ": " + why;
-            return true;
+        // The lines that run before the game has started.
+        static const ScriptVerb<DriverLines> kLoading[] = {
+            {"state", "no arguments", 0, 0, &DriverLines::stateLine},
+            {"ready", "a number of seconds or nothing", 0, 1, &DriverLines::readyLine},
+            {"title", "no arguments", 0, 0, &DriverLines::titleLine},
+            {"quit", "no arguments", 0, 0, &DriverLines::quitLine},
+            {"perf", "a number of frames", 1, 1, &DriverLines::perfLine},
         };
-        if (verb == "state" || verb == "ready" || verb == "title" || verb == "quit" || verb == "perf" ||
-            verb == "savestorm" || verb == "expect")
-        {
-            for (std::string w; in >> w;)
-                words.push_back (w);
-        }
-        if (verb == "state")
-        {
-            if (!words.empty ())
-                return refuse ("no arguments");
-            LoadingState state;
-            if (loadingState (state))
-                std::printf ("state 0 %d %d %d %d\n", state.progress, state.splash, state.count, state.done ? 1 : 0);
-            else
-                std::printf ("state 1\n");
+        static const ScriptVerb<DriverLines> kExpectations[] = {
+            {"pixel", "pixel X Y RRGGBB TOL", 4, 4, &DriverLines::expectPixel},
+        };
+        if (runVerb (*this, kLoading, line, ok, error) ||
+            (line.verb == "expect" && runVerb (*this, kExpectations, line, ok, error, 1)))
             return true;
-        }
-        if (verb == "ready")
-        {
-            int most = kReadySeconds;
-            if (words.size () > 1 || (words.size () == 1 && !wholeNumber (words[0], most)) || most < 0)
-                return refuse ("a number of seconds or nothing");
-            const Clock::time_point start = Clock::now ();
-            long long gap = 0;
-            const int frames = host.untilSwitch (most, &gap);
-            const long long ms =
-                std::chrono::duration_cast<std::chrono::milliseconds> (Clock::now () - start).count ();
-            if (frames >= 0)
-                std::printf ("ready %d %lld %lld\n", frames, ms, gap);
-            else if (!host.stopped)
-                std::printf ("timeout ready\n");
-            return true;
-        }
-        if (verb == "title")
-        {
-            if (!words.empty ())
-                return refuse ("no arguments");
-            std::printf ("title %s\n", g_window ? os::getTitle (g_window->getHandle ()).c_str () : "");
-            return true;
-        }
-        if (verb == "quit")
-        {
-            if (!words.empty ())
-                return refuse ("no arguments");
-            if (!host.quit ())
-                return refuse ("the run did not end");
-            return true;
-        }
-        if (verb == "perf")
-        {
-            int count = 0;
-            if (words.size () != 1 || !wholeNumber (words[0], count) || count <= 0)
-                return refuse ("a number of frames");
-            perf (count);
-            return true;
-        }
-        if (verb == "expect" && !words.empty () && words[0] == "pixel")
-            return expectPixel (words, line, ok, error);
         // Time, input, drawing and snapshots run in any state.
         static const char* const kAnyState[] = {"frames", "move", "click", "down", "up", "type", "draw", "snapshot"};
         for (const char* any : kAnyState)
-            if (verb == any)
+            if (line.verb == any)
                 return false;
         // The rest reach windows, players or the catalogue, which the loader
         // holds until the switch.
         if (g_gameState != 1)
         {
             if (host.untilSwitch (kReadySeconds) < 0)
-                return host.stopped ? refuse ("the run ended before the game started")
-                                    : refuse ("the game did not start within " + std::to_string (kReadySeconds) + " s");
+            {
+                ok = line.refuse (error, host.stopped ? "the run ended before the game started"
+                                                      : "the game did not start within " +
+                                                            std::to_string (kReadySeconds) + " s");
+                return true;
+            }
         }
         watch ();
-        if (verb == "savestorm")
-        {
-            int count = 0;
-            if (words.size () != 1 || !wholeNumber (words[0], count) || count < 0)
-                return refuse ("a number of saves");
-            gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
-            if (!player)
-                return refuse ("no current player");
-            // Out at once: a kill may follow the word.
-            std::printf ("storm\n");
-            std::fflush (stdout);
-            for (int i = 0; i < count; ++i)
-            {
-                player->addProperty ("player_undo_counter", 1);
-                gcGame::savePlayers ();
-            }
-            std::printf ("stormed %d\n", count);
-            return true;
-        }
-        if (verb == "expect")
-        {
-            // The words were taken: the game's lines read the line again.
-            std::istringstream again (line);
-            std::string head;
-            again >> head;
-            return game.ownLine (verb, again, line, ok, error);
-        }
-        return game.ownLine (verb, in, line, ok, error);
+        static const ScriptVerb<DriverLines> kRunning[] = {
+            {"savestorm", "a number of saves", 1, 1, &DriverLines::savestormLine},
+        };
+        return runVerb (*this, kRunning, line, ok, error) || game.ownLine (line, ok, error);
     }
 
     // The actions and the managers' scripts printed from the switch on.
@@ -381,8 +310,77 @@ public:
 
 private:
     DriverHost& host;
-    ZCGameLines& game;
+    GameLines& game;
     bool watching = false;
+
+    bool stateLine (const ScriptLine&, std::string&)
+    {
+        LoadingState state;
+        if (loadingState (state))
+            std::printf ("state 0 %d %d %d %d\n", state.progress, state.splash, state.count, state.done ? 1 : 0);
+        else
+            std::printf ("state 1\n");
+        return true;
+    }
+
+    // ready [SECONDS]
+    bool readyLine (const ScriptLine& line, std::string&)
+    {
+        int most = kReadySeconds;
+        if ((line.words.size () == 1 && !wholeNumber (line.words[0], most)) || most < 0)
+            return false;
+        const Clock::time_point start = Clock::now ();
+        long long gap = 0;
+        const int frames = host.untilSwitch (most, &gap);
+        const long long ms = std::chrono::duration_cast<std::chrono::milliseconds> (Clock::now () - start).count ();
+        if (frames >= 0)
+            std::printf ("ready %d %lld %lld\n", frames, ms, gap);
+        else if (!host.stopped)
+            std::printf ("timeout ready\n");
+        return true;
+    }
+
+    bool titleLine (const ScriptLine&, std::string&)
+    {
+        std::printf ("title %s\n", g_window ? os::getTitle (g_window->getHandle ()).c_str () : "");
+        return true;
+    }
+
+    bool quitLine (const ScriptLine& line, std::string& error)
+    {
+        return host.quit () || line.refuse (error, "the run did not end");
+    }
+
+    // perf FRAMES
+    bool perfLine (const ScriptLine& line, std::string&)
+    {
+        int count = 0;
+        if (!wholeNumber (line.words[0], count) || count <= 0)
+            return false;
+        perf (count);
+        return true;
+    }
+
+    // savestorm SAVES
+    bool savestormLine (const ScriptLine& line, std::string& error)
+    {
+        int count = 0;
+        if (!wholeNumber (line.words[0], count) || count < 0)
+            return false;
+        gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
+        if (!player)
+            return line.refuse (error, "no current player");
+        // Out at once: a kill may follow the word.
+        std::printf ("storm\n");
+        std::fflush (stdout);
+        for (int i = 0; i < count; ++i)
+        {
+            player->addProperty ("player_undo_counter", 1);
+            gcGame::savePlayers ();
+        }
+        std::printf ("stormed %d\n", count);
+        return true;
+    }
 
     // count frames, then the game callback's times and draw calls.
     void perf (int count)
@@ -407,27 +405,24 @@ private:
     }
 
     // expect pixel X Y RRGGBB TOL against the last snapshot.
-    bool expectPixel (const std::vector<std::string>& words, const std::string& line, bool& ok, std::string& error)
+    bool expectPixel (const ScriptLine& line, std::string& error)
     {
+        const std::vector<std::string>& words = line.words;
         int x = 0, y = 0, tolerance = 0;
         unsigned want = 0;
         char* end = nullptr;
-        const bool colour = words.size () == 5 && words[3].size () == 6 &&
+        const bool colour = words[3].size () == 6 &&
                             (want = unsigned (std::strtoul (words[3].c_str (), &end, 16)), *end == 0) &&
                             words[3].find_first_not_of ("0123456789abcdefABCDEF") == std::string::npos;
         if (!colour || !wholeNumber (words[1], x) || !wholeNumber (words[2], y) || !wholeNumber (words[4], tolerance) ||
             tolerance < 0)
-        {
-            ok = false;
-            error = "expect: pixel X Y RRGGBB TOL";
-            return true;
-        }
+            return false;
         if (host.lastPicture.empty ())
-            return failExpectation (line, "no snapshot", ok, error);
+            return failExpectation (line, "no snapshot", error);
         if (x < 0 || y < 0 || x >= host.pictureWidth || y >= host.pictureHeight)
             return failExpectation (line, "outside the " + std::to_string (host.pictureWidth) + "x" +
                                               std::to_string (host.pictureHeight) + " picture",
-                                    ok, error);
+                                    error);
         const uint32_t got = host.lastPicture[size_t (y) * size_t (host.pictureWidth) + size_t (x)] & 0xFFFFFFu;
         bool near = true;
         for (int shift : {16, 8, 0})
@@ -436,7 +431,7 @@ private:
             return true;
         char text[8];
         std::snprintf (text, sizeof text, "%06X", unsigned (got));
-        return failExpectation (line, text, ok, error);
+        return failExpectation (line, text, error);
     }
 };
 
@@ -510,7 +505,7 @@ int runStart (intptr_t)
     }
     else
     {
-        ZCGameLines gameLines (*game, host);
+        GameLines gameLines (*game, host);
         DriverLines lines (host, gameLines);
         g_status = runScript (kTool, host, lines, *g_script, false, [&host] { return host.stopped; });
         if (!host.quit ())
@@ -526,7 +521,7 @@ int runStart (intptr_t)
 }
 }
 
-void installDriver (const ZS_GAME_DRIVER_OPTIONS& options, std::istream& script)
+void installDriver (const GameDriverOptions& options, std::istream& script)
 {
     g_host = std::make_unique<DriverHost> (options);
     g_script = &script;

@@ -7,7 +7,7 @@
 #include <istream>
 #include <string>
 
-struct ZS_GAME_DRIVER_OPTIONS
+struct GameDriverOptions
 {
     bool realTime = false;      // keep the real clock and the GL pacing
     bool skipSplashes = false;  // a key press in each loading frame that shows a splash
@@ -22,7 +22,7 @@ struct ZS_GAME_DRIVER_OPTIONS
 // Puts the script into g_onRunStart, fixes the game's seed when seeded and,
 // unless realTime, replaces the clock the frame timers read with the virtual
 // one. script must outlive the run.
-void installDriver (const ZS_GAME_DRIVER_OPTIONS& options, std::istream& script);
+void installDriver (const GameDriverOptions& options, std::istream& script);
 // runScript's status: 0 after the whole script, 1 after a bad line,
 // kScriptEndedEarly when the run ended with lines of it still to come.
 int driverScriptStatus ();

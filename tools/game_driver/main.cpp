@@ -81,7 +81,7 @@ std::string currentDir ()
 
 int main (int argc, char** argv)
 {
-    ZS_GAME_DRIVER_OPTIONS options;
+    GameDriverOptions options;
     std::string scriptPath;
     int i = 1;
     for (; i < argc; ++i)

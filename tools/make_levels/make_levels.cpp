@@ -123,6 +123,19 @@ void markSpecial (Level& level, const Group& g)
         level.cards[i].special = true;
 }
 
+// A brick wall from y down: three rows of six, 160 apart, and two rows of
+// five over their joints; the middle row and the outer rows' ends special.
+void brickWall (Level& level, int y)
+{
+    const Group r1 = row (level, 212, y, 6, 120, 0);
+    const Group r2 = row (level, 212, y + 160, 6, 120, 0);
+    const Group r3 = row (level, 212, y + 320, 6, 120, 0);
+    row (level, 272, y + 80, 5, 120, 1);
+    row (level, 272, y + 240, 5, 120, 1);
+    markSpecial (level, r2);
+    markSpecial (level, {r1.front (), r1.back (), r3.front (), r3.back ()});
+}
+
 // ---------------------------------------------------------------- layouts
 
 // Two rows of eight, each pair of cards capped by one card.
@@ -142,13 +155,7 @@ Level level01 ()
 Level level02 ()
 {
     Level l {"a brick wall of two layers", {}, 20, 2, ""};
-    const Group r1 = row (l, 212, 140, 6, 120, 0);
-    const Group r2 = row (l, 212, 300, 6, 120, 0);
-    const Group r3 = row (l, 212, 460, 6, 120, 0);
-    row (l, 272, 220, 5, 120, 1);
-    row (l, 272, 380, 5, 120, 1);
-    markSpecial (l, r2);
-    markSpecial (l, {r1.front (), r1.back (), r3.front (), r3.back ()});
+    brickWall (l, 140);
     return l;
 }
 
@@ -273,15 +280,9 @@ Level level09 ()
 Level level10 ()
 {
     Level l {"a mound of four layers", {}, 12, 3, ""};
-    const Group r1 = row (l, 212, 130, 6, 120, 0);
-    const Group r2 = row (l, 212, 290, 6, 120, 0);
-    const Group r3 = row (l, 212, 450, 6, 120, 0);
-    row (l, 272, 210, 5, 120, 1);
-    row (l, 272, 370, 5, 120, 1);
+    brickWall (l, 130);
     row (l, 272, 270, 5, 120, 2);
     row (l, 392, 310, 3, 120, 3);
-    markSpecial (l, r2);
-    markSpecial (l, {r1.front (), r1.back (), r3.front (), r3.back ()});
     return l;
 }
 

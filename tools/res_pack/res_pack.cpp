@@ -81,7 +81,7 @@ int zip (int argc, char** argv)
         if (argv[f][0] == '\0' || argv[f][0] == '/')
             return ZEK::toolUsage ("res_pack: entry names are relative paths\n");
 
-    ZCZipWriter writer;
+    ZipWriter writer;
     if (!writer.open (archive))
         return ZEK::toolFail (kTool, archive, "cannot be created");
     for (; i < argc; ++i)

@@ -5,8 +5,8 @@
 #include "tools/common/tool_cli.h"
 #include "tools/common/headless/script.h"
 
-bool scanToolArguments (int argc, char** argv, std::initializer_list<ZS_TOOL_VALUE_OPTION> values,
-                        ZS_WINDOW_TOOL_OPTIONS& options, std::vector<std::string>& operands)
+bool scanToolArguments (int argc, char** argv, std::initializer_list<ToolValueOption> values,
+                        WindowToolOptions& options, std::vector<std::string>& operands)
 {
     for (int i = 0; i < argc; ++i)
     {
@@ -33,8 +33,8 @@ bool scanToolArguments (int argc, char** argv, std::initializer_list<ZS_TOOL_VAL
         }
         if (arg.size () > 1 && arg[0] == '-')
         {
-            const ZS_TOOL_VALUE_OPTION* option = nullptr;
-            for (const ZS_TOOL_VALUE_OPTION& o : values)
+            const ToolValueOption* option = nullptr;
+            for (const ToolValueOption& o : values)
                 if (arg == o.name)
                     option = &o;
             if (!option || !option->value->empty () || !next (*option->value))
@@ -46,7 +46,7 @@ bool scanToolArguments (int argc, char** argv, std::initializer_list<ZS_TOOL_VAL
     return true;
 }
 
-bool parseToolArguments (int argc, char** argv, ZS_WINDOW_TOOL_ARGUMENTS& args)
+bool parseToolArguments (int argc, char** argv, WindowToolArguments& args)
 {
     std::vector<std::string> operands;
     if (!scanToolArguments (argc, argv,
@@ -64,7 +64,7 @@ bool parseToolArguments (int argc, char** argv, ZS_WINDOW_TOOL_ARGUMENTS& args)
     return !args.options.dir.empty () && !args.script.empty ();
 }
 
-bool ZCToolDescription::readFile (const char* tool, const ZS_WINDOW_TOOL_ARGUMENTS& args)
+bool ToolDescription::readFile (const char* tool, const WindowToolArguments& args)
 {
     if (args.file.empty ())
         return true;
@@ -77,7 +77,7 @@ bool ZCToolDescription::readFile (const char* tool, const ZS_WINDOW_TOOL_ARGUMEN
     return true;
 }
 
-bool ZCToolDescription::acquire (const char* tool, const ZS_WINDOW_TOOL_ARGUMENTS& args)
+bool ToolDescription::acquire (const char* tool, const WindowToolArguments& args)
 {
     if (!args.file.empty ())
         return true;
@@ -90,17 +90,15 @@ bool ZCToolDescription::acquire (const char* tool, const ZS_WINDOW_TOOL_ARGUMENT
     return true;
 }
 
-pugi::xml_node ZCToolDescription::root () const
+pugi::xml_node ToolDescription::root () const
 {
     return resource ? resource->root () : fileDocument.document_element ();
 }
 
-int startDescriptionRun (const char* tool, const ZS_WINDOW_TOOL_ARGUMENTS& args, std::ifstream& scriptFile,
-                         std::istream*& script, ZCToolDescription& description, ZCWindowToolSession& session)
+int DescriptionRun::start (const char* tool, const WindowToolArguments& args)
 {
-    if (!openScript (tool, args.script, scriptFile, script) || !description.readFile (tool, args))
-        return ZEK::kToolFailure;
-    if (const int opened = session.open (tool, args.options))
+    if (const int opened =
+            scripted.open (tool, args.script, args.options, [&] { return description.readFile (tool, args); }))
         return opened;
     return description.acquire (tool, args) ? 0 : ZEK::kToolFailure;
 }

@@ -15,9 +15,9 @@
 #include "tools/common/headless/xml_resource.h"
 #include "tools/window_tool/session.h"
 
-struct ZS_WINDOW_TOOL_ARGUMENTS
+struct WindowToolArguments
 {
-    ZS_WINDOW_TOOL_OPTIONS options;
+    WindowToolOptions options;
     std::string description; // a resource name
     std::string file;        // or a file on disk
     std::string script;      // "-": standard input
@@ -28,28 +28,28 @@ struct ZS_WINDOW_TOOL_ARGUMENTS
 // A command line's options: each value option at most once ("--file PATH",
 // a non-empty value), --mount any number of times, --gl; the rest are the
 // operands. False for an option not named here.
-struct ZS_TOOL_VALUE_OPTION
+struct ToolValueOption
 {
     const char* name;
     std::string* value;
 };
-bool scanToolArguments (int argc, char** argv, std::initializer_list<ZS_TOOL_VALUE_OPTION> values,
-                        ZS_WINDOW_TOOL_OPTIONS& options, std::vector<std::string>& operands);
+bool scanToolArguments (int argc, char** argv, std::initializer_list<ToolValueOption> values,
+                        WindowToolOptions& options, std::vector<std::string>& operands);
 
 // DIR (DESCRIPTION | --file PATH) SCRIPT [--mount GROUP]... [--strings
 // RESOURCE] [--set NAME] [--gl]; false for anything else.
-bool parseToolArguments (int argc, char** argv, ZS_WINDOW_TOOL_ARGUMENTS& args);
+bool parseToolArguments (int argc, char** argv, WindowToolArguments& args);
 
 // The description's document: read from disk (before open) or acquired from
 // the repository (after), held while this lives.
-class ZCToolDescription
+class ToolDescription
 {
 public:
     // --file's document; false (the reason on stderr) when it is not XML.
-    bool readFile (const char* tool, const ZS_WINDOW_TOOL_ARGUMENTS& args);
+    bool readFile (const char* tool, const WindowToolArguments& args);
     // The resource's document, unless a file was read; false (the reason on
     // stderr) when it is missing.
-    bool acquire (const char* tool, const ZS_WINDOW_TOOL_ARGUMENTS& args);
+    bool acquire (const char* tool, const WindowToolArguments& args);
     pugi::xml_node root () const;
 
 private:
@@ -57,8 +57,16 @@ private:
     std::unique_ptr<XmlResource> resource;
 };
 
-// How a verb that shows one description starts: the script and a --file
-// description read while paths are still the caller's, the session opened,
-// then the description acquired. 0, or the status to end with.
-int startDescriptionRun (const char* tool, const ZS_WINDOW_TOOL_ARGUMENTS& args, std::ifstream& scriptFile,
-                         std::istream*& script, ZCToolDescription& description, ZCWindowToolSession& session);
+// The run of a verb that shows one description: the description, then the
+// script and the session (which goes before the description it was acquired
+// on).
+struct DescriptionRun
+{
+    ToolDescription description;
+    ScriptSession scripted;
+
+    // The script and a --file description read while paths are still the
+    // caller's, the session opened, then the description acquired. 0, or the
+    // status to end with.
+    int start (const char* tool, const WindowToolArguments& args);
+};

@@ -36,7 +36,7 @@ const char kUsage[] = "usage: window_tool game DIR SCRIPT [--level PATH] [--seed
 
 struct Arguments
 {
-    ZS_WINDOW_TOOL_OPTIONS options;
+    WindowToolOptions options;
     std::string script;
     std::string level; // empty: the main menu
     std::string seedText; // empty: no fixed seed
@@ -75,16 +75,13 @@ struct ServicesRun
 
 int run (const Arguments& args)
 {
-    std::ifstream scriptFile;
-    std::istream* script = nullptr;
-    if (!openScript (kTool, args.script, scriptFile, script))
-        return ZEK::kToolFailure;
-    ZCWindowToolSession session;
-    if (const int opened = session.open (kTool, args.options))
+    ScriptSession scripted;
+    if (const int opened = scripted.open (kTool, args.script, args.options))
         return opened;
+    WindowToolSession& session = scripted.session;
     if (session.editionName ().empty ())
         return ZEK::toolFail (kTool, args.options.dir, "no game.plist: not the game's folder");
-    const ZCToolErrorReport errors (kTool);
+    const ToolErrorReport errors (kTool);
 
     // The command line the windows read: only "level".
     ZCPropertyMap commandLine;
@@ -123,15 +120,12 @@ int run (const Arguments& args)
     gcServices::applyFixedSeed ();
     std::printf ("ready\n");
 
-    ZCGameLines target (*game, session);
-    return runScript (kTool, session, target, *script);
+    GameLines target (*game, session);
+    return runScript (kTool, session, target, *scripted.script);
 }
 }
 
 int runGame (int argc, char** argv)
 {
-    Arguments args;
-    if (!parseArguments (argc, argv, args))
-        return ZEK::toolUsage (kUsage);
-    return runReportingDamage (kTool, [&args] { return run (args); });
+    return runToolVerb<Arguments> (argc, argv, kTool, kUsage, parseArguments, run);
 }

@@ -25,10 +25,10 @@ const char kUsage[] =
     "                       [--set NAME] [--gl]\n";
 
 // The bare container: its passes run straight from the input object.
-class GuiTarget : public ZIScriptTarget
+class GuiTarget : public ScriptTarget
 {
 public:
-    explicit GuiTarget (ZCWindowToolSession& session) : session (session) {}
+    explicit GuiTarget (WindowToolSession& session) : session (session) {}
     ZEK::ZC_GUI_CONTAINER gui;
 
     ZEK::ZC_GUI_CONTAINER& container () override { return gui; }
@@ -52,18 +52,16 @@ public:
     void mouseMove () override { printEvent (gui.onMouseMove ()); }
 
 private:
-    ZCWindowToolSession& session;
+    WindowToolSession& session;
 };
 
-int run (const ZS_WINDOW_TOOL_ARGUMENTS& args)
+int run (const WindowToolArguments& args)
 {
-    std::ifstream scriptFile;
-    std::istream* script = nullptr;
-    ZCToolDescription description;
-    ZCWindowToolSession session;
-    if (const int status = startDescriptionRun (kTool, args, scriptFile, script, description, session))
+    DescriptionRun shown;
+    if (const int status = shown.start (kTool, args))
         return status;
-    const pugi::xml_node root = description.root ();
+    WindowToolSession& session = shown.scripted.session;
+    const pugi::xml_node root = shown.description.root ();
     const pugi::xml_node gui = root.child ("GUI") ? root.child ("GUI") : root;
 
     GuiTarget target (session);
@@ -73,7 +71,7 @@ int run (const ZS_WINDOW_TOOL_ARGUMENTS& args)
     printLevels (target.gui);
     givePrintingCallbacks (target.gui.root);
     target.gui.restoreResources ();
-    const int status = runScript (kTool, session, target, *script);
+    const int status = runScript (kTool, session, target, *shown.scripted.script);
     target.gui.releaseResources ();
     return status;
 }
@@ -81,8 +79,5 @@ int run (const ZS_WINDOW_TOOL_ARGUMENTS& args)
 
 int runGui (int argc, char** argv)
 {
-    ZS_WINDOW_TOOL_ARGUMENTS args;
-    if (!parseToolArguments (argc, argv, args))
-        return ZEK::toolUsage (kUsage);
-    return runReportingDamage (kTool, [&args] { return run (args); });
+    return runToolVerb<WindowToolArguments> (argc, argv, kTool, kUsage, parseToolArguments, run);
 }

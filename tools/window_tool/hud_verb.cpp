@@ -100,11 +100,11 @@ int frameOf (const ZEK::G_ANIMATION* animation)
 
 // The HUD manager under the script: a frame is its update and drawing, the
 // bus's queued events, then the particles.
-class HudTarget : public ZCManagerLines
+class HudTarget : public ManagerLines
 {
 public:
-    HudTarget (gcHUDManager& hud, gTutorialServices& services, ZEK::gPlist& level)
-        : ZCManagerLines (hud), hud (hud), services (services), level (level)
+    HudTarget (gcHUDManager& hud, TutorialServices& services, ZEK::gPlist& level)
+        : ManagerLines (hud), hud (hud), services (services), level (level)
     {
         // Stand-ins for the board's cards: the HUD only asks whether one is special.
         for (auto& position : cards)
@@ -125,99 +125,23 @@ public:
     }
     void drawCounted () override { draw (); }
 
-    bool ownLine (const std::string& verb, std::istringstream& in, const std::string& line, bool& ok,
-                  std::string& error) override
+    bool ownLine (const ScriptLine& line, bool& ok, std::string& error) override
     {
-        std::vector<std::string> words;
-        for (std::string w; in >> w;)
-            words.push_back (w);
-        auto refuse = [&] (const std::string& why) {
-            ok = false;
-            error = verb + ": " + why;
-            return true;
+        static const ScriptVerb<HudTarget> kVerbs[] = {
+            {"showall take takeback stockempty levelstarted levelwon", "no arguments", 0, 0, &HudTarget::eventLine},
+            {"player", "a counter's name and a whole number", 2, 2, &HudTarget::playerLine},
+            {"level", "a key, int, float or text, and a value", 3, kAnyWords, &HudTarget::levelLine},
+            {"pair pairback", "0 or 1 for each of two cards", 2, 2, &HudTarget::cardsLine},
+            {"chain chainback", "0 or 1 for the card", 1, 1, &HudTarget::cardsLine},
+            {"rules hudstate", "a window name", 1, 1, &HudTarget::windowLine},
+            {"fx", "an effect name", 1, 1, &HudTarget::fxLine},
         };
-        if (verb == "showall" || verb == "take" || verb == "takeback" || verb == "stockempty" ||
-            verb == "levelstarted" || verb == "levelwon")
-        {
-            if (!words.empty ())
-                return refuse ("no arguments");
-            if (verb == "showall")
-                hud.showAll ();
-            else if (verb == "take")
-                services.bus->send (EV_TAKE_STARTED, false);
-            else if (verb == "takeback")
-                services.bus->send (EV_TAKE_UNDONE, false);
-            else if (verb == "stockempty")
-                services.bus->send (EV_STOCK_EMPTY, false);
-            else
-                services.bus->send (verb == "levelstarted" ? EV_LEVEL_STARTED : EV_LEVEL_WON, true);
-            return true;
-        }
-        if (verb == "player")
-        {
-            int value = 0;
-            if (words.size () != 2 || !number (words[1], value))
-                return refuse ("a counter's name and a whole number");
-            services.player->setProperty (words[0].c_str (), value);
-            return true;
-        }
-        if (verb == "level")
-            return levelLine (words, line, ok, error);
-        if (verb == "pair" || verb == "pairback" || verb == "chain" || verb == "chainback")
-        {
-            const bool pair = verb == "pair" || verb == "pairback";
-            const size_t count = pair ? 2 : 1;
-            bool special[2] = {false, false};
-            if (words.size () != count)
-                return refuse (pair ? "0 or 1 for each of two cards" : "0 or 1 for the card");
-            for (size_t i = 0; i < count; ++i)
-            {
-                if (words[i] != "0" && words[i] != "1")
-                    return refuse (pair ? "0 or 1 for each of two cards" : "0 or 1 for the card");
-                special[i] = words[i] == "1";
-            }
-            gcCard* a = card (0, special[0]);
-            if (pair)
-                services.bus->send<gcCard*, gcCard*> (verb == "pair" ? EV_PAIR_REMOVED : EV_PAIR_RESTORED, false, a,
-                                                      card (1, special[1]));
-            else
-                services.bus->send<gcCard*> (verb == "chain" ? EV_CHAIN_CARD_REMOVED : EV_CHAIN_CARD_RESTORED, false,
-                                             a);
-            return true;
-        }
-        if (verb == "rules" || verb == "hudstate")
-        {
-            if (words.size () != 1)
-                return refuse ("a window name");
-            ZCWindow* window = manager.findWindow (words[0]);
-            if (!window)
-                return refuse ("no window \"" + words[0] + "\"");
-            auto* base = dynamic_cast<gcHUD_Base*> (window);
-            if (!base)
-                return refuse ("\"" + words[0] + "\" is no HUD window");
-            if (verb == "rules")
-                printRules (*base);
-            else if (!printState (*base))
-                return refuse ("\"" + words[0] + "\" is no counter, multiplier, progress, bowling or bonus window");
-            return true;
-        }
-        if (verb == "fx")
-        {
-            if (words.size () != 1)
-                return refuse ("an effect name");
-            ZCParticles* effect = gcServices::getParticleLibrary ()->find (words[0]);
-            if (!effect)
-                return refuse ("no effect \"" + words[0] + "\"");
-            std::printf ("fx %s %d\n", words[0].c_str (), effect->system && effect->system->state == 1 ? 1 : 0);
-            return true;
-        }
-        // The words were taken: the manager's lines read them again.
-        return managerLine (verb, line, ok, error);
+        return runVerb (*this, kVerbs, line, ok, error) || ManagerLines::ownLine (line, ok, error);
     }
 
 private:
     gcHUDManager& hud;
-    gTutorialServices& services;
+    TutorialServices& services;
     ZEK::gPlist& level;
     std::unique_ptr<gcCard> cards[2][2]; // [position in the event][special]
 
@@ -228,45 +152,111 @@ private:
         return c;
     }
 
-    static bool number (const std::string& word, int& value)
+    // showall, or the game's event of that name.
+    bool eventLine (const ScriptLine& line, std::string&)
     {
-        std::istringstream in (word);
-        std::string rest;
-        return in >> value && !(in >> rest);
+        const std::string& verb = line.verb;
+        if (verb == "showall")
+            hud.showAll ();
+        else if (verb == "take")
+            services.bus->send (EV_TAKE_STARTED, false);
+        else if (verb == "takeback")
+            services.bus->send (EV_TAKE_UNDONE, false);
+        else if (verb == "stockempty")
+            services.bus->send (EV_STOCK_EMPTY, false);
+        else
+            services.bus->send (verb == "levelstarted" ? EV_LEVEL_STARTED : EV_LEVEL_WON, true);
+        return true;
+    }
+
+    // player COUNTER VALUE
+    bool playerLine (const ScriptLine& line, std::string&)
+    {
+        int value = 0;
+        if (!wholeNumber (line.words[1], value))
+            return false;
+        services.player->setProperty (line.words[0].c_str (), value);
+        return true;
+    }
+
+    // pair|pairback 0|1 0|1, chain|chainback 0|1: whether each card is special.
+    bool cardsLine (const ScriptLine& line, std::string&)
+    {
+        const bool pair = line.verb == "pair" || line.verb == "pairback";
+        bool special[2] = {false, false};
+        for (size_t i = 0; i < line.words.size (); ++i)
+        {
+            if (line.words[i] != "0" && line.words[i] != "1")
+                return false;
+            special[i] = line.words[i] == "1";
+        }
+        gcCard* a = card (0, special[0]);
+        if (pair)
+            services.bus->send<gcCard*, gcCard*> (line.verb == "pair" ? EV_PAIR_REMOVED : EV_PAIR_RESTORED, false, a,
+                                                  card (1, special[1]));
+        else
+            services.bus->send<gcCard*> (line.verb == "chain" ? EV_CHAIN_CARD_REMOVED : EV_CHAIN_CARD_RESTORED, false,
+                                         a);
+        return true;
+    }
+
+    // rules NAME, hudstate NAME
+    bool windowLine (const ScriptLine& line, std::string& error)
+    {
+        const std::string& name = line.words[0];
+        ZCWindow* window = manager.findWindow (name);
+        if (!window)
+            return line.refuse (error, "no window \"" + name + "\"");
+        auto* base = dynamic_cast<gcHUD_Base*> (window);
+        if (!base)
+            return line.refuse (error, "\"" + name + "\" is no HUD window");
+        if (line.verb == "rules")
+            printRules (*base);
+        else if (!printState (*base))
+            return line.refuse (error, "\"" + name + "\" is no counter, multiplier, progress, bowling or bonus window");
+        return true;
+    }
+
+    // fx NAME
+    bool fxLine (const ScriptLine& line, std::string& error)
+    {
+        const std::string& name = line.words[0];
+        ZCParticles* effect = gcServices::getParticleLibrary ()->find (name);
+        if (!effect)
+            return line.refuse (error, "no effect \"" + name + "\"");
+        std::printf ("fx %s %d\n", name.c_str (), effect->system && effect->system->state == 1 ? 1 : 0);
+        return true;
     }
 
     // level KEY int|float|text VALUE: the text is the rest of the line.
-    bool levelLine (const std::vector<std::string>& words, const std::string& line, bool& ok, std::string& error)
+    bool levelLine (const ScriptLine& line, std::string& error)
     {
-        ok = false;
-        if (words.size () < 3 || (words[1] != "int" && words[1] != "float" && words[1] != "text"))
-            return error = "level: a key, int, float or text, and a value", true;
+        const std::vector<std::string>& words = line.words;
+        if (words[1] != "int" && words[1] != "float" && words[1] != "text")
+            return false;
         const char* key = words[0].c_str ();
         if (words[1] == "text")
         {
-            std::istringstream head (line);
-            std::string verb, name, kind;
-            head >> verb >> name >> kind;
-            level.setString (key, restOfLine (line, verb + " " + name + " " + kind).c_str ());
-            return ok = true, true;
+            level.setString (key, line.rest (2).c_str ());
+            return true;
         }
         if (words.size () != 3)
-            return error = "level: one " + words[1] + " value", true;
+            return line.refuse (error, "one " + words[1] + " value");
         if (words[1] == "int")
         {
             int value = 0;
-            if (!number (words[2], value))
-                return error = "level: \"" + words[2] + "\" is no whole number", true;
+            if (!wholeNumber (words[2], value))
+                return line.refuse (error, "\"" + words[2] + "\" is no whole number");
             level.setInt (key, value);
-            return ok = true, true;
+            return true;
         }
         // strtof also reads nan and inf, which the HUD has to survive.
         char* end = nullptr;
         const float value = std::strtof (words[2].c_str (), &end);
         if (end == words[2].c_str () || *end != '\0')
-            return error = "level: \"" + words[2] + "\" is no number", true;
+            return line.refuse (error, "\"" + words[2] + "\" is no number");
         level.setFloat (key, value);
-        return ok = true, true;
+        return true;
     }
 
     // rule NAME ID VISIBLE ENABLED "TEXT" per element record; "rule NAME ID -"
@@ -338,10 +328,10 @@ private:
 
 struct Arguments
 {
-    ZS_WINDOW_TOOL_OPTIONS options;
+    WindowToolOptions options;
     std::string script;
     std::string list; // empty: the edition's "gameplay_windows"
-    gTutorialResources resources;
+    TutorialResources resources;
 };
 
 bool parseArguments (int argc, char** argv, Arguments& args)
@@ -352,10 +342,10 @@ bool parseArguments (int argc, char** argv, Arguments& args)
 
 int run (Arguments& args)
 {
-    gGameRun game;
+    GameRun game;
     if (const int started = game.start (kTool, args.options, args.script, args.resources))
         return started;
-    gTutorialServices& services = game.services;
+    TutorialServices& services = game.services;
     std::string why;
     if (!loadGameDescriptions (why))
         return ZEK::toolFail (kTool, args.options.dir, why);
@@ -395,8 +385,5 @@ int run (Arguments& args)
 
 int runHud (int argc, char** argv)
 {
-    Arguments args;
-    if (!parseArguments (argc, argv, args))
-        return ZEK::toolUsage (kUsage);
-    return runReportingDamage (kTool, [&args] { return run (args); });
+    return runToolVerb<Arguments> (argc, argv, kTool, kUsage, parseArguments, run);
 }

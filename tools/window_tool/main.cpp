@@ -12,8 +12,6 @@
 //   window_tool game DIR SCRIPT [--level PATH] [--seed N] [--gl]
 //
 // DIR is the folder that holds Resources/.
-#include <cstring>
-
 #include "engine/os/events.h"
 #include "tools/common/tool_cli.h"
 #include "tools/window_tool/game_verb.h"
@@ -40,24 +38,10 @@ const char kUsage[] =
 
 int main (int argc, char** argv)
 {
-    if (argc < 2)
-        return ZEK::toolUsage (kUsage);
     // The scripts own the pointer and the keys: with --gl on a shared
     // display, the real pointer's events would land between their lines.
     os::setSystemInputIgnored (true);
-    if (std::strcmp (argv[1], "gui") == 0)
-        return runGui (argc - 2, argv + 2);
-    if (std::strcmp (argv[1], "window") == 0)
-        return runWindow (argc - 2, argv + 2);
-    if (std::strcmp (argv[1], "pages") == 0)
-        return runPages (argc - 2, argv + 2);
-    if (std::strcmp (argv[1], "manager") == 0)
-        return runManager (argc - 2, argv + 2);
-    if (std::strcmp (argv[1], "tutorial") == 0)
-        return runTutorial (argc - 2, argv + 2);
-    if (std::strcmp (argv[1], "hud") == 0)
-        return runHud (argc - 2, argv + 2);
-    if (std::strcmp (argv[1], "game") == 0)
-        return runGame (argc - 2, argv + 2);
-    return ZEK::toolUsage (kUsage);
+    return ZEK::runToolVerb (argc, argv, kUsage,
+                             {{"gui", runGui}, {"window", runWindow}, {"pages", runPages}, {"manager", runManager},
+                              {"tutorial", runTutorial}, {"hud", runHud}, {"game", runGame}});
 }

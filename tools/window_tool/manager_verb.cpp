@@ -22,26 +22,23 @@ constexpr const char* kTool = "window_tool manager";
 
 const char kUsage[] = "usage: window_tool manager DIR LIST SCRIPT [--mount GROUP]... [--strings RESOURCE] [--gl]\n";
 
-int run (const ZS_WINDOW_TOOL_ARGUMENTS& args)
+int run (const WindowToolArguments& args)
 {
-    std::ifstream scriptFile;
-    std::istream* script = nullptr;
-    if (!openScript (kTool, args.script, scriptFile, script))
-        return ZEK::kToolFailure;
-    ZCWindowToolSession session;
-    if (const int opened = session.open (kTool, args.options))
+    ScriptSession scripted;
+    if (const int opened = scripted.open (kTool, args.script, args.options))
         return opened;
+    WindowToolSession& session = scripted.session;
     // The manager's error texts go to stderr, and the run goes on.
-    const ZCToolErrorReport errors (kTool);
+    const ToolErrorReport errors (kTool);
 
     ZCWindowManager manager (&toolCreateWindow, session.textTable ());
-    ZCManagerLines target (manager);
+    ManagerLines target (manager);
     manager.setScriptCallback (nullptr, [] (void*, std::string text) { std::printf ("script %s\n", text.c_str ()); });
     // A missing or broken list ends the tool through the engine's own report.
     manager.loadWindowList (args.description);
     printLoadedWindows (manager);
 
-    const int status = runScript (kTool, session, target, *script);
+    const int status = runScript (kTool, session, target, *scripted.script);
     manager.unloadAllResources (true);
     return status;
 }
@@ -49,8 +46,9 @@ int run (const ZS_WINDOW_TOOL_ARGUMENTS& args)
 
 int runManager (int argc, char** argv)
 {
-    ZS_WINDOW_TOOL_ARGUMENTS args;
-    if (!parseToolArguments (argc, argv, args) || !args.file.empty () || args.setGiven)
-        return ZEK::toolUsage (kUsage);
-    return runReportingDamage (kTool, [&args] { return run (args); });
+    // A manager's list names its windows: no description of its own, no --set.
+    const auto parse = [] (int count, char** words, WindowToolArguments& args) {
+        return parseToolArguments (count, words, args) && args.file.empty () && !args.setGiven;
+    };
+    return runToolVerb<WindowToolArguments> (argc, argv, kTool, kUsage, parse, run);
 }

@@ -44,7 +44,7 @@ const char kUsage[] =
 
 struct Arguments
 {
-    ZS_WINDOW_TOOL_OPTIONS options;
+    WindowToolOptions options;
     std::string layout; // a resource name, or a file where the tool started
     std::string script;
     std::string gui;    // likewise; empty: none
@@ -132,10 +132,10 @@ ZCGUI_PageNumber* prepareGui (ZEK::ZC_GUI_OBJECT* object, ZCGUI_PageNumber* foun
     return found;
 }
 
-class PagesTarget : public ZIScriptTarget
+class PagesTarget : public ScriptTarget
 {
 public:
-    PagesTarget (ZCWindowToolSession& session, ZCPages& pages, ZEK::ZC_GUI_CONTAINER& gui)
+    PagesTarget (WindowToolSession& session, ZCPages& pages, ZEK::ZC_GUI_CONTAINER& gui)
         : pages (pages), gui (gui), session (session)
     {
     }
@@ -182,77 +182,81 @@ public:
         printEvent (gui.onMouseMove ());
     }
 
-    bool ownLine (const std::string& verb, std::istringstream& in, const std::string&, bool& ok,
-                  std::string& error) override
+    bool ownLine (const ScriptLine& line, bool& ok, std::string& error) override
     {
-        std::string word, more;
-        const bool hasWord = bool (in >> word);
-        const bool extra = bool (in >> more);
-        auto fail = [&] (const std::string& why) {
-            ok = false;
-            error = verb + ": " + why;
-            return true;
+        static const ScriptVerb<PagesTarget> kVerbs[] = {
+            {"swipe slidable", "on or off", 1, 1, &PagesTarget::switchLine},
+            {"next previous state", "no arguments", 0, 0, &PagesTarget::pageLine},
+            {"setpage", "a page number", 1, 1, &PagesTarget::setPageLine},
+            {"percent value", "an element id and a number", 2, 2, &PagesTarget::valueLine},
         };
-        if (verb == "swipe" || verb == "slidable")
-        {
-            if (!hasWord || extra || (word != "on" && word != "off"))
-                return fail ("on or off");
-            if (verb == "swipe")
-                pages.setSwipeEnabled (word == "on");
-            else
-                pages.setSlideEnabled (word == "on");
-            return true;
-        }
-        if (verb == "next" || verb == "previous" || verb == "state")
-        {
-            if (hasWord)
-                return fail ("no arguments");
-            if (verb == "next")
-                pages.slideNext ();
-            else if (verb == "previous")
-                pages.slidePrevious ();
-            else
-                std::printf ("state %d %.1f %.1f\n", pages.getCurrentPage (), double (pages.container.position.x),
-                             double (pages.container.position.y));
-            return true;
-        }
-        if (verb == "setpage")
-        {
-            int page = 0;
-            std::istringstream number (word);
-            if (!hasWord || extra || !(number >> page))
-                return fail ("a page number");
-            pages.setPage (page);
-            return true;
-        }
-        if (verb == "percent" || verb == "value")
-        {
-            int id = 0;
-            float v = 0.0f;
-            std::istringstream numbers (word + " " + more);
-            if (!hasWord || !extra || !(numbers >> id >> v) || bool (in >> more))
-                return fail ("an element id and a number");
-            ZEK::ZC_GUI_OBJECT* element = gui.findById (id);
-            if (verb == "percent")
-            {
-                auto* bar = dynamic_cast<ZEK::ZC_BASEPROGRESS*> (element);
-                if (!bar)
-                    return fail ("element " + std::to_string (id) + " is no progress bar");
-                bar->setPercent (v);
-            }
-            else if (auto* simple = dynamic_cast<ZEK::ZC_GUI_SIMPLE_SLIDER*> (element))
-                simple->setValue (v);
-            else if (auto* slider = dynamic_cast<ZEK::ZC_BASESLIDER*> (element))
-                slider->setValue (v);
-            else
-                return fail ("element " + std::to_string (id) + " is no slider");
-            return true;
-        }
-        return false;
+        return runVerb (*this, kVerbs, line, ok, error);
     }
 
 private:
-    ZCWindowToolSession& session;
+    WindowToolSession& session;
+
+    // swipe on|off, slidable on|off
+    bool switchLine (const ScriptLine& line, std::string&)
+    {
+        const std::string& word = line.words[0];
+        if (word != "on" && word != "off")
+            return false;
+        if (line.verb == "swipe")
+            pages.setSwipeEnabled (word == "on");
+        else
+            pages.setSlideEnabled (word == "on");
+        return true;
+    }
+
+    // next, previous, state
+    bool pageLine (const ScriptLine& line, std::string&)
+    {
+        if (line.verb == "next")
+            pages.slideNext ();
+        else if (line.verb == "previous")
+            pages.slidePrevious ();
+        else
+            std::printf ("state %d %.1f %.1f\n", pages.getCurrentPage (), double (pages.container.position.x),
+                         double (pages.container.position.y));
+        return true;
+    }
+
+    // setpage PAGE
+    bool setPageLine (const ScriptLine& line, std::string&)
+    {
+        int page = 0;
+        std::istringstream number (line.words[0]);
+        if (!(number >> page))
+            return false;
+        pages.setPage (page);
+        return true;
+    }
+
+    // percent ID VALUE, value ID VALUE
+    bool valueLine (const ScriptLine& line, std::string& error)
+    {
+        int id = 0;
+        float v = 0.0f;
+        std::istringstream numbers (line.words[0] + " " + line.words[1]);
+        if (!(numbers >> id >> v))
+            return false;
+        ZEK::ZC_GUI_OBJECT* element = gui.findById (id);
+        if (line.verb == "percent")
+        {
+            auto* bar = dynamic_cast<ZEK::ZC_BASEPROGRESS*> (element);
+            if (!bar)
+                return line.refuse (error, "element " + std::to_string (id) + " is no progress bar");
+            bar->setPercent (v);
+        }
+        else if (auto* simple = dynamic_cast<ZEK::ZC_GUI_SIMPLE_SLIDER*> (element))
+            simple->setValue (v);
+        else if (auto* slider = dynamic_cast<ZEK::ZC_BASESLIDER*> (element))
+            slider->setValue (v);
+        else
+            return line.refuse (error, "element " + std::to_string (id) + " is no slider");
+        return true;
+    }
 };
 
 // The services' text table, for as long as the run lasts: the pack cells
@@ -276,7 +280,7 @@ int run (const Arguments& args)
     if ((!fromPack && !layout.readIfFile (args.layout)) || (!args.gui.empty () && !description.readIfFile (args.gui)))
         return ZEK::kToolFailure;
 
-    ZCWindowToolSession session;
+    WindowToolSession session;
     if (const int opened = session.open (kTool, args.options))
         return opened;
     session.useFakeClock ();
@@ -348,8 +352,5 @@ int run (const Arguments& args)
 
 int runPages (int argc, char** argv)
 {
-    Arguments args;
-    if (!parseArguments (argc, argv, args))
-        return ZEK::toolUsage (kUsage);
-    return runReportingDamage (kTool, [&args] { return run (args); });
+    return runToolVerb<Arguments> (argc, argv, kTool, kUsage, parseArguments, run);
 }

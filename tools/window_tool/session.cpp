@@ -31,7 +31,7 @@ namespace
 uint32_t g_fakeMs = 0;
 }
 
-ZCWindowToolSession::~ZCWindowToolSession ()
+WindowToolSession::~WindowToolSession ()
 {
     if (frameTimer)
     {
@@ -43,12 +43,12 @@ ZCWindowToolSession::~ZCWindowToolSession ()
         g_renderer = nullptr;
 }
 
-ZCRenderer* ZCWindowToolSession::renderer () const
+ZCRenderer* WindowToolSession::renderer () const
 {
     return glRenderer ? glRenderer.get () : engine.renderer.get ();
 }
 
-std::string ZCWindowToolSession::outsidePath (const std::string& path) const
+std::string WindowToolSession::outsidePath (const std::string& path) const
 {
     const std::filesystem::path p (path);
     if (p.is_absolute () || startDir.empty ())
@@ -56,7 +56,7 @@ std::string ZCWindowToolSession::outsidePath (const std::string& path) const
     return (std::filesystem::path (startDir) / p).lexically_normal ().string ();
 }
 
-int ZCWindowToolSession::open (const char* toolName, const ZS_WINDOW_TOOL_OPTIONS& options)
+int WindowToolSession::open (const char* toolName, const WindowToolOptions& options)
 {
     tool = toolName;
     std::error_code ec;
@@ -77,7 +77,7 @@ int ZCWindowToolSession::open (const char* toolName, const ZS_WINDOW_TOOL_OPTION
         g_renderer = glRenderer.get ();
     }
 
-    gStartupSettings settings;
+    StartupSettings settings;
     if (!mountToolResources (options.mounts, settings, why))
         return fail (tool, why);
     edition = settings.edition;
@@ -96,12 +96,12 @@ int ZCWindowToolSession::open (const char* toolName, const ZS_WINDOW_TOOL_OPTION
     return 0;
 }
 
-void ZCWindowToolSession::pump ()
+void WindowToolSession::pump ()
 {
     ZEK::pumpMessages (&input, nullptr);
 }
 
-void ZCWindowToolSession::pointerTo (int x, int y)
+void WindowToolSession::pointerTo (int x, int y)
 {
     os::Event event;
     event.kind = os::EventKind::MouseMove;
@@ -111,23 +111,23 @@ void ZCWindowToolSession::pointerTo (int x, int y)
     pump ();
 }
 
-void ZCWindowToolSession::keyEvent (bool down, int key, bool shift, wchar_t character)
+void WindowToolSession::keyEvent (bool down, int key, bool shift, wchar_t character)
 {
     os::injectEvent (scriptKeyEvent (down, key, shift, character, input.mousePosition.x, input.mousePosition.y));
     pump ();
 }
 
-void ZCWindowToolSession::keyDown (int key, bool shift, wchar_t character)
+void WindowToolSession::keyDown (int key, bool shift, wchar_t character)
 {
     keyEvent (true, key, shift, character);
 }
 
-void ZCWindowToolSession::keyUp (int key, bool shift)
+void WindowToolSession::keyUp (int key, bool shift)
 {
     keyEvent (false, key, shift, 0);
 }
 
-void ZCWindowToolSession::useFakeClock ()
+void WindowToolSession::useFakeClock ()
 {
     g_fakeMs = 0;
     os::setFakeClock ([] { return g_fakeMs; }, nullptr, nullptr);
@@ -137,7 +137,7 @@ void ZCWindowToolSession::useFakeClock ()
     scriptSeconds = 0.0;
 }
 
-void ZCWindowToolSession::frame (float dt, const std::function<void ()>& update, const std::function<void ()>& draw)
+void WindowToolSession::frame (float dt, const std::function<void ()>& update, const std::function<void ()>& draw)
 {
     input.ageKeys ();
     if (frameTimer)
@@ -157,7 +157,7 @@ void ZCWindowToolSession::frame (float dt, const std::function<void ()>& update,
     }
 }
 
-int ZCWindowToolSession::batchedVertices ()
+int WindowToolSession::batchedVertices ()
 {
     ZCRenderer* r = renderer ();
     if (!r)
@@ -171,7 +171,7 @@ int ZCWindowToolSession::batchedVertices ()
     return count;
 }
 
-bool ZCWindowToolSession::snapshot (const std::string& path, const std::function<void ()>& draw)
+bool WindowToolSession::snapshot (const std::string& path, const std::function<void ()>& draw)
 {
     if (!glRenderer)
         return false;
@@ -184,4 +184,12 @@ bool ZCWindowToolSession::snapshot (const std::string& path, const std::function
     const bool captured = glRenderer->getDevice ()->captureFrame (pixels.data (), kFrameWidth, kFrameHeight);
     glRenderer->endFrame ();
     return captured && writeFrameImage (path, pixels, kFrameWidth, kFrameHeight);
+}
+
+int ScriptSession::open (const char* tool, const std::string& scriptPath, const WindowToolOptions& options,
+                         const std::function<bool ()>& ready)
+{
+    if (!openScript (tool, scriptPath, scriptFile, script) || (ready && !ready ()))
+        return ZEK::kToolFailure;
+    return session.open (tool, options);
 }

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <istream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +17,9 @@
 #include "engine/shell/input.h"
 #include "tools/common/headless/headless_engine.h"
 #include "tools/common/headless/script.h"
+#include "tools/common/tool_cli.h"
 
-struct ZS_WINDOW_TOOL_OPTIONS
+struct WindowToolOptions
 {
     std::string dir;                  // holds Resources/
     std::vector<std::string> mounts;  // groups mounted after the data set
@@ -24,20 +27,20 @@ struct ZS_WINDOW_TOOL_OPTIONS
     bool gl = false;                  // draw on OpenGL (snapshots) instead of the recording device
 };
 
-class ZCWindowToolSession : public ZIScriptHost
+class WindowToolSession : public ScriptHost
 {
 public:
-    ZCWindowToolSession () = default;
-    ~ZCWindowToolSession ();
-    ZCWindowToolSession (const ZCWindowToolSession&) = delete;
-    ZCWindowToolSession& operator= (const ZCWindowToolSession&) = delete;
+    WindowToolSession () = default;
+    ~WindowToolSession ();
+    WindowToolSession (const WindowToolSession&) = delete;
+    WindowToolSession& operator= (const WindowToolSession&) = delete;
 
     // Enters dir, starts the engine and mounts: the main repository when
     // Resources/ holds files of its own; with a game.plist there, everything
     // the game mounts at start-up and its language's text table (or
     // options.strings); then each group. Returns 0, 1 (the reason on
     // stderr, also when nothing at all mounted) or 3 (no OpenGL context).
-    int open (const char* tool, const ZS_WINDOW_TOOL_OPTIONS& options);
+    int open (const char* tool, const WindowToolOptions& options);
 
     // Turns a path given on the command line or in a script absolute, as seen
     // from where the tool started (the file layer works inside Resources/).
@@ -78,7 +81,7 @@ private:
     // Declared before the engine, so that the repository gives its textures
     // back while the window's renderer still lives.
     std::unique_ptr<ZCRenderer> glRenderer;
-    ZCHeadlessEngine engine;
+    HeadlessEngine engine;
     ZCTextTable table;
     bool tableLoaded = false;
     std::string edition;
@@ -90,3 +93,30 @@ private:
     void pump ();
     void keyEvent (bool down, int key, bool shift, wchar_t character);
 };
+
+// The script a verb runs and the session it runs on, in the order they
+// come and go.
+struct ScriptSession
+{
+    std::ifstream scriptFile;
+    std::istream* script = nullptr;
+    WindowToolSession session;
+
+    // The script opened on scriptPath, then, once ready (when given) answers
+    // true, the session started on options: 0, or the status to end with
+    // (the reason on stderr).
+    int open (const char* tool, const std::string& scriptPath, const WindowToolOptions& options,
+              const std::function<bool ()>& ready = nullptr);
+};
+
+// A verb's whole run: its command line read by parse into a fresh Arguments
+// (the usage, status 2, when it does not fit), then run on them, with the
+// readers' exceptions (damaged data) reported as tool.
+template <class Arguments, class Parse, class Run>
+int runToolVerb (int argc, char** argv, const char* tool, const char* usage, Parse parse, Run run)
+{
+    Arguments args;
+    if (!parse (argc, argv, args))
+        return ZEK::toolUsage (usage);
+    return runReportingDamage (tool, [&args, &run] { return run (args); });
+}

@@ -14,7 +14,7 @@
 #include "tools/common/tool_cli.h"
 #include "tools/common/headless/script.h"
 
-gTutorialServices::~gTutorialServices ()
+TutorialServices::~TutorialServices ()
 {
     if (!started)
         return;
@@ -28,7 +28,7 @@ gTutorialServices::~gTutorialServices ()
     g_app = nullptr;
 }
 
-void gTutorialServices::makePlayer (const std::wstring* name)
+void TutorialServices::makePlayer (const std::wstring* name)
 {
     std::unique_ptr<gPlayer_Solitaire> made;
     if (name)
@@ -42,7 +42,7 @@ void gTutorialServices::makePlayer (const std::wstring* name)
     player = std::move (made);
 }
 
-bool setUpTutorialServices (gTutorialServices& services, const gTutorialResources& names, ZCTextTable* table,
+bool setUpTutorialServices (TutorialServices& services, const TutorialResources& names, ZCTextTable* table,
                             std::string& error)
 {
     // The framework object without its platform objects: the desktop only.
@@ -109,8 +109,8 @@ bool setUpTutorialServices (gTutorialServices& services, const gTutorialResource
     return true;
 }
 
-bool scanGameRunArguments (int argc, char** argv, std::initializer_list<ZS_TOOL_VALUE_OPTION> values,
-                           ZS_WINDOW_TOOL_OPTIONS& options, std::string& script)
+bool scanGameRunArguments (int argc, char** argv, std::initializer_list<ToolValueOption> values,
+                           WindowToolOptions& options, std::string& script)
 {
     std::vector<std::string> operands;
     if (!scanToolArguments (argc, argv, values, options, operands) || operands.size () != 2 || !options.mounts.empty ())
@@ -120,12 +120,10 @@ bool scanGameRunArguments (int argc, char** argv, std::initializer_list<ZS_TOOL_
     return true;
 }
 
-int gGameRun::start (const char* tool, const ZS_WINDOW_TOOL_OPTIONS& options, const std::string& scriptPath,
-                     const gTutorialResources& names)
+int GameRun::start (const char* tool, const WindowToolOptions& options, const std::string& scriptPath,
+                     const TutorialResources& names)
 {
-    if (!openScript (tool, scriptPath, scriptFile, script))
-        return ZEK::kToolFailure;
-    if (const int opened = session.open (tool, options))
+    if (const int opened = open (tool, scriptPath, options))
         return opened;
     if (session.editionName ().empty ())
         return ZEK::toolFail (tool, options.dir, "no game.plist: not the game's folder");

@@ -28,7 +28,7 @@ class ZCTextTable;
 // Resource names; an empty one is the edition's property of that name
 // ("scenes", "tutorial", "player"). The edition is game.plist's unless one
 // is named.
-struct gTutorialResources
+struct TutorialResources
 {
     std::string list;
     std::string scenario;
@@ -39,13 +39,13 @@ struct gTutorialResources
 // The services record's objects the tool drives, and the player it made.
 // Made after the repository (the record gives its resources back before
 // that goes).
-struct gTutorialServices
+struct TutorialServices
 {
-    gTutorialServices () = default;
+    TutorialServices () = default;
     // The record's shutdown, the player let go first.
-    ~gTutorialServices ();
-    gTutorialServices (const gTutorialServices&) = delete;
-    gTutorialServices& operator= (const gTutorialServices&) = delete;
+    ~TutorialServices ();
+    TutorialServices (const TutorialServices&) = delete;
+    TutorialServices& operator= (const TutorialServices&) = delete;
 
     // A copy of the template named name (null for none) becomes the current
     // player of the services and of the tutorial; the one before is deleted.
@@ -65,28 +65,25 @@ struct gTutorialServices
 // desktop of 1024 x 768: false, the reason in error, when the record's init,
 // the edition, a resource or the template fails. table (the tool's, may be
 // null) becomes the record's and the window manager's text table.
-bool setUpTutorialServices (gTutorialServices& services, const gTutorialResources& names, ZCTextTable* table,
+bool setUpTutorialServices (TutorialServices& services, const TutorialResources& names, ZCTextTable* table,
                             std::string& error);
 
 // The command line of a verb on the game's folder: DIR SCRIPT, the value
 // options named, --gl; false for anything else (--mount among it).
-bool scanGameRunArguments (int argc, char** argv, std::initializer_list<ZS_TOOL_VALUE_OPTION> values,
-                           ZS_WINDOW_TOOL_OPTIONS& options, std::string& script);
+bool scanGameRunArguments (int argc, char** argv, std::initializer_list<ToolValueOption> values,
+                           WindowToolOptions& options, std::string& script);
 
 // A run of a verb on the game's folder, its parts in the order they must
 // come and go: the script, the session, the engine's error texts on stderr,
 // the services.
-struct gGameRun
+struct GameRun : ScriptSession
 {
-    std::ifstream scriptFile;
-    std::istream* script = nullptr;
-    ZCWindowToolSession session;
-    std::optional<ZCToolErrorReport> errors;
-    gTutorialServices services;
+    std::optional<ToolErrorReport> errors;
+    TutorialServices services;
 
     // The script opened, the session started on options.dir (which must hold
     // a game.plist), the error texts routed, then setUpTutorialServices: 0,
     // or the status to end with (the reason on stderr).
-    int start (const char* tool, const ZS_WINDOW_TOOL_OPTIONS& options, const std::string& scriptPath,
-               const gTutorialResources& names);
+    int start (const char* tool, const WindowToolOptions& options, const std::string& scriptPath,
+               const TutorialResources& names);
 };

@@ -99,10 +99,10 @@ void sendEvent (ZEK::gNotifier& bus, const GameEvent& event)
 }
 
 // The tutorial takes input before the windows and is drawn over them.
-class TutorialTarget : public ZCManagerLines
+class TutorialTarget : public ManagerLines
 {
 public:
-    explicit TutorialTarget (gTutorialServices& services) : ZCManagerLines (*services.windows), services (services) {}
+    explicit TutorialTarget (TutorialServices& services) : ManagerLines (*services.windows), services (services) {}
 
     void update () override
     {
@@ -131,68 +131,96 @@ public:
             manager.dispatchMouseMove ();
     }
 
-    bool ownLine (const std::string& verb, std::istringstream& in, const std::string& line, bool& ok,
-                  std::string& error) override
+    bool ownLine (const ScriptLine& line, bool& ok, std::string& error) override
     {
-        if (verb == "fire")
-        {
-            const std::string trigger = restOfLine (line, verb);
-            if (trigger.empty ())
-                return refuse (ok, error, "fire: a trigger text");
-            services.tutorialObject->fire (trigger);
-            return true;
-        }
-        std::vector<std::string> words;
-        for (std::string w; in >> w;)
-            words.push_back (w);
-        if (verb == "send")
-        {
-            for (const GameEvent& event : kEvents)
-                if (words.size () == 1 && words[0] == event.name)
-                {
-                    sendEvent (*services.bus, event);
-                    return true;
-                }
-            return refuse (ok, error, "send: one of EV_BOARD_CLICKED, EV_CARDS_LANDED, EV_CARD_SELECTED, "
-                                      "EV_PAIR_REMOVED, EV_CHAIN_CARD_REMOVED, EV_CARDS_DEALT, EV_JOKER_USED, "
-                                      "EV_SHUFFLE_USED, EV_LEVEL_OPENED, EV_LEVEL_STARTED");
-        }
-        if (verb == "level")
-        {
-            int pack = 0, level = 0;
-            if (words.size () != 2 || !number (words[0], pack) || !number (words[1], level))
-                return refuse (ok, error, "level: a pack index and a level index");
-            if (pack < 0 || size_t (pack) >= services.catalogue->packs.size ())
-                return refuse (ok, error, "level: no pack " + words[0]);
-            services.catalogue->setCurrentPackByIndex (pack);
-            services.catalogue->setCurrentLevelIndex (level);
-            return true;
-        }
-        if (verb == "start")
-        {
-            int index = 0;
-            if (words.size () != 1 || !number (words[0], index))
-                return refuse (ok, error, "start: a step index");
-            services.tutorial->startStep (index);
-            return true;
-        }
-        if (verb == "player")
-        {
-            if (words.size () != 1)
-                return refuse (ok, error, "player: a name or \"none\"");
-            const std::wstring name = pugi::as_wide (words[0]);
-            services.makePlayer (words[0] == "none" ? nullptr : &name);
-            return true;
-        }
-        if (verb == "passed")
-        {
-            if (words.size () != 1 || (words[0] != "0" && words[0] != "1"))
-                return refuse (ok, error, "passed: 0 or 1");
-            if (!services.player)
-                return refuse (ok, error, "passed: there is no player");
-            services.player->passed_tutorial = words[0] == "1" ? 1 : 0;
-            return true;
-        }
+        static const ScriptVerb<TutorialTarget> kVerbs[] = {
+            {"fire", "a trigger text", 0, kAnyWords, &TutorialTarget::fireLine},
+            {"send",
+             "one of EV_BOARD_CLICKED, EV_CARDS_LANDED, EV_CARD_SELECTED, EV_PAIR_REMOVED, EV_CHAIN_CARD_REMOVED, "
+             "EV_CARDS_DEALT, EV_JOKER_USED, EV_SHUFFLE_USED, EV_LEVEL_OPENED, EV_LEVEL_STARTED",
+             1, 1, &TutorialTarget::sendLine},
+            {"level", "a pack index and a level index", 2, 2, &TutorialTarget::levelLine},
+            {"start", "a step index", 1, 1, &TutorialTarget::startLine},
+            {"player", "a name or \"none\"", 1, 1, &TutorialTarget::playerLine},
+            {"passed", "0 or 1", 1, 1, &TutorialTarget::passedLine},
+            {"restart cancel pause resume", "no arguments", 0, 0, &TutorialTarget::operationLine},
+            {"flush", "no arguments", 0, 0, &TutorialTarget::flushLine},
+            {"state", "no arguments", 0, 0, &TutorialTarget::stateLine},
+        };
+        return runVerb (*this, kVerbs, line, ok, error) || ManagerLines::ownLine (line, ok, error);
+    }
+
+private:
+    TutorialServices& services;
+
+    // fire TRIGGER
+    bool fireLine (const ScriptLine& line, std::string&)
+    {
+        const std::string trigger = line.rest ();
+        if (trigger.empty ())
+            return false;
+        services.tutorialObject->fire (trigger);
+        return true;
+    }
+
+    // send EVENT
+    bool sendLine (const ScriptLine& line, std::string&)
+    {
+        for (const GameEvent& event : kEvents)
+            if (line.words[0] == event.name)
+            {
+                sendEvent (*services.bus, event);
+                return true;
+            }
+        return false;
+    }
+
+    // level PACK LEVEL: the catalogue's current pack and level.
+    bool levelLine (const ScriptLine& line, std::string& error)
+    {
+        int pack = 0, level = 0;
+        if (!wholeNumber (line.words[0], pack) || !wholeNumber (line.words[1], level))
+            return false;
+        if (pack < 0 || size_t (pack) >= services.catalogue->packs.size ())
+            return line.refuse (error, "no pack " + line.words[0]);
+        services.catalogue->setCurrentPackByIndex (pack);
+        services.catalogue->setCurrentLevelIndex (level);
+        return true;
+    }
+
+    // start STEP
+    bool startLine (const ScriptLine& line, std::string&)
+    {
+        int index = 0;
+        if (!wholeNumber (line.words[0], index))
+            return false;
+        services.tutorial->startStep (index);
+        return true;
+    }
+
+    // player NAME|none
+    bool playerLine (const ScriptLine& line, std::string&)
+    {
+        const std::wstring name = pugi::as_wide (line.words[0]);
+        services.makePlayer (line.words[0] == "none" ? nullptr : &name);
+        return true;
+    }
+
+    // passed 0|1
+    bool passedLine (const ScriptLine& line, std::string& error)
+    {
+        const std::string& word = line.words[0];
+        if (word != "0" && word != "1")
+            return false;
+        if (!services.player)
+            return line.refuse (error, "there is no player");
+        services.player->passed_tutorial = word == "1" ? 1 : 0;
+        return true;
+    }
+
+    // restart, cancel, pause, resume: the tutorial manager's operation.
+    bool operationLine (const ScriptLine& line, std::string&)
+    {
         using Operation = void (ZCTutorialManager::*) ();
         static const struct
         {
@@ -205,42 +233,21 @@ public:
             {"resume", &ZCTutorialManager::resume},
         };
         for (const auto& o : kOperations)
-            if (verb == o.verb)
-            {
-                if (!words.empty ())
-                    return refuse (ok, error, verb + ": no arguments");
+            if (line.verb == o.verb)
                 (services.tutorial->*o.operation) ();
-                return true;
-            }
-        if (verb == "flush" || verb == "state")
-        {
-            if (!words.empty ())
-                return refuse (ok, error, verb + ": no arguments");
-            if (verb == "flush")
-                services.bus->flush ();
-            else
-                printState ();
-            return true;
-        }
-        // The words were taken: the manager's lines read them again.
-        return managerLine (verb, line, ok, error);
-    }
-
-private:
-    gTutorialServices& services;
-
-    static bool refuse (bool& ok, std::string& error, const std::string& why)
-    {
-        ok = false;
-        error = why;
         return true;
     }
 
-    static bool number (const std::string& word, int& value)
+    bool flushLine (const ScriptLine&, std::string&)
     {
-        std::istringstream in (word);
-        std::string rest;
-        return in >> value && !(in >> rest);
+        services.bus->flush ();
+        return true;
+    }
+
+    bool stateLine (const ScriptLine&, std::string&)
+    {
+        printState ();
+        return true;
     }
 
     void printState () const
@@ -254,9 +261,9 @@ private:
 
 struct Arguments
 {
-    ZS_WINDOW_TOOL_OPTIONS options;
+    WindowToolOptions options;
     std::string script;
-    gTutorialResources resources;
+    TutorialResources resources;
 };
 
 bool parseArguments (int argc, char** argv, Arguments& args)
@@ -270,10 +277,10 @@ bool parseArguments (int argc, char** argv, Arguments& args)
 
 int run (Arguments& args)
 {
-    gGameRun game;
+    GameRun game;
     if (const int started = game.start (kTool, args.options, args.script, args.resources))
         return started;
-    gTutorialServices& services = game.services;
+    TutorialServices& services = game.services;
 
     ReportPrinter reports;
     services.bus->addListener (&reports);
@@ -287,8 +294,5 @@ int run (Arguments& args)
 
 int runTutorial (int argc, char** argv)
 {
-    Arguments args;
-    if (!parseArguments (argc, argv, args))
-        return ZEK::toolUsage (kUsage);
-    return runReportingDamage (kTool, [&args] { return run (args); });
+    return runToolVerb<Arguments> (argc, argv, kTool, kUsage, parseArguments, run);
 }

@@ -63,10 +63,10 @@ void printLifecycle (void* context)
     std::printf ("lifecycle %d\n", int (reinterpret_cast<intptr_t> (context)));
 }
 
-class WindowTarget : public ZIScriptTarget
+class WindowTarget : public ScriptTarget
 {
 public:
-    explicit WindowTarget (ZCWindowToolSession& session) : session (session) {}
+    explicit WindowTarget (WindowToolSession& session) : session (session) {}
     PrintingWindow window;
 
     ZEK::ZC_GUI_CONTAINER& container () override { return *window.getGui (); }
@@ -123,74 +123,76 @@ public:
             printEvent (window.onMouseMove ());
     }
 
-    bool ownLine (const std::string& verb, std::istringstream& in, const std::string&, bool& ok,
-                  std::string& error) override
+    bool ownLine (const ScriptLine& line, bool& ok, std::string& error) override
     {
-        std::string word;
-        const bool hasWord = bool (in >> word);
-        std::string more;
-        const bool extra = bool (in >> more);
-        // Nothing, or only the word allowed ("" for nothing at all), may follow.
-        auto only = [&] (const std::string& allowed) {
-            if (extra || (hasWord && word != allowed))
-            {
-                ok = false;
-                error = allowed.empty () ? verb + ": no arguments" : verb + ": only \"" + allowed + "\" may follow";
-                return false;
-            }
-            return true;
+        static const ScriptVerb<WindowTarget> kVerbs[] = {
+            {"load", "no arguments", 0, 0, &WindowTarget::loadLine},
+            {"unload", "only \"now\" may follow", 0, 1, &WindowTarget::unloadLine},
+            {"show hide", "only \"immediate\" may follow", 0, 1, &WindowTarget::showLine},
+            {"window", "no arguments", 0, 0, &WindowTarget::windowLine},
+            {"lockinput", "0 or 1", 1, 1, &WindowTarget::lockInputLine},
         };
-        if (verb == "load")
-        {
-            if (only (""))
-                window.loadResources ();
-        }
-        else if (verb == "unload")
-        {
-            if (only ("now"))
-                window.unloadResources (hasWord);
-        }
-        else if (verb == "show")
-        {
-            if (only ("immediate"))
-            {
-                dropped = false;
-                window.show (hasWord);
-            }
-        }
-        else if (verb == "hide")
-        {
-            if (only ("immediate"))
-                window.hide (hasWord);
-        }
-        else if (verb == "window")
-        {
-            if (only (""))
-            {
-                const ZS_VECTOR3f& at = window.windowTransform->transform.getPosition ();
-                std::printf ("window %d %d %d %d %.1f %.1f %.2f\n", window.shown, window.hidden, window.inTransition,
-                             window.loaded, double (at.x), double (at.y), double (window.getGui ()->root->alpha));
-            }
-        }
-        else if (verb == "lockinput")
-        {
-            if (!hasWord || extra || (word != "0" && word != "1"))
-            {
-                ok = false;
-                error = "lockinput: 0 or 1";
-            }
-            else
-                window.setInputLocked (word == "1");
-        }
-        else
-            return false;
-        return true;
+        return runVerb (*this, kVerbs, line, ok, error);
     }
 
     bool dropped = false;
 
 private:
-    ZCWindowToolSession& session;
+    WindowToolSession& session;
+
+    // Whether the line's one word, if it has one, is word.
+    static bool onlyWord (const ScriptLine& line, const char* word)
+    {
+        return line.words.empty () || line.words[0] == word;
+    }
+
+    bool loadLine (const ScriptLine&, std::string&)
+    {
+        window.loadResources ();
+        return true;
+    }
+
+    // unload [now]
+    bool unloadLine (const ScriptLine& line, std::string&)
+    {
+        if (!onlyWord (line, "now"))
+            return false;
+        window.unloadResources (!line.words.empty ());
+        return true;
+    }
+
+    // show [immediate], hide [immediate]
+    bool showLine (const ScriptLine& line, std::string&)
+    {
+        if (!onlyWord (line, "immediate"))
+            return false;
+        const bool immediate = !line.words.empty ();
+        if (line.verb == "show")
+        {
+            dropped = false;
+            window.show (immediate);
+        }
+        else
+            window.hide (immediate);
+        return true;
+    }
+
+    bool windowLine (const ScriptLine&, std::string&)
+    {
+        const ZS_VECTOR3f& at = window.windowTransform->transform.getPosition ();
+        std::printf ("window %d %d %d %d %.1f %.1f %.2f\n", window.shown, window.hidden, window.inTransition,
+                     window.loaded, double (at.x), double (at.y), double (window.getGui ()->root->alpha));
+        return true;
+    }
+
+    // lockinput 0|1
+    bool lockInputLine (const ScriptLine& line, std::string&)
+    {
+        if (line.words[0] != "0" && line.words[0] != "1")
+            return false;
+        window.setInputLocked (line.words[0] == "1");
+        return true;
+    }
 };
 
 void printConfig (const ZCWindow& w)
@@ -203,14 +205,12 @@ void printConfig (const ZCWindow& w)
                  double (at (w.normal).x), double (at (w.normal).y), double (at (w.closeEnd).x), double (at (w.closeEnd).y));
 }
 
-int run (const ZS_WINDOW_TOOL_ARGUMENTS& args)
+int run (const WindowToolArguments& args)
 {
-    std::ifstream scriptFile;
-    std::istream* script = nullptr;
-    ZCToolDescription description;
-    ZCWindowToolSession session;
-    if (const int status = startDescriptionRun (kTool, args, scriptFile, script, description, session))
+    DescriptionRun shown;
+    if (const int status = shown.start (kTool, args))
         return status;
+    WindowToolSession& session = shown.scripted.session;
 
     WindowTarget target (session);
     ZCWindow& window = target.window;
@@ -220,7 +220,7 @@ int run (const ZS_WINDOW_TOOL_ARGUMENTS& args)
     window.setClickSoundCallback (nullptr, [] (void*, const std::string& sound) {
         std::printf ("sound %s\n", sound.c_str ());
     });
-    window.load (description.root ());
+    window.load (shown.description.root ());
     // As the window manager does for every window it loads.
     ZEK::localizeGui (window.getGui ()->root, session.textTable ());
     printConfig (window);
@@ -228,7 +228,7 @@ int run (const ZS_WINDOW_TOOL_ARGUMENTS& args)
     printLevels (*window.getGui ());
     givePrintingCallbacks (window.getGui ()->root);
 
-    const int status = runScript (kTool, session, target, *script);
+    const int status = runScript (kTool, session, target, *shown.scripted.script);
     window.unloadResources (true);
     return status;
 }
@@ -236,8 +236,5 @@ int run (const ZS_WINDOW_TOOL_ARGUMENTS& args)
 
 int runWindow (int argc, char** argv)
 {
-    ZS_WINDOW_TOOL_ARGUMENTS args;
-    if (!parseToolArguments (argc, argv, args))
-        return ZEK::toolUsage (kUsage);
-    return runReportingDamage (kTool, [&args] { return run (args); });
+    return runToolVerb<WindowToolArguments> (argc, argv, kTool, kUsage, parseToolArguments, run);
 }

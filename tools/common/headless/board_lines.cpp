@@ -1,4 +1,4 @@
-// The level's script lines of ZCGameLines: the cards, the stock, the level
+// The level's script lines of GameLines: the cards, the stock, the level
 // properties, a move by real clicks, whole levels played by autoplay, and the
 // expectations a script checks.
 #include <algorithm>
@@ -82,66 +82,53 @@ std::string joined (const std::vector<std::string>& words, size_t from)
 }
 }
 
-bool failExpectation (const std::string& line, const std::string& got, bool& ok, std::string& error)
+bool failExpectation (const ScriptLine& line, const std::string& got, std::string& error)
 {
-    std::printf ("failed %s: got %s\n", line.c_str (), got.c_str ());
-    ok = false;
+    std::printf ("failed %s: got %s\n", line.text.c_str (), got.c_str ());
     error = "the expectation failed";
-    return true;
-}
-
-bool ZCGameLines::boardLine (const std::string& verb, const std::vector<std::string>& words, const std::string& line,
-                             bool& ok, std::string& error)
-{
-    auto refuse = [&] (const std::string& why) {
-        ok = false;
-        error = verb + ": " + why;
-        return true;
-    };
-    if (verb == "cards" || verb == "stock" || verb == "props")
-    {
-        if (!words.empty ())
-            return refuse ("no arguments");
-        if (verb == "cards")
-            printCards ();
-        else if (verb == "stock")
-            printStock ();
-        else
-            printProps ();
-        return true;
-    }
-    if (verb == "pair")
-    {
-        if (!words.empty ())
-            return refuse ("no arguments");
-        int first = -1, second = -1;
-        if (!pairMove (first, second))
-            std::printf ("pair none\n");
-        else
-        {
-            if (second < 0)
-                std::printf ("pair %d\n", first);
-            else
-                std::printf ("pair %d %d\n", first, second);
-            idle (kIdleFrames);
-        }
-        return true;
-    }
-    if (verb == "autoplay")
-    {
-        int levels = 0;
-        if (words.size () != 1 || !wholeNumber (words[0], levels) || levels < 0)
-            return refuse ("a number of levels");
-        if (!autoplay (levels))
-            return refuse ("a level did not end");
-        return true;
-    }
-    if (verb == "expect")
-        return expect (words, line, ok, error);
     return false;
 }
 
-bool ZCGameLines::pairMove (int& first, int& second)
+// cards, stock, props
+bool GameLines::cardsLine (const ScriptLine& line, std::string&)
+{
+    if (line.verb == "cards")
+        printCards ();
+    else if (line.verb == "stock")
+        printStock ();
+    else
+        printProps ();
+    return true;
+}
+
+bool GameLines::pairLine (const ScriptLine&, std::string&)
+{
+    int first = -1, second = -1;
+    if (!pairMove (first, second))
+        std::printf ("pair none\n");
+    else
+    {
+        if (second < 0)
+            std::printf ("pair %d\n", first);
+        else
+            std::printf ("pair %d %d\n", first, second);
+        idle (kIdleFrames);
+    }
+    return true;
+}
+
+// autoplay LEVELS
+bool GameLines::autoplayLine (const ScriptLine& line, std::string& error)
+{
+    int levels = 0;
+    if (!wholeNumber (line.words[0], levels) || levels < 0)
+        return false;
+    if (!autoplay (levels))
+        return line.refuse (error, "a level did not end");
+    return true;
+}
+
+bool GameLines::pairMove (int& first, int& second)
 {
     first = second = -1;
     if (!levelLoaded ())
@@ -189,7 +176,7 @@ bool ZCGameLines::pairMove (int& first, int& second)
     return true;
 }
 
-std::vector<std::pair<gcCard*, std::string>> ZCGameLines::levelCards () const
+std::vector<std::pair<gcCard*, std::string>> GameLines::levelCards () const
 {
     std::vector<std::pair<gcCard*, std::string>> list;
     if (!levelLoaded ())
@@ -222,7 +209,7 @@ std::vector<std::pair<gcCard*, std::string>> ZCGameLines::levelCards () const
     return list;
 }
 
-bool ZCGameLines::isFree (const gcCard* card)
+bool GameLines::isFree (const gcCard* card)
 {
     if (!levelLoaded () || !gameplay ()->takesInput () || card->live.removed || !card->live.faceUp)
         return false;
@@ -231,7 +218,7 @@ bool ZCGameLines::isFree (const gcCard* card)
     return gameplay ()->getBoard ()->clickTargetAt (float (int (at.x)), float (int (at.y))) == card;
 }
 
-void ZCGameLines::printCards ()
+void GameLines::printCards ()
 {
     for (const auto& [card, place] : levelCards ())
     {
@@ -242,7 +229,7 @@ void ZCGameLines::printCards ()
     }
 }
 
-void ZCGameLines::printStock ()
+void GameLines::printStock ()
 {
     if (!levelLoaded ())
     {
@@ -254,7 +241,7 @@ void ZCGameLines::printStock ()
     std::printf ("stock %.0f %.0f %d %d\n", double (at.x), double (at.y), area.stock.count (), area.getPassCounter ());
 }
 
-void ZCGameLines::printProps ()
+void GameLines::printProps ()
 {
     gcGameplay* play = gameplay ();
     if (!play)
@@ -268,63 +255,54 @@ void ZCGameLines::printProps ()
     std::printf ("\n");
 }
 
-bool ZCGameLines::expect (const std::vector<std::string>& words, const std::string& line, bool& ok,
-                          std::string& error)
+// expect open NAME...
+bool GameLines::expectOpen (const ScriptLine& line, std::string& error)
 {
-    auto refuse = [&] (const std::string& why) {
-        ok = false;
-        error = "expect: " + why;
-        return true;
-    };
-    const std::string kind = words.empty () ? std::string () : words[0];
-    if (kind == "open")
-    {
-        if (words.size () < 2)
-            return refuse ("open and one window name or more");
-        const std::vector<ZCWindow*>& open = manager.getOpenWindows ();
-        std::vector<std::string> names;
-        for (const ZCWindow* window : open)
-            names.push_back (window->getName ());
-        bool same = names.size () + 1 >= words.size ();
-        for (size_t i = 1; same && i < words.size (); ++i)
-            same = names[i - 1] == words[i];
-        return same ? true : failExpectation (line, names.empty () ? "nothing open" : joined (names, 0), ok, error);
-    }
-    if (kind == "label")
-    {
-        int id = 0;
-        if (words.size () < 3 || !wholeNumber (words[2], id))
-            return refuse ("label, a window name, an element id and a text");
-        // The text as written: what follows the id and one blank.
-        const std::string head = "expect label " + words[1] + " " + words[2];
-        const std::string want = restOfLine (line, head);
-        const ZCWindow* window = findWindow (words[1]);
-        const ZEK::ZC_GUI_OBJECT* element =
-            window && window->getGui () ? window->getGui ()->findById (id) : nullptr;
-        const auto* label = dynamic_cast<const ZEK::ZC_GUI_WLABEL*> (element);
-        if (!label)
-            return failExpectation (line, window ? "no label " + words[2] : "no window " + words[1], ok, error);
-        const std::string text = pugi::as_utf8 (label->getText ());
-        return text == want ? true : failExpectation (line, "\"" + text + "\"", ok, error);
-    }
-    if (kind == "player")
-    {
-        if (words.size () != 3)
-            return refuse ("player, a key and a value");
-        gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
-        if (!player)
-            return failExpectation (line, "no player", ok, error);
-        // A counter the player never had reads 0, as the game reads it.
-        std::string got = "0";
-        for (const auto& [key, value] : playerFields (*player))
-            if (key == words[1])
-                got = value;
-        return got == words[2] ? true : failExpectation (line, got, ok, error);
-    }
-    return false;
+    const std::vector<std::string>& words = line.words;
+    const std::vector<ZCWindow*>& open = manager.getOpenWindows ();
+    std::vector<std::string> names;
+    for (const ZCWindow* window : open)
+        names.push_back (window->getName ());
+    bool same = names.size () + 1 >= words.size ();
+    for (size_t i = 1; same && i < words.size (); ++i)
+        same = names[i - 1] == words[i];
+    return same || failExpectation (line, names.empty () ? "nothing open" : joined (names, 0), error);
 }
 
-bool ZCGameLines::clickElement (const std::string& name, int id, bool enabled)
+// expect label NAME ID TEXT
+bool GameLines::expectLabel (const ScriptLine& line, std::string& error)
+{
+    const std::vector<std::string>& words = line.words;
+    int id = 0;
+    if (!wholeNumber (words[2], id))
+        return false;
+    // The text as written: what follows the id and one blank.
+    const std::string want = line.rest (3);
+    const ZCWindow* window = findWindow (words[1]);
+    const ZEK::ZC_GUI_OBJECT* element = window && window->getGui () ? window->getGui ()->findById (id) : nullptr;
+    const auto* label = dynamic_cast<const ZEK::ZC_GUI_WLABEL*> (element);
+    if (!label)
+        return failExpectation (line, window ? "no label " + words[2] : "no window " + words[1], error);
+    const std::string text = pugi::as_utf8 (label->getText ());
+    return text == want || failExpectation (line, "\"" + text + "\"", error);
+}
+
+// expect player KEY VALUE
+bool GameLines::expectPlayer (const ScriptLine& line, std::string& error)
+{
+    const std::vector<std::string>& words = line.words;
+    gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
+    if (!player)
+        return failExpectation (line, "no player", error);
+    // A counter the player never had reads 0, as the game reads it.
+    std::string got = "0";
+    for (const auto& [key, value] : playerFields (*player))
+        if (key == words[1])
+            got = value;
+    return got == words[2] || failExpectation (line, got, error);
+}
+
+bool GameLines::clickElement (const std::string& name, int id, bool enabled)
 {
     const ZEK::ZC_GUI_OBJECT* element = clickable (findWindow (name), id, enabled);
     if (!element)
@@ -334,7 +312,7 @@ bool ZCGameLines::clickElement (const std::string& name, int id, bool enabled)
     return true;
 }
 
-bool ZCGameLines::clickGridItem (const ZCWindow& window, int grid, int index)
+bool GameLines::clickGridItem (const ZCWindow& window, int grid, int index)
 {
     float x = 0.0f, y = 0.0f;
     if (!gridPoint (window, grid, index, 0, x, y))
@@ -343,7 +321,7 @@ bool ZCGameLines::clickGridItem (const ZCWindow& window, int grid, int index)
     return true;
 }
 
-bool ZCGameLines::playMove ()
+bool GameLines::playMove ()
 {
     int first = -1, second = -1;
     if (pairMove (first, second))
@@ -372,7 +350,7 @@ bool ZCGameLines::playMove ()
     return clickStock ();
 }
 
-void ZCGameLines::reportStuck () const
+void GameLines::reportStuck () const
 {
     // Where it stopped, for whoever reads the log: the windows open in both
     // managers, topmost first, and whether the level takes input.
@@ -389,12 +367,12 @@ void ZCGameLines::reportStuck () const
                   levelLoaded () ? 1 : 0, gameplay () && gameplay ()->takesInput () ? 1 : 0);
 }
 
-bool ZCGameLines::dismissTrophy ()
+bool GameLines::dismissTrophy ()
 {
     return isOpen ("trophy_get", true) && clickElement ("trophy_get", 2);
 }
 
-bool ZCGameLines::finishPanelStep ()
+bool GameLines::finishPanelStep ()
 {
     // Next unless the panel shows what the pack still lacks (the next
     // button is then disabled), else back to the levels. The panel's
@@ -413,7 +391,7 @@ bool ZCGameLines::finishPanelStep ()
     return true;
 }
 
-bool ZCGameLines::autoplay (int levels)
+bool GameLines::autoplay (int levels)
 {
     // The walk goes on where the last autoplay line left it, so that one
     // level a line still reaches every open pack.

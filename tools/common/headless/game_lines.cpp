@@ -213,13 +213,6 @@ ZEK::ZC_GUI_CONTAINER* tutorialOverlay ()
 
 }
 
-bool wholeNumber (const std::string& word, int& value)
-{
-    std::istringstream in (word);
-    std::string rest;
-    return in >> value && !(in >> rest);
-}
-
 ZS_VECTOR3f worldPosition (const ZS_TRANSFORM& transform)
 {
     ZS_TRANSFORM world;
@@ -295,193 +288,220 @@ bool gridPoint (const ZCWindow& window, int grid, int index, int id, float& x, f
     return true;
 }
 
-ZCGameLines::ZCGameLines (gcGame& game, ZIScriptHost& host)
-    : ZCManagerLines (*gcServices::getWindowManager ()), game (game), host (host)
+GameLines::GameLines (gcGame& game, ScriptHost& host)
+    : ManagerLines (*gcServices::getWindowManager ()), game (game), host (host)
 {
 }
 
-void ZCGameLines::update ()
+void GameLines::update ()
 {
     game.update ();
     if (ZCSoundManager* sounds = gcServices::getSoundManager ())
         sounds->update ();
 }
 
-void ZCGameLines::draw ()
+void GameLines::draw ()
 {
     game.draw ();
     gcServices::drawSideBars ();
 }
 
-void ZCGameLines::keyDown (int key)
+void GameLines::keyDown (int key)
 {
     game.onKeyDown (key);
 }
 
-void ZCGameLines::keyUp (int key)
+void GameLines::keyUp (int key)
 {
     game.onKeyUp (key);
 }
 
-void ZCGameLines::mouseMove ()
+void GameLines::mouseMove ()
 {
     game.onMouseMove ();
 }
 
-gcGameplay* ZCGameLines::gameplay () const
+gcGameplay* GameLines::gameplay () const
 {
     return game.getGameplay ();
 }
 
-gcHUDManager* ZCGameLines::hud () const
+gcHUDManager* GameLines::hud () const
 {
     return gameplay () ? gameplay ()->getHud () : nullptr;
 }
 
-bool ZCGameLines::levelLoaded () const
+bool GameLines::levelLoaded () const
 {
     return gameplay () && gameplay ()->levelLoaded;
 }
 
-bool ZCGameLines::ownLine (const std::string& verb, std::istringstream& in, const std::string& line, bool& ok,
-                           std::string& error)
+bool GameLines::ownLine (const ScriptLine& line, bool& ok, std::string& error)
 {
-    std::vector<std::string> words;
-    for (std::string w; in >> w;)
-        words.push_back (w);
-    auto refuse = [&] (const std::string& why) {
-        ok = false;
-        error = verb + ": " + why;
-        return true;
+    static const ScriptVerb<GameLines> kVerbs[] = {
+        {"start", "a level index and a pack name", 2, 2, &GameLines::startLine},
+        {"action", "an action text", 0, kAnyWords, &GameLines::actionLine},
+        {"idle", "a frame count or nothing", 0, 1, &GameLines::idleLine},
+        {"take", "a count", 1, 1, &GameLines::takeLine},
+        {"press", "a window name, an element id and an item G.I or nothing", 2, 3, &GameLines::pressLine},
+        {"until-open until-closed", "a window name and a frame count or nothing", 1, 2, &GameLines::untilLine},
+        {"tree", "a window name", 1, 1, &GameLines::treeLine},
+        {"player", "no arguments", 0, 0, &GameLines::playerLine},
+        {"trophies", "no arguments", 0, 0, &GameLines::trophiesLine},
+        {"sync", "a text", 0, kAnyWords, &GameLines::syncLine},
+        {"exit-now", "no arguments", 0, 0, &GameLines::exitLine},
+        {"level", "no arguments", 0, 0, &GameLines::levelLine},
+        // The level's lines (board_lines.cpp).
+        {"cards stock props", "no arguments", 0, 0, &GameLines::cardsLine},
+        {"pair", "no arguments", 0, 0, &GameLines::pairLine},
+        {"autoplay", "a number of levels", 1, 1, &GameLines::autoplayLine},
     };
-    if (verb == "start")
-    {
-        int index = 0;
-        if (words.size () != 2 || !wholeNumber (words[0], index))
-            return refuse ("a level index and a pack name");
-        std::printf ("start %d\n", game.startLevel (index, words[1]) ? 1 : 0);
+    // expect KIND ...: a kind it does not know is no line of the game's.
+    static const ScriptVerb<GameLines> kExpectations[] = {
+        {"open", "open and one window name or more", 1, kAnyWords, &GameLines::expectOpen},
+        {"label", "label, a window name, an element id and a text", 2, kAnyWords, &GameLines::expectLabel},
+        {"player", "player, a key and a value", 2, 2, &GameLines::expectPlayer},
+    };
+    if (runVerb (*this, kVerbs, line, ok, error) ||
+        (line.verb == "expect" && runVerb (*this, kExpectations, line, ok, error, 1)))
         return true;
-    }
-    if (verb == "action")
-    {
-        const std::string text = restOfLine (line, verb);
-        if (text.empty ())
-            return refuse ("an action text");
-        gcGame::doAction (text.c_str ());
-        return true;
-    }
-    if (verb == "idle")
-    {
-        int most = kIdleFrames;
-        if (words.size () > 1 || (words.size () == 1 && (!wholeNumber (words[0], most) || most < 0)))
-            return refuse ("a frame count or nothing");
-        const int frames = idle (most);
-        if (frames < 0)
-            std::printf ("timeout idle\n");
-        else
-            std::printf ("idle %d\n", frames);
-        return true;
-    }
-    if (verb == "take")
-    {
-        int count = 0;
-        if (words.size () != 1 || !wholeNumber (words[0], count) || count < 0)
-            return refuse ("a count");
-        int took = 0;
-        for (; took < count && levelLoaded () && !manager.findOpenWindow ("gameplay_finish"); ++took)
-        {
-            gcGame::doAction ("level_take_from_add_deck");
-            idle (kIdleFrames);
-        }
-        std::printf ("took %d\n", took);
-        return true;
-    }
-    if (verb == "press")
-    {
-        int id = 0, grid = 0, index = 0;
-        if (words.size () < 2 || words.size () > 3 || !wholeNumber (words[1], id))
-            return refuse ("a window name, an element id and an item G.I or nothing");
-        if (words.size () == 2)
-            press (words[0], id);
-        else if (!itemAddress (words[2], grid, index))
-            return refuse ("an item as G.I");
-        else
-            press (words[0], id, grid, index, words[2]);
-        return true;
-    }
-    if (verb == "until-open" || verb == "until-closed")
-    {
-        int most = kIdleFrames;
-        if (words.empty () || words.size () > 2 || (words.size () == 2 && (!wholeNumber (words[1], most) || most < 0)))
-            return refuse ("a window name and a frame count or nothing");
-        untilWindow (words[0], verb == "until-open", most);
-        return true;
-    }
-    if (verb == "tree")
-    {
-        if (words.size () != 1)
-            return refuse ("a window name");
-        if (const ZCWindow* window = findWindow (words[0]))
-            printWindowTree (*window);
-        else if (const ZEK::ZC_GUI_CONTAINER* overlay = words[0] == kTutorialName ? tutorialOverlay () : nullptr)
-            printNodes (words[0], "-", overlay->root);
-        else
-            std::printf ("none %s\n", words[0].c_str ());
-        return true;
-    }
-    if (verb == "player")
-    {
-        if (!words.empty ())
-            return refuse ("no arguments");
-        printPlayer ();
-        return true;
-    }
-    if (verb == "trophies")
-    {
-        if (!words.empty ())
-            return refuse ("no arguments");
-        printTrophies ();
-        return true;
-    }
-    if (verb == "sync")
-    {
-        const std::string text = restOfLine (line, verb);
-        if (text.empty ())
-            return refuse ("a text");
-        std::printf ("sync %s\n", text.c_str ());
-        return true;
-    }
-    if (verb == "exit-now")
-    {
-        if (!words.empty ())
-            return refuse ("no arguments");
-        // At once: no shutdown, nothing saved.
-        std::fflush (stdout);
-        std::_Exit (0);
-    }
-    if (verb == "level")
-    {
-        if (!words.empty ())
-            return refuse ("no arguments");
-        printLevel ();
-        return true;
-    }
-    if (boardLine (verb, words, line, ok, error))
-        return true;
-    if (verb == "element" && !words.empty () && !manager.findWindow (words[0]) && hud () &&
+    const std::vector<std::string>& words = line.words;
+    if (line.verb == "element" && !words.empty () && !manager.findWindow (words[0]) && hud () &&
         hud ()->findWindow (words[0]))
     {
         // A HUD window: the same lines, read on the HUD manager.
-        ZCManagerLines hudLines (*hud ());
-        std::istringstream again (line);
-        std::string head;
-        again >> head;
-        return hudLines.ownLine (verb, again, line, ok, error);
+        ManagerLines hudLines (*hud ());
+        return hudLines.ownLine (line, ok, error);
     }
-    return managerLine (verb, line, ok, error);
+    return ManagerLines::ownLine (line, ok, error);
 }
 
-void ZCGameLines::frame ()
+// start INDEX PACK
+bool GameLines::startLine (const ScriptLine& line, std::string&)
+{
+    int index = 0;
+    if (!wholeNumber (line.words[0], index))
+        return false;
+    std::printf ("start %d\n", game.startLevel (index, line.words[1]) ? 1 : 0);
+    return true;
+}
+
+// action TEXT
+bool GameLines::actionLine (const ScriptLine& line, std::string&)
+{
+    const std::string text = line.rest ();
+    if (text.empty ())
+        return false;
+    gcGame::doAction (text.c_str ());
+    return true;
+}
+
+// idle [MOST]
+bool GameLines::idleLine (const ScriptLine& line, std::string&)
+{
+    int most = kIdleFrames;
+    if (line.words.size () == 1 && (!wholeNumber (line.words[0], most) || most < 0))
+        return false;
+    const int frames = idle (most);
+    if (frames < 0)
+        std::printf ("timeout idle\n");
+    else
+        std::printf ("idle %d\n", frames);
+    return true;
+}
+
+// take COUNT
+bool GameLines::takeLine (const ScriptLine& line, std::string&)
+{
+    int count = 0;
+    if (!wholeNumber (line.words[0], count) || count < 0)
+        return false;
+    int took = 0;
+    for (; took < count && levelLoaded () && !manager.findOpenWindow ("gameplay_finish"); ++took)
+    {
+        gcGame::doAction ("level_take_from_add_deck");
+        idle (kIdleFrames);
+    }
+    std::printf ("took %d\n", took);
+    return true;
+}
+
+// press NAME ID [G.I]
+bool GameLines::pressLine (const ScriptLine& line, std::string& error)
+{
+    const std::vector<std::string>& words = line.words;
+    int id = 0, grid = 0, index = 0;
+    if (!wholeNumber (words[1], id))
+        return false;
+    if (words.size () == 2)
+        press (words[0], id);
+    else if (!itemAddress (words[2], grid, index))
+        return line.refuse (error, "an item as G.I");
+    else
+        press (words[0], id, grid, index, words[2]);
+    return true;
+}
+
+// until-open NAME [MOST], until-closed NAME [MOST]
+bool GameLines::untilLine (const ScriptLine& line, std::string&)
+{
+    const std::vector<std::string>& words = line.words;
+    int most = kIdleFrames;
+    if (words.size () == 2 && (!wholeNumber (words[1], most) || most < 0))
+        return false;
+    untilWindow (words[0], line.verb == "until-open", most);
+    return true;
+}
+
+// tree NAME
+bool GameLines::treeLine (const ScriptLine& line, std::string&)
+{
+    const std::string& name = line.words[0];
+    if (const ZCWindow* window = findWindow (name))
+        printWindowTree (*window);
+    else if (const ZEK::ZC_GUI_CONTAINER* overlay = name == kTutorialName ? tutorialOverlay () : nullptr)
+        printNodes (name, "-", overlay->root);
+    else
+        std::printf ("none %s\n", name.c_str ());
+    return true;
+}
+
+bool GameLines::playerLine (const ScriptLine&, std::string&)
+{
+    printPlayer ();
+    return true;
+}
+
+bool GameLines::trophiesLine (const ScriptLine&, std::string&)
+{
+    printTrophies ();
+    return true;
+}
+
+// sync TEXT
+bool GameLines::syncLine (const ScriptLine& line, std::string&)
+{
+    const std::string text = line.rest ();
+    if (text.empty ())
+        return false;
+    std::printf ("sync %s\n", text.c_str ());
+    return true;
+}
+
+bool GameLines::exitLine (const ScriptLine&, std::string&)
+{
+    // At once: no shutdown, nothing saved.
+    std::fflush (stdout);
+    std::_Exit (0);
+}
+
+bool GameLines::levelLine (const ScriptLine&, std::string&)
+{
+    printLevel ();
+    return true;
+}
+
+void GameLines::frame ()
 {
     const auto start = std::chrono::steady_clock::now ();
     host.frame (kFrameTime, [this] { update (); }, [this] { draw (); });
@@ -494,7 +514,7 @@ void ZCGameLines::frame ()
         longestFrame = lastFrameMicros;
 }
 
-bool ZCGameLines::settled ()
+bool GameLines::settled ()
 {
     // A board left behind (the level closed) no longer updates: its
     // flights and steps wait for the next level and keep nothing busy.
@@ -510,7 +530,7 @@ bool ZCGameLines::settled ()
     return !inTransition (&manager) && !inTransition (hud ()) && manager.queue.empty ();
 }
 
-int ZCGameLines::idle (int most)
+int GameLines::idle (int most)
 {
     for (int frames = 0;; ++frames)
     {
@@ -522,7 +542,7 @@ int ZCGameLines::idle (int most)
     }
 }
 
-ZCWindow* ZCGameLines::findWindow (const std::string& name) const
+ZCWindow* GameLines::findWindow (const std::string& name) const
 {
     for (ZCWindowManager* windows : {&manager, static_cast<ZCWindowManager*> (hud ())})
         if (ZCWindow* window = windows ? windows->findWindow (name) : nullptr)
@@ -530,7 +550,7 @@ ZCWindow* ZCGameLines::findWindow (const std::string& name) const
     return nullptr;
 }
 
-bool ZCGameLines::isOpen (const std::string& name, bool rest) const
+bool GameLines::isOpen (const std::string& name, bool rest) const
 {
     for (ZCWindowManager* windows : {&manager, static_cast<ZCWindowManager*> (hud ())})
         if (const ZCWindow* window = windows ? windows->findOpenWindow (name) : nullptr)
@@ -538,7 +558,7 @@ bool ZCGameLines::isOpen (const std::string& name, bool rest) const
     return false;
 }
 
-void ZCGameLines::untilWindow (const std::string& name, bool open, int most)
+void GameLines::untilWindow (const std::string& name, bool open, int most)
 {
     for (int frames = 0;; ++frames)
     {
@@ -559,7 +579,7 @@ void ZCGameLines::untilWindow (const std::string& name, bool open, int most)
     }
 }
 
-void ZCGameLines::clickAt (int x, int y)
+void GameLines::clickAt (int x, int y)
 {
     // Twice: the first move may only bring the pointer over the window.
     for (int i = 0; i < 2; ++i)
@@ -573,7 +593,7 @@ void ZCGameLines::clickAt (int x, int y)
     frame ();
 }
 
-void ZCGameLines::press (const std::string& name, int id)
+void GameLines::press (const std::string& name, int id)
 {
     ZEK::ZC_GUI_OBJECT* element = nullptr;
     for (ZCWindowManager* windows : {&manager, static_cast<ZCWindowManager*> (hud ())})
@@ -605,7 +625,7 @@ void ZCGameLines::press (const std::string& name, int id)
     std::printf ("press %s %d %d %d\n", name.c_str (), id, x, y);
 }
 
-void ZCGameLines::press (const std::string& name, int id, int grid, int index, const std::string& item)
+void GameLines::press (const std::string& name, int id, int grid, int index, const std::string& item)
 {
     const ZCWindow* window = findWindow (name);
     float fx = 0.0f, fy = 0.0f;
@@ -619,7 +639,7 @@ void ZCGameLines::press (const std::string& name, int id, int grid, int index, c
     std::printf ("press %s %d %s %d %d\n", name.c_str (), id, item.c_str (), x, y);
 }
 
-void ZCGameLines::printLevel ()
+void GameLines::printLevel ()
 {
     gcPackCatalogue* catalogue = gcServices::getPackCatalogue ();
     const std::string pack = catalogue ? catalogue->getCurrentPackName () : std::string ();
@@ -649,7 +669,7 @@ std::vector<std::pair<std::string, std::string>> playerFields (const gPlayer_Sol
     return fields;
 }
 
-void ZCGameLines::printPlayer ()
+void GameLines::printPlayer ()
 {
     gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
     if (!player)
@@ -664,7 +684,7 @@ void ZCGameLines::printPlayer ()
     std::printf ("\n");
 }
 
-void ZCGameLines::printTrophies ()
+void GameLines::printTrophies ()
 {
     if (const ZCTrophyList* list = gcServices::getTrophyList ())
         for (const ZEK::G_TROPHY* trophy : list->trophies)

@@ -59,11 +59,11 @@ class ZCPages;
 class ZCPagesItem;
 class ZCWindow;
 
-class ZCGameLines : public ZCManagerLines
+class GameLines : public ManagerLines
 {
 public:
     // game and host are not owned; the services' window manager must exist.
-    ZCGameLines (gcGame& game, ZIScriptHost& host);
+    GameLines (gcGame& game, ScriptHost& host);
 
     // The most frames idle and the waits on a window run unless told.
     static constexpr int kIdleFrames = 600;
@@ -74,8 +74,7 @@ public:
     void keyDown (int key) override;
     void keyUp (int key) override;
     void mouseMove () override;
-    bool ownLine (const std::string& verb, std::istringstream& in, const std::string& line, bool& ok,
-                  std::string& error) override;
+    bool ownLine (const ScriptLine& line, bool& ok, std::string& error) override;
 
 private:
     // The microseconds of the newest frame (the host's measure of the game's
@@ -90,7 +89,7 @@ private:
 
 private:
     gcGame& game;
-    ZIScriptHost& host;
+    ScriptHost& host;
 
     gcGameplay* gameplay () const;
     gcHUDManager* hud () const;
@@ -116,9 +115,26 @@ private:
     // "trophy NAME 0|1" per trophy of the list, in its order.
     void printTrophies ();
 
-    // The level's lines (board_lines.cpp); false when verb is none of them.
-    bool boardLine (const std::string& verb, const std::vector<std::string>& words, const std::string& line, bool& ok,
-                    std::string& error);
+    // The lines' handlers, in the order ownLine's table lists them.
+    bool startLine (const ScriptLine& line, std::string& error);
+    bool actionLine (const ScriptLine& line, std::string& error);
+    bool idleLine (const ScriptLine& line, std::string& error);
+    bool takeLine (const ScriptLine& line, std::string& error);
+    bool pressLine (const ScriptLine& line, std::string& error);
+    bool untilLine (const ScriptLine& line, std::string& error);
+    bool treeLine (const ScriptLine& line, std::string& error);
+    bool playerLine (const ScriptLine& line, std::string& error);
+    bool trophiesLine (const ScriptLine& line, std::string& error);
+    bool syncLine (const ScriptLine& line, std::string& error);
+    bool exitLine (const ScriptLine& line, std::string& error);
+    bool levelLine (const ScriptLine& line, std::string& error);
+    // The level's lines (board_lines.cpp).
+    bool cardsLine (const ScriptLine& line, std::string& error);
+    bool pairLine (const ScriptLine& line, std::string& error);
+    bool autoplayLine (const ScriptLine& line, std::string& error);
+    bool expectOpen (const ScriptLine& line, std::string& error);
+    bool expectLabel (const ScriptLine& line, std::string& error);
+    bool expectPlayer (const ScriptLine& line, std::string& error);
     // Every card of the level in draw order, with its place.
     std::vector<std::pair<gcCard*, std::string>> levelCards () const;
     // A left click at the card's centre now reaches its rule.
@@ -143,7 +159,6 @@ private:
     // A click on the element when shown (and enabled, unless told), on the grid's item.
     bool clickElement (const std::string& name, int id, bool enabled = true);
     bool clickGridItem (const ZCWindow& window, int grid, int index);
-    bool expect (const std::vector<std::string>& words, const std::string& line, bool& ok, std::string& error);
 };
 
 // The player line's fields in its order: name, sound, music, cursor,
@@ -151,11 +166,9 @@ private:
 std::vector<std::pair<std::string, std::string>> playerFields (const gPlayer_Solitaire& player);
 
 // A failed expectation: "failed LINE: got GOT" printed, the line refused.
-// Always true (the line was known).
-bool failExpectation (const std::string& line, const std::string& got, bool& ok, std::string& error);
+// Always false.
+bool failExpectation (const ScriptLine& line, const std::string& got, std::string& error);
 
-// A whole decimal number and nothing else.
-bool wholeNumber (const std::string& word, int& value);
 // The transform's position composed along its parents.
 ZS_VECTOR3f worldPosition (const ZS_TRANSFORM& transform);
 // The grids of a window: each ZCPages among its childObjects, in that list's

@@ -34,7 +34,7 @@ bool mounted (int result)
 }
 
 // game.plist of the main repository: its "lang" and "edition".
-bool readGameSettings (gStartupSettings& settings, std::string& error)
+bool readGameSettings (StartupSettings& settings, std::string& error)
 {
     unsigned size = 0;
     const char* bytes = static_cast<const char*> (g_repository->acquireData (dataset::kSettings, &size));
@@ -78,7 +78,7 @@ bool mountMain ()
 }
 
 // What the game mounts after the main repository, game.plist's settings first.
-bool mountAfterMain (gStartupSettings& settings, std::string& error)
+bool mountAfterMain (StartupSettings& settings, std::string& error)
 {
     if (!readGameSettings (settings, error))
         return false;
@@ -105,7 +105,7 @@ bool mountAfterMain (gStartupSettings& settings, std::string& error)
 }
 }
 
-bool mountStartupResources (gStartupSettings& settings, std::string& error)
+bool mountStartupResources (StartupSettings& settings, std::string& error)
 {
     // The game's own start-up mounts. A start-up group without files of its
     // own (data/ holds only folders) mounts nothing; what is missing shows
@@ -118,7 +118,7 @@ bool mountStartupResources (gStartupSettings& settings, std::string& error)
     return mountAfterMain (settings, error);
 }
 
-bool mountToolResources (const std::vector<std::string>& groups, gStartupSettings& settings, std::string& error)
+bool mountToolResources (const std::vector<std::string>& groups, StartupSettings& settings, std::string& error)
 {
     const bool mainMounted = mountMain ();
     if (mainMounted && g_repository->findEntry (dataset::kSettings))

@@ -9,7 +9,7 @@
 #include <vector>
 
 // What the game reads first from the default settings ("game.plist").
-struct gStartupSettings
+struct StartupSettings
 {
     std::string lang;    // its folder "data/<lang>" is mounted
     std::string edition; // the section of the edition list
@@ -20,7 +20,7 @@ struct gStartupSettings
 // skipped, as in the game) and the language folder, which must exist.
 // Without files in Resources/ itself there is no main repository and
 // nothing to mount ("Resources: nothing to mount").
-bool mountStartupResources (gStartupSettings& settings, std::string& error);
+bool mountStartupResources (StartupSettings& settings, std::string& error);
 
 // What a tool mounts on a folder that need not be the game's: the main
 // repository when Resources/ holds files of its own, everything
@@ -28,7 +28,7 @@ bool mountStartupResources (gStartupSettings& settings, std::string& error);
 // empty otherwise), then each of groups. False, with the reason in error,
 // when a step or a group fails; "Resources: nothing to mount" when nothing
 // at all mounted.
-bool mountToolResources (const std::vector<std::string>& groups, gStartupSettings& settings, std::string& error);
+bool mountToolResources (const std::vector<std::string>& groups, StartupSettings& settings, std::string& error);
 
 // The edition list's section name becomes the services' edition properties
 // (with the variant its "chain" gives).

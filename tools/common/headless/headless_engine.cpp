@@ -9,7 +9,7 @@
 #include "engine/gpu/recording_device.h"
 #include "engine/shell/framework_state.h"
 
-ZCHeadlessEngine::~ZCHeadlessEngine ()
+HeadlessEngine::~HeadlessEngine ()
 {
     if (repository)
     {
@@ -35,7 +35,7 @@ ZCHeadlessEngine::~ZCHeadlessEngine ()
     g_renderer = nullptr;
 }
 
-bool ZCHeadlessEngine::open (const std::string& dir, std::string& why)
+bool HeadlessEngine::open (const std::string& dir, std::string& why)
 {
     // The file system changes into Resources/ (making it when missing) the
     // first time it is asked: the folder must be there before that.

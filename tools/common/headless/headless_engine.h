@@ -11,15 +11,15 @@
 #include "engine/media/renderer.h"
 #include "engine/media/sound_device.h"
 
-class ZCHeadlessEngine
+class HeadlessEngine
 {
 public:
-    ZCHeadlessEngine () = default;
+    HeadlessEngine () = default;
     // Unmounts every group the repository still holds, then stops the sound
     // and the renderer and clears the globals.
-    ~ZCHeadlessEngine ();
-    ZCHeadlessEngine (const ZCHeadlessEngine&) = delete;
-    ZCHeadlessEngine& operator= (const ZCHeadlessEngine&) = delete;
+    ~HeadlessEngine ();
+    HeadlessEngine (const HeadlessEngine&) = delete;
+    HeadlessEngine& operator= (const HeadlessEngine&) = delete;
 
     // Changes into dir (which must hold Resources/) and starts everything.
     // False with why set when that cannot be done.

@@ -12,158 +12,141 @@
 #include "engine/ui/window_manager.h"
 #include "tools/common/headless/widget_lines.h"
 
-void ZCManagerLines::update ()
+void ManagerLines::update ()
 {
     manager.update ();
 }
 
-void ZCManagerLines::draw ()
+void ManagerLines::draw ()
 {
     manager.draw ();
 }
 
-void ZCManagerLines::drawCounted ()
+void ManagerLines::drawCounted ()
 {
     manager.draw ();
 }
 
-void ZCManagerLines::keyDown (int key)
+void ManagerLines::keyDown (int key)
 {
     manager.dispatchKeyDown (key);
 }
 
-void ZCManagerLines::keyUp (int key)
+void ManagerLines::keyUp (int key)
 {
     manager.dispatchKeyUp (key);
 }
 
-void ZCManagerLines::mouseMove ()
+void ManagerLines::mouseMove ()
 {
     manager.dispatchMouseMove ();
 }
 
-bool ZCManagerLines::ownLine (const std::string& verb, std::istringstream& in, const std::string&, bool& ok,
-                              std::string& error)
+bool ManagerLines::ownLine (const ScriptLine& line, bool& ok, std::string& error)
 {
-    std::vector<std::string> words;
-    for (std::string w; in >> w;)
-        words.push_back (w);
-    auto fail = [&] (const std::string& why) {
-        ok = false;
-        error = verb + ": " + why;
-        return true;
+    static const ScriptVerb<ManagerLines> kVerbs[] = {
+        {"show hide enqueue", "a window name, then \"now\" or nothing", 1, 2, &ManagerLines::showLine},
+        {"hideall", "\"now\" or nothing", 0, 1, &ManagerLines::hideAllLine},
+        {"confirm confirm-result", "a window name", 1, 1, &ManagerLines::confirmLine},
+        {"editbox", "a window name", 1, kAnyWords, &ManagerLines::editboxLine},
+        {"open", "no arguments", 0, 0, &ManagerLines::openLine},
+        {"element", "a window name and an element id or nothing", 1, 2, &ManagerLines::elementLine},
     };
-    // NAME [now]
-    auto nameAndNow = [&] (std::string& name, bool& now) {
-        if (words.empty () || words.size () > 2 || (words.size () == 2 && words[1] != "now"))
-            return false;
-        name = words[0];
-        now = words.size () == 2;
-        return true;
-    };
-    std::string name;
-    bool now = false;
-    if (verb == "show" || verb == "hide" || verb == "enqueue")
-    {
-        if (!nameAndNow (name, now))
-            return fail ("a window name, then \"now\" or nothing");
-        if (verb == "show")
-            manager.show (name, now);
-        else if (verb == "hide")
-            manager.hide (name, now);
-        else
-            manager.enqueue (name, now);
-        return true;
-    }
-    if (verb == "hideall")
-    {
-        if (words.size () > 1 || (words.size () == 1 && words[0] != "now"))
-            return fail ("\"now\" or nothing");
-        manager.hideAll (!words.empty ());
-        return true;
-    }
-    if (verb == "confirm" || verb == "confirm-result")
-    {
-        if (words.size () != 1)
-            return fail ("a window name");
-        const std::string* held = &names.emplace_back (words[0]);
-        if (verb == "confirm")
-            manager.showConfirm (words[0], const_cast<std::string*> (held), [] (void* context, bool yes) {
-                std::printf ("choice %s %s\n", static_cast<std::string*> (context)->c_str (), yes ? "yes" : "no");
-            }, false);
-        else
-            manager.showConfirmWithResult (words[0], const_cast<std::string*> (held), [] (void* context, int result) {
-                std::printf ("result %s %d\n", static_cast<std::string*> (context)->c_str (), result);
-            }, false);
-        return true;
-    }
-    if (verb == "editbox")
-        return editbox (words, ok, error);
-    if (verb == "open")
-    {
-        if (!words.empty ())
-            return fail ("no arguments");
-        std::string line = "open";
-        for (const ZCWindow* w : manager.getOpenWindows ())
-            line += " " + w->getName ();
-        std::printf ("%s\n", line.c_str ());
-        return true;
-    }
-    if (verb == "element")
-    {
-        if (words.empty () || words.size () > 2)
-            return fail ("a window name and an element id or nothing");
-        ZCWindow* window = manager.findWindow (words[0]);
-        if (!window)
-            return fail ("no window \"" + words[0] + "\"");
-        if (words.size () == 1)
-        {
-            printElements (window->getGui ()->root);
-            return true;
-        }
-        int id = 0;
-        std::istringstream number (words[1]);
-        ZEK::ZC_GUI_OBJECT* element = number >> id ? window->getGui ()->findById (id) : nullptr;
-        if (!element)
-            return fail ("no element " + words[1] + " in \"" + words[0] + "\"");
-        std::printf ("%s\n", elementLine (element).c_str ());
-        return true;
-    }
-    return false;
+    return runVerb (*this, kVerbs, line, ok, error);
 }
 
-bool ZCManagerLines::managerLine (const std::string& verb, const std::string& line, bool& ok, std::string& error)
+// show|hide|enqueue NAME [now]
+bool ManagerLines::showLine (const ScriptLine& line, std::string&)
 {
-    std::istringstream again (line);
-    std::string head;
-    again >> head;
-    return ZCManagerLines::ownLine (verb, again, line, ok, error);
+    const std::vector<std::string>& words = line.words;
+    if (words.size () == 2 && words[1] != "now")
+        return false;
+    const bool now = words.size () == 2;
+    if (line.verb == "show")
+        manager.show (words[0], now);
+    else if (line.verb == "hide")
+        manager.hide (words[0], now);
+    else
+        manager.enqueue (words[0], now);
+    return true;
+}
+
+// hideall [now]
+bool ManagerLines::hideAllLine (const ScriptLine& line, std::string&)
+{
+    if (line.words.size () == 1 && line.words[0] != "now")
+        return false;
+    manager.hideAll (!line.words.empty ());
+    return true;
+}
+
+// confirm NAME, confirm-result NAME
+bool ManagerLines::confirmLine (const ScriptLine& line, std::string&)
+{
+    const std::string& name = line.words[0];
+    const std::string* held = &names.emplace_back (name);
+    if (line.verb == "confirm")
+        manager.showConfirm (name, const_cast<std::string*> (held), [] (void* context, bool yes) {
+            std::printf ("choice %s %s\n", static_cast<std::string*> (context)->c_str (), yes ? "yes" : "no");
+        }, false);
+    else
+        manager.showConfirmWithResult (name, const_cast<std::string*> (held), [] (void* context, int result) {
+            std::printf ("result %s %d\n", static_cast<std::string*> (context)->c_str (), result);
+        }, false);
+    return true;
+}
+
+bool ManagerLines::openLine (const ScriptLine&, std::string&)
+{
+    std::string line = "open";
+    for (const ZCWindow* w : manager.getOpenWindows ())
+        line += " " + w->getName ();
+    std::printf ("%s\n", line.c_str ());
+    return true;
+}
+
+// element NAME [ID]
+bool ManagerLines::elementLine (const ScriptLine& line, std::string& error)
+{
+    const std::vector<std::string>& words = line.words;
+    ZCWindow* window = manager.findWindow (words[0]);
+    if (!window)
+        return line.refuse (error, "no window \"" + words[0] + "\"");
+    if (words.size () == 1)
+    {
+        printElements (window->getGui ()->root);
+        return true;
+    }
+    int id = 0;
+    std::istringstream number (words[1]);
+    ZEK::ZC_GUI_OBJECT* element = number >> id ? window->getGui ()->findById (id) : nullptr;
+    if (!element)
+        return line.refuse (error, "no element " + words[1] + " in \"" + words[0] + "\"");
+    std::printf ("%s\n", ::elementLine (element).c_str ());
+    return true;
 }
 
 // editbox NAME [max N] [reject TEXT]...
-bool ZCManagerLines::editbox (const std::vector<std::string>& words, bool& ok, std::string& error)
+bool ManagerLines::editboxLine (const ScriptLine& line, std::string& error)
 {
-    ok = false;
-    if (words.empty ())
-        return error = "editbox: a window name", true;
+    const std::vector<std::string>& words = line.words;
     EditboxRun run {words[0], {}};
     int maxLength = -1;
     for (size_t i = 1; i < words.size (); i += 2)
     {
         if (i + 1 >= words.size ())
-            return error = "editbox: \"" + words[i] + "\" wants a value", true;
+            return line.refuse (error, "\"" + words[i] + "\" wants a value");
         if (words[i] == "max")
         {
             std::istringstream number (words[i + 1]);
             if (!(number >> maxLength) || maxLength < 0)
-                return error = "editbox: max wants a count", true;
+                return line.refuse (error, "max wants a count");
         }
         else if (words[i] == "reject")
             run.rejected.push_back (pugi::as_wide (words[i + 1]));
         else
-            return error = "editbox: \"" + words[i] + "\" is neither max nor reject", true;
+            return line.refuse (error, "\"" + words[i] + "\" is neither max nor reject");
     }
-    ok = true;
     ZCWindow* window = manager.show (run.name, false);
     auto* box = dynamic_cast<ZCWindow_Editbox*> (window);
     if (!box)
@@ -204,7 +187,7 @@ const char* g_reportingTool = "window_tool";
 ZCCallback g_errorReport;
 }
 
-ZCToolErrorReport::ZCToolErrorReport (const char* tool)
+ToolErrorReport::ToolErrorReport (const char* tool)
 {
     g_reportingTool = tool;
     g_errorReport.function = [] (intptr_t) {
@@ -215,7 +198,7 @@ ZCToolErrorReport::ZCToolErrorReport (const char* tool)
     g_onError = &g_errorReport;
 }
 
-ZCToolErrorReport::~ZCToolErrorReport ()
+ToolErrorReport::~ToolErrorReport ()
 {
     g_onError = nullptr;
 }

@@ -13,11 +13,11 @@
 
 class ZCWindowManager;
 
-class ZCManagerLines : public ZIScriptTarget
+class ManagerLines : public ScriptTarget
 {
 public:
     // manager is not owned.
-    explicit ZCManagerLines (ZCWindowManager& manager) : manager (manager) {}
+    explicit ManagerLines (ZCWindowManager& manager) : manager (manager) {}
     ZCWindowManager& manager;
     ZEK::ZC_GUI_CONTAINER none; // the setters' lines have no window of their own here
 
@@ -28,13 +28,7 @@ public:
     void keyDown (int key) override;
     void keyUp (int key) override;
     void mouseMove () override;
-    bool ownLine (const std::string& verb, std::istringstream& in, const std::string& line, bool& ok,
-                  std::string& error) override;
-
-protected:
-    // ownLine on the line read again from its start, for a verb that took
-    // the words of the line before it found the line not to be its own.
-    bool managerLine (const std::string& verb, const std::string& line, bool& ok, std::string& error);
+    bool ownLine (const ScriptLine& line, bool& ok, std::string& error) override;
 
 private:
     // What an edit box's validator refuses, and the name its answer prints.
@@ -46,7 +40,12 @@ private:
     std::list<std::string> names; // the contexts of the answer callbacks
     std::list<EditboxRun> editboxes;
 
-    bool editbox (const std::vector<std::string>& words, bool& ok, std::string& error);
+    bool showLine (const ScriptLine& line, std::string& error);
+    bool hideAllLine (const ScriptLine& line, std::string& error);
+    bool confirmLine (const ScriptLine& line, std::string& error);
+    bool editboxLine (const ScriptLine& line, std::string& error);
+    bool openLine (const ScriptLine& line, std::string& error);
+    bool elementLine (const ScriptLine& line, std::string& error);
 };
 
 // Prints "loaded NAME" for each loaded window of manager, gives its
@@ -55,11 +54,11 @@ void printLoadedWindows (ZCWindowManager& manager);
 
 // Routes the engine's error texts to stderr ("tool: TEXT") while it lives;
 // the run goes on.
-class ZCToolErrorReport
+class ToolErrorReport
 {
 public:
-    explicit ZCToolErrorReport (const char* tool);
-    ~ZCToolErrorReport ();
-    ZCToolErrorReport (const ZCToolErrorReport&) = delete;
-    ZCToolErrorReport& operator= (const ZCToolErrorReport&) = delete;
+    explicit ToolErrorReport (const char* tool);
+    ~ToolErrorReport ();
+    ToolErrorReport (const ToolErrorReport&) = delete;
+    ToolErrorReport& operator= (const ToolErrorReport&) = delete;
 };

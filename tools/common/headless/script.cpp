@@ -139,28 +139,19 @@ os::Event scriptKeyEvent (bool down, int key, bool shift, wchar_t character, int
     return event;
 }
 
-std::string restOfLine (const std::string& line, const std::string& head)
-{
-    const size_t start = line.find_first_not_of (" \t");
-    if (start == std::string::npos)
-        return std::string ();
-    const size_t end = start + head.size () + 1;
-    return end < line.size () ? line.substr (end) : std::string ();
-}
-
 namespace
 {
 class ScriptRunner
 {
 public:
-    ScriptRunner (ZIScriptHost& session, ZIScriptTarget& target) : session (session), target (target) {}
+    ScriptRunner (ScriptHost& session, ScriptTarget& target) : session (session), target (target) {}
 
     // False, with the reason in error, for a line it cannot carry out.
-    bool run (const std::string& line, std::string& error);
+    bool run (const ScriptLine& line, std::string& error);
 
 private:
-    ZIScriptHost& session;
-    ZIScriptTarget& target;
+    ScriptHost& session;
+    ScriptTarget& target;
 
     void frames (int count, float dt)
     {
@@ -196,181 +187,215 @@ private:
         std::string rest;
         return !(in >> rest);
     }
+
+    bool framesLine (const ScriptLine& line, std::string& error);
+    bool pointerLine (const ScriptLine& line, std::string& error);
+    bool keyLine (const ScriptLine& line, std::string& error);
+    bool typeLine (const ScriptLine& line, std::string& error);
+    bool textLine (const ScriptLine& line, std::string& error);
+    bool checkedLine (const ScriptLine& line, std::string& error);
+    bool setterLine (const ScriptLine& line, std::string& error);
+    bool flagLine (const ScriptLine& line, std::string& error);
+    bool printElementLine (const ScriptLine& line, std::string& error);
+    bool drawLine (const ScriptLine& line, std::string& error);
+    bool snapshotLine (const ScriptLine& line, std::string& error);
 };
 
-bool ScriptRunner::run (const std::string& line, std::string& error)
+bool ScriptRunner::run (const ScriptLine& line, std::string& error)
 {
-    std::istringstream in (line);
-    std::string verb;
-    if (!(in >> verb) || verb[0] == '#')
+    if (line.idle ())
         return true;
     bool ok = true;
-    if (target.ownLine (verb, in, line, ok, error))
+    if (target.ownLine (line, ok, error))
         return ok;
-    in.clear ();
-    in.seekg (0);
-    in >> verb;
-    if (verb == "frames")
+    // The words the handlers read themselves are counted from 0 on, so that
+    // a missing one gets the handler's own reason.
+    static const ScriptVerb<ScriptRunner> kVerbs[] = {
+        {"frames", "a count of 0 or more", 1, kAnyWords, &ScriptRunner::framesLine},
+        {"move click", "two coordinates", 2, 2, &ScriptRunner::pointerLine},
+        {"down up", "a key code 1-255", 1, 1, &ScriptRunner::keyLine},
+        {"type", "a text", 0, kAnyWords, &ScriptRunner::typeLine},
+        {"text", "an element id and a text", 0, kAnyWords, &ScriptRunner::textLine},
+        {"checked", "0 or 1", 0, kAnyWords, &ScriptRunner::checkedLine},
+        {"visible enabled", "0 or 1", 0, kAnyWords, &ScriptRunner::flagLine},
+        {"element", "one id", 0, kAnyWords, &ScriptRunner::printElementLine},
+        {"draw", "no arguments", 0, 0, &ScriptRunner::drawLine},
+        {"snapshot", "one file", 1, 1, &ScriptRunner::snapshotLine},
+    };
+    if (runVerb (*this, kVerbs, line, ok, error))
+        return ok;
+    if (isSetterLine (line.verb))
+        return setterLine (line, error);
+    return error = "unknown line \"" + line.verb + "\"", false;
+}
+
+// frames COUNT [DT]
+bool ScriptRunner::framesLine (const ScriptLine& line, std::string& error)
+{
+    std::istringstream in = line.arguments ();
+    int count = 0;
+    float dt = 1.0f / 60.0f;
+    if (!(in >> count) || count < 0)
+        return false;
+    const std::streampos afterCount = in.tellg ();
+    if (!ended (in))
     {
-        int count = 0;
-        float dt = 1.0f / 60.0f;
-        if (!(in >> count) || count < 0)
-            return error = "frames: a count of 0 or more", false;
-        if (!ended (in))
-        {
-            in.clear ();
-            in.seekg (0);
-            in >> verb >> count;
-            if (!(in >> dt) || !ended (in))
-                return error = "frames: a time step in seconds", false;
-        }
-        frames (count, dt);
-        return true;
+        in.clear ();
+        in.seekg (afterCount);
+        if (!(in >> dt) || !ended (in))
+            return line.refuse (error, "a time step in seconds");
     }
-    if (verb == "move" || verb == "click")
+    frames (count, dt);
+    return true;
+}
+
+// move X Y, click X Y
+bool ScriptRunner::pointerLine (const ScriptLine& line, std::string&)
+{
+    std::istringstream in = line.arguments ();
+    int x = 0, y = 0;
+    if (!(in >> x >> y) || !ended (in))
+        return false;
+    session.pointerTo (x, y);
+    if (line.verb == "click")
     {
-        int x = 0, y = 0;
-        if (!(in >> x >> y) || !ended (in))
-            return error = verb + ": two coordinates", false;
-        session.pointerTo (x, y);
-        if (verb == "click")
-        {
-            session.keyDown (os::keyLeftButton);
-            frames (1, 1.0f / 60.0f);
-            session.keyUp (os::keyLeftButton);
-        }
-        return true;
+        session.keyDown (os::keyLeftButton);
+        frames (1, 1.0f / 60.0f);
+        session.keyUp (os::keyLeftButton);
     }
-    if (verb == "down" || verb == "up")
+    return true;
+}
+
+// down KEY, up KEY
+bool ScriptRunner::keyLine (const ScriptLine& line, std::string&)
+{
+    std::istringstream in = line.arguments ();
+    int key = 0;
+    if (!(in >> key) || key < 1 || key > 255 || !ended (in))
+        return false;
+    // A key named by its code gives what it gives on a US layout.
+    if (line.verb == "down")
+        session.keyDown (key, false, os::usCharacter (key));
+    else
+        session.keyUp (key);
+    return true;
+}
+
+// type TEXT
+bool ScriptRunner::typeLine (const ScriptLine& line, std::string& error)
+{
+    const std::string text = line.rest ();
+    const std::wstring characters = pugi::as_wide (text);
+    if (pugi::as_utf8 (characters) != text)
+        return line.refuse (error, "the text is not UTF-8");
+    for (wchar_t c : characters)
     {
         int key = 0;
-        if (!(in >> key) || key < 1 || key > 255 || !ended (in))
-            return error = verb + ": a key code 1-255", false;
-        // A key named by its code gives what it gives on a US layout.
-        if (verb == "down")
-            session.keyDown (key, false, os::usCharacter (key));
-        else
-            session.keyUp (key);
-        return true;
+        bool shift = false;
+        wchar_t character = 0;
+        if (!keyPressFor (c, key, shift, character))
+            return line.refuse (error, "'" + pugi::as_utf8 (std::wstring (1, c)) + "' is typed by no key");
+        session.keyDown (key, shift, character);
+        session.keyUp (key, shift);
     }
-    if (verb == "type")
-    {
-        const std::string text = restOfLine (line, verb);
-        const std::wstring characters = pugi::as_wide (text);
-        if (pugi::as_utf8 (characters) != text)
-            return error = "type: the text is not UTF-8", false;
-        for (wchar_t c : characters)
-        {
-            int key = 0;
-            bool shift = false;
-            wchar_t character = 0;
-            if (!keyPressFor (c, key, shift, character))
-                return error = "type: '" + pugi::as_utf8 (std::wstring (1, c)) + "' is typed by no key", false;
-            session.keyDown (key, shift, character);
-            session.keyUp (key, shift);
-        }
-        return true;
-    }
-    if (verb == "text")
-    {
-        ZEK::ZC_GUI_OBJECT* target = element (in, error);
-        if (!target)
-            return false;
-        std::string id;
-        std::istringstream words (line);
-        words >> verb >> id;
-        return setElementText (target, restOfLine (line, verb + " " + id), error);
-    }
-    if (verb == "checked")
-    {
-        ZEK::ZC_GUI_OBJECT* target = element (in, error);
-        bool value = false;
-        if (!target)
-            return false;
-        if (!flag (in, value))
-            return error = "checked: 0 or 1", false;
-        std::string word;
-        bool immediate = false;
-        if (in >> word)
-        {
-            if (word != "immediate" || !ended (in))
-                return error = "checked: only \"immediate\" may follow", false;
-            immediate = true;
-        }
-        return setElementChecked (target, value, immediate, error);
-    }
-    if (isSetterLine (verb))
-    {
-        ZEK::ZC_GUI_OBJECT* target = element (in, error);
-        if (!target)
-            return false;
-        std::string id;
-        std::istringstream words (line);
-        words >> verb >> id;
-        return applySetter (verb, target, restOfLine (line, verb + " " + id), error);
-    }
-    if (verb == "visible" || verb == "enabled")
-    {
-        ZEK::ZC_GUI_OBJECT* target = element (in, error);
-        bool value = false;
-        if (!target)
-            return false;
-        if (!flag (in, value) || !ended (in))
-            return error = verb + ": 0 or 1", false;
-        if (verb == "visible")
-            target->setVisible (value);
-        else
-            target->setEnabled (value);
-        return true;
-    }
-    if (verb == "element")
-    {
-        if (ended (in))
-        {
-            printElements (target.container ().root);
-            return true;
-        }
-        in.clear ();
-        in.seekg (0);
-        in >> verb;
-        ZEK::ZC_GUI_OBJECT* target = element (in, error);
-        if (!target || !ended (in))
-            return error.empty () ? (error = "element: one id", false) : false;
-        std::printf ("%s\n", elementLine (target).c_str ());
-        return true;
-    }
-    if (verb == "draw")
-    {
-        if (!ended (in))
-            return error = "draw: no arguments", false;
-        session.frame (0.0f, [] {}, [this] {
-            session.batchedVertices (); // whatever was batched before is not the elements'
-            target.drawCounted ();
-        });
-        return true;
-    }
-    if (verb == "snapshot")
-    {
-        std::string file;
-        if (!(in >> file) || !ended (in))
-            return error = "snapshot: one file", false;
-        if (!session.hasGl ())
-        {
-            std::printf ("no snapshot\n");
-            return true;
-        }
-        if (!session.snapshot (session.outsidePath (file), [this] { target.draw (); }))
-            return error = file + ": the snapshot cannot be made or written", false;
-        return true;
-    }
-    return error = "unknown line \"" + verb + "\"", false;
+    return true;
 }
 
-
-ZIScriptTarget* g_target = nullptr;
+// text ID TEXT
+bool ScriptRunner::textLine (const ScriptLine& line, std::string& error)
+{
+    std::istringstream in = line.arguments ();
+    ZEK::ZC_GUI_OBJECT* target = element (in, error);
+    return target && setElementText (target, line.rest (1), error);
 }
 
-int runScript (const char* tool, ZIScriptHost& session, ZIScriptTarget& target, std::istream& script, bool routeInput,
+// checked ID 0|1 [immediate]
+bool ScriptRunner::checkedLine (const ScriptLine& line, std::string& error)
+{
+    std::istringstream in = line.arguments ();
+    ZEK::ZC_GUI_OBJECT* target = element (in, error);
+    bool value = false;
+    if (!target)
+        return false;
+    if (!flag (in, value))
+        return false;
+    std::string word;
+    bool immediate = false;
+    if (in >> word)
+    {
+        if (word != "immediate" || !ended (in))
+            return line.refuse (error, "only \"immediate\" may follow");
+        immediate = true;
+    }
+    return setElementChecked (target, value, immediate, error);
+}
+
+// SETTER ID ARGUMENT
+bool ScriptRunner::setterLine (const ScriptLine& line, std::string& error)
+{
+    std::istringstream in = line.arguments ();
+    ZEK::ZC_GUI_OBJECT* target = element (in, error);
+    return target && applySetter (line.verb, target, line.rest (1), error);
+}
+
+// visible ID 0|1, enabled ID 0|1
+bool ScriptRunner::flagLine (const ScriptLine& line, std::string& error)
+{
+    std::istringstream in = line.arguments ();
+    ZEK::ZC_GUI_OBJECT* target = element (in, error);
+    bool value = false;
+    if (!target || !flag (in, value) || !ended (in))
+        return false;
+    if (line.verb == "visible")
+        target->setVisible (value);
+    else
+        target->setEnabled (value);
+    return true;
+}
+
+// element [ID]
+bool ScriptRunner::printElementLine (const ScriptLine& line, std::string& error)
+{
+    if (line.words.empty ())
+    {
+        printElements (target.container ().root);
+        return true;
+    }
+    std::istringstream in = line.arguments ();
+    ZEK::ZC_GUI_OBJECT* target = element (in, error);
+    if (!target || !ended (in))
+        return false;
+    std::printf ("%s\n", elementLine (target).c_str ());
+    return true;
+}
+
+bool ScriptRunner::drawLine (const ScriptLine&, std::string&)
+{
+    session.frame (0.0f, [] {}, [this] {
+        session.batchedVertices (); // whatever was batched before is not the elements'
+        target.drawCounted ();
+    });
+    return true;
+}
+
+// snapshot FILE
+bool ScriptRunner::snapshotLine (const ScriptLine& line, std::string& error)
+{
+    const std::string& file = line.words[0];
+    if (!session.hasGl ())
+    {
+        std::printf ("no snapshot\n");
+        return true;
+    }
+    if (!session.snapshot (session.outsidePath (file), [this] { target.draw (); }))
+        return error = file + ": the snapshot cannot be made or written", false;
+    return true;
+}
+
+ScriptTarget* g_target = nullptr;
+}
+
+int runScript (const char* tool, ScriptHost& session, ScriptTarget& target, std::istream& script, bool routeInput,
                const std::function<bool ()>& stopped)
 {
     // The input object's callbacks reach the target, as a window manager's would.
@@ -393,7 +418,7 @@ int runScript (const char* tool, ZIScriptHost& session, ZIScriptTarget& target, 
     for (; !(stopped && stopped ()) && std::getline (script, line); ++number)
     {
         std::string error;
-        if (!runner.run (line, error))
+        if (!runner.run (ScriptLine (line), error))
         {
             std::fflush (stdout);
             std::fprintf (stderr, "%s: script line %d: %s\n", tool, number, error.c_str ());
@@ -408,9 +433,8 @@ int runScript (const char* tool, ZIScriptHost& session, ZIScriptTarget& target, 
     if (status == 0 && stopped && stopped ())
         for (; std::getline (script, line); ++number)
         {
-            std::istringstream in (line);
-            std::string verb;
-            if (!(in >> verb) || verb[0] == '#' || verb == "frames" || verb == "quit")
+            const ScriptLine waiting (line);
+            if (waiting.idle () || waiting.verb == "frames" || waiting.verb == "quit")
                 continue;
             std::fflush (stdout);
             std::fprintf (stderr, "%s: script line %d: the run ended before it\n", tool, number);

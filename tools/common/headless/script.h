@@ -1,6 +1,6 @@
 // The script lines the scripted tools share (time, input, element lines,
 // setters, draw, snapshot), run against what a tool shows (a bare GUI
-// container, a window, the game) on what runs it (ZIScriptHost).
+// container, a window, the game) on what runs it (ScriptHost).
 #pragma once
 
 #include <fstream>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/os/events.h"
+#include "tools/common/headless/script_line.h"
 
 
 namespace ZEK
@@ -20,10 +21,10 @@ struct ZS_GUI_EVENT_RECORD;
 }
 
 // What runs the script: input, frames and snapshots.
-class ZIScriptHost
+class ScriptHost
 {
 public:
-    virtual ~ZIScriptHost () = default;
+    virtual ~ScriptHost () = default;
     // Input as os events, pumped at once. character: what the keyboard
     // layout gives the key without shift (0: none).
     virtual void pointerTo (int x, int y) = 0;
@@ -60,10 +61,10 @@ os::Event scriptKeyEvent (bool down, int key, bool shift, wchar_t character, int
 bool keyPressFor (wchar_t c, int& key, bool& shift, wchar_t& character);
 
 // What a verb puts under the script.
-class ZIScriptTarget
+class ScriptTarget
 {
 public:
-    virtual ~ZIScriptTarget () = default;
+    virtual ~ScriptTarget () = default;
     // The GUI whose elements the element and setter lines address.
     virtual ZEK::ZC_GUI_CONTAINER& container () = 0;
     // One frame's update, printing what it reports.
@@ -71,19 +72,16 @@ public:
     // One frame's drawing.
     virtual void draw () = 0;
     // The `draw` line: drawing with the vertices of each part printed
-    // (ZCWindowToolSession::batchedVertices after each).
+    // (WindowToolSession::batchedVertices after each).
     virtual void drawCounted () = 0;
     // The input object's callbacks, printing what the passes report.
     virtual void keyDown (int key) = 0;
     virtual void keyUp (int key) = 0;
     virtual void mouseMove () = 0;
-    // A line of the verb's own (verb is its first word, in reads the rest):
-    // true when the verb knows it, with ok false and error set when it failed.
-    virtual bool ownLine (const std::string& verb, std::istringstream& in, const std::string& line, bool& ok,
-                          std::string& error)
+    // A line of the verb's own: true when the verb knows it, with ok false
+    // and error set when it failed.
+    virtual bool ownLine (const ScriptLine& line, bool& ok, std::string& error)
     {
-        (void) verb;
-        (void) in;
         (void) line;
         (void) ok;
         (void) error;
@@ -102,9 +100,6 @@ void printLevels (const ZEK::ZC_GUI_CONTAINER& container);
 // Gives every element below root the tool's four printing callbacks
 // ("callback enter|leave|press|click ID"), which live as long as the process.
 void givePrintingCallbacks (ZEK::ZC_GUI_OBJECT* root);
-// What follows the first words head (single-blank separated, after leading
-// blanks) and one blank: a text argument kept as written.
-std::string restOfLine (const std::string& line, const std::string& head);
 
 // Runs script against target on host. With routeInput the input object's
 // callbacks point at target while it runs (without, they stay as they are:
@@ -113,7 +108,7 @@ std::string restOfLine (const std::string& line, const std::string& head);
 // kScriptEndedEarly when, once stopped, a line is left that does more than
 // wait (not blank, a comment, frames or quit). stderr names the line.
 inline constexpr int kScriptEndedEarly = 2;
-int runScript (const char* tool, ZIScriptHost& host, ZIScriptTarget& target, std::istream& script,
+int runScript (const char* tool, ScriptHost& host, ScriptTarget& target, std::istream& script,
                bool routeInput = true, const std::function<bool ()>& stopped = nullptr);
 
 // The script's stream: standard input for "-", else file opened on path.
