@@ -280,7 +280,7 @@ void gcGameplay::doAction (const std::string& action)
 {
     if (action == "level_use_joker")
     {
-        if (board.deck.variant == 1)
+        if (board.deck.isChain ())
             useJokerChain ();
         else
             useJokerPairs ();

@@ -32,6 +32,7 @@
 #include "game/app/game.h"
 #include "game/app/tutorial.h"
 #include "game/app/window_factory.h"
+#include "game/cards/deck.h"
 #include "game/cards/pack_catalogue.h"
 #include "game/cards/player_list.h"
 #include "game/cards/player_solitaire.h"
@@ -203,7 +204,7 @@ bool gcServices::init (const char* settingsFile)
         os::showMessage ("Error", ("EDITION with name \"" + edition + "\" not found").c_str (), true);
         return false;
     }
-    chainVariant = editionFlag ("chain") ? 1 : 0;
+    chainVariant = editionFlag ("chain") ? gcDeck::VARIANT_CHAIN : gcDeck::VARIANT_PAIRS;
 
     loadSideBars ();
     // Without an application-data folder every start is a first one.
@@ -524,7 +525,7 @@ void gcServices::hideThroughBlackScreen (const char* windowName, void* context, 
 void gcServices::setChainVariant (int variant)
 {
     chainVariant = variant;
-    editions.section.setBool ("chain", variant == 1);
+    editions.section.setBool ("chain", variant == gcDeck::VARIANT_CHAIN);
 }
 
 bool gcServices::editionFlag (const char* key)

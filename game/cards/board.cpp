@@ -537,7 +537,7 @@ void gcBoard::onShuffleUsed (std::vector<int>* values)
 void gcBoard::afterShuffleFlyOut (void* context)
 {
     gcBoard* board = static_cast<gcBoard*> (context);
-    const std::vector<gcCard*> list = board->deck.variant == 1 ? board->drawList : board->deck.getCards ();
+    const std::vector<gcCard*> list = board->deck.isChain () ? board->drawList : board->deck.getCards ();
     if (board->savedValues.empty ())
         board->deck.shuffleValues (&list);
     else

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/os/keys.h"
 #include "engine/ui/gui_loader.h"
 #include "engine/ui/label.h"
 #include "game/app/game.h"
@@ -41,7 +42,7 @@ gcDeckArea::gcDeckArea (gcDeck* newDeck) : deck (newDeck)
 
 bool gcDeckArea::isChain () const
 {
-    return deck != nullptr && deck->variant == 1;
+    return deck != nullptr && deck->isChain ();
 }
 
 void gcDeckArea::loadSettings (const pugi::xml_node& root)
@@ -331,7 +332,7 @@ void gcDeckArea::updateDrawOrder ()
 
 bool gcDeckArea::onKeyDown (int key)
 {
-    if (key != 1)
+    if (key != os::keyLeftButton)
         return false;
     if (inputBlocked == 0 && stock.isMouseOver ())
     {
@@ -341,7 +342,7 @@ bool gcDeckArea::onKeyDown (int key)
     if (slotCardsBlocked != 0)
         return false;
     for (auto& slot : slots)
-        if (slot->clickAny (1))
+        if (slot->clickAny (os::keyLeftButton))
             return true;
     return false;
 }

@@ -99,7 +99,7 @@ bool ktCommand_ShuffleUse::execute ()
         return false;
     player->subtractProperty ("player_shuffle_amount", 1);
     player->addProperty ("player_shuffle_counter", 1);
-    if (board->deck.variant == 1)
+    if (board->deck.isChain ())
         board->collectDrawListValues (savedValues);
     else
         board->deck.collectValues (savedValues, nullptr);

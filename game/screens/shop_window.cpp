@@ -231,7 +231,7 @@ void KT_WINDOW_SHOP::onHidden ()
     }
     if (ZCWindowManager* windows = gcServices::getWindowManager ())
         windows->unloadResources (name);
-    ZCAdManager::instance ().requestRewards (8);
+    ZCAdManager::instance ().requestRewards (AD_NETWORK_SPONSORPAY);
 }
 
 void KT_WINDOW_SHOP::onRefresh ()

@@ -123,7 +123,7 @@ void KT_WINDOW_TITLE::onButton (int controlId)
         leave ();
         manager->show ("player_list", false);
         break;
-    case 8: ZCAdManager::instance ().showOfferwall (8); break;
+    case 8: ZCAdManager::instance ().showOfferwall (AD_NETWORK_SPONSORPAY); break;
     default: break;
     }
 }

@@ -240,7 +240,7 @@ void gcGameplayDriver::onStockEmpty (void* context)
 {
     gcGameplayDriver* driver = static_cast<gcGameplayDriver*> (context);
     const gcDeckArea& area = driver->gameplay->board.deckArea;
-    if (driver->gameplay->board.deck.variant == 1 || area.getPassCounter () >= area.passLimit)
+    if (driver->gameplay->board.deck.isChain () || area.getPassCounter () >= area.passLimit)
         driver->ended = true;
 }
 
