@@ -262,8 +262,7 @@ int gcGame::onMouseMove ()
 
 int gcGame::playSound (const char* name)
 {
-    ZCSoundManager* manager = gcServices::getSoundManager ();
-    return manager != nullptr ? manager->play ("sounds", name) : -1;
+    return gcServices::playSound (name);
 }
 
 void gcGame::startMusic ()

@@ -484,8 +484,12 @@ std::string gcServices::getCardFacesFile (int id)
 
 void gcServices::playClickSound (void*, const std::string& soundName)
 {
-    if (soundManager)
-        soundManager->play ("sounds", soundName.c_str ());
+    playSound (soundName.c_str ());
+}
+
+int gcServices::playSound (const char* name)
+{
+    return soundManager != nullptr ? soundManager->play ("sounds", name) : -1;
 }
 
 void gcServices::onBlackScreenShown (void*)
