@@ -298,6 +298,23 @@ bool gcGame::doAction (const char* action)
     return actionHandler (actionContext, action);
 }
 
+bool gcGame::runLevelAction (gLevelAction action)
+{
+    const gLevelActionEntry& entry = levelAction (action);
+    if (actionObserver != nullptr)
+        actionObserver (observerContext, entry.name);
+    if (gcGame* game = gcServices::getGame ())
+    {
+        if (!game->gameplay)
+            return false;
+        entry.run (*game->gameplay, std::string ());
+        return true;
+    }
+    if (actionHandler == nullptr)
+        return false;
+    return actionHandler (actionContext, entry.name);
+}
+
 void gcGame::setActionHandler (void* context, ActionHandler function)
 {
     actionContext = context;

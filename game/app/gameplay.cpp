@@ -9,6 +9,7 @@
 #include "engine/shell/framework_state.h"
 #include "engine/ui/window_manager.h"
 #include "game/app/game.h"
+#include "game/app/level_actions.h"
 #include "game/app/services.h"
 #include "game/app/tutorial.h"
 #include "game/app/tutorial_object.h"
@@ -278,61 +279,67 @@ void gcGameplay::runInstantWin ()
 
 void gcGameplay::doAction (const std::string& action)
 {
-    if (action == "level_use_joker")
-    {
-        if (board.deck.isChain ())
-            useJokerChain ();
-        else
-            useJokerPairs ();
-    }
-    else if (action == "level_use_shuffle")
-        runCommand (new ktCommand_ShuffleUse (&board));
-    else if (action == "level_take_from_add_deck")
-        runCommand (new ktCommand_TakeFromAddDeck (&board.deckArea, &board));
-    else if (action == "level_close_levels")
-    {
-        resume ();
-        requestLeave (REQUEST_CLOSE_LEVELS);
-    }
-    else if (action == "level_close_main_menu")
-    {
-        resume ();
-        requestLeave (REQUEST_CLOSE_MAIN_MENU);
-    }
-    else if (action == "level_pause")
-        pause ();
-    else if (action == "level_resume")
-        resume ();
-    else if (action == "level_restart")
-    {
-        if (inTutorialStep ())
-            tutorial ()->restartFromCheckpoint ();
-        restartLevel ();
-    }
-    else if (action == "level_block_input")
-    {
-        hud->setInputLocked (true, nullptr);
-        board.deckArea.setInputBlocked (true);
-        board.setCardsBlocked (true);
-    }
-    else if (action == "level_unblock_input")
-    {
-        hud->setInputLocked (false, nullptr);
-        board.deckArea.setInputBlocked (false);
-        board.setCardsBlocked (false);
-        board.deck.clearAllowed ();
-    }
-    else if (action == "level_next_level")
-        nextLevel ();
-    else if (action == "level_undo")
-        undo ();
-    else if (action.rfind ("level_open ", 0) == 0)
-    {
-        const std::deque<std::string> parts = ZEK::splitString (action, ' ', true);
-        if (parts.size () == 2)
-            if (ZCWindowManager* windows = gcServices::getWindowManager ())
-                windows->show (parts[1], false);
-    }
+    std::string argument;
+    if (const gLevelActionEntry* entry = parseLevelAction (action, argument))
+        entry->run (*this, argument);
+}
+
+void gcGameplay::useJoker ()
+{
+    if (board.deck.isChain ())
+        useJokerChain ();
+    else
+        useJokerPairs ();
+}
+
+void gcGameplay::useShuffle ()
+{
+    runCommand (new ktCommand_ShuffleUse (&board));
+}
+
+void gcGameplay::takeFromAddDeck ()
+{
+    runCommand (new ktCommand_TakeFromAddDeck (&board.deckArea, &board));
+}
+
+void gcGameplay::closeToLevels ()
+{
+    resume ();
+    requestLeave (REQUEST_CLOSE_LEVELS);
+}
+
+void gcGameplay::closeToMainMenu ()
+{
+    resume ();
+    requestLeave (REQUEST_CLOSE_MAIN_MENU);
+}
+
+void gcGameplay::restart ()
+{
+    if (inTutorialStep ())
+        tutorial ()->restartFromCheckpoint ();
+    restartLevel ();
+}
+
+void gcGameplay::blockInput ()
+{
+    hud->setInputLocked (true, nullptr);
+    board.deckArea.setInputBlocked (true);
+    board.setCardsBlocked (true);
+}
+
+void gcGameplay::unblockInput ()
+{
+    hud->setInputLocked (false, nullptr);
+    board.deckArea.setInputBlocked (false);
+    board.setCardsBlocked (false);
+    board.deck.clearAllowed ();
+}
+
+void gcGameplay::openWindow (const std::string& name)
+{
+    if (ZCWindowManager* windows = gcServices::getWindowManager ())
+        windows->show (name, false);
 }
 
 void gcGameplay::useJokerPairs ()
@@ -789,11 +796,11 @@ void gcGameplay::handleStepStarted (void* context, ZCTutorialStep* step)
 
 void gcGameplay::handleStepEnded (void* context, ZCTutorialStep*)
 {
-    self (context).doAction ("level_unblock_input");
+    self (context).unblockInput ();
 }
 
 void gcGameplay::handleTutorialFinished (void* context)
 {
-    self (context).doAction ("level_unblock_input");
+    self (context).unblockInput ();
     gcGame::savePlayers ();
 }

@@ -206,10 +206,10 @@ int gcGameplayDriver::play (const gGameplayMove& move)
         click (a);
         break;
     case 't':
-        gcGame::doAction ("level_take_from_add_deck");
+        gcGame::runLevelAction (gLevelAction::takeFromAddDeck);
         break;
     case 'u':
-        gcGame::doAction ("level_undo");
+        gcGame::runLevelAction (gLevelAction::undo);
         break;
     case 'a':
         gcGame::doAction (move.text.c_str ());
