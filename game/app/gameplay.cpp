@@ -88,6 +88,7 @@ gcGameplay::gcGameplay (gcCardSheet* sheet) : board (sheet)
     listen (EV_PAIR_REMOVED, this, &gcGameplay::handlePairRemoved);
     listen (EV_PAIR_RESTORED, this, &gcGameplay::handlePairRestored);
     listen (EV_STOCK_EMPTY, this, &gcGameplay::handleStockEmpty);
+    listen (EV_STOCK_CLICKED, this, thunk<&gcGameplay::onStockClicked>);
     listen (EV_LEVEL_WON, this, &gcGameplay::handleLevelWon);
     listen (EV_LEVEL_STARTED, this, &gcGameplay::handleLevelStarted);
     listen (EV_NEXT_LEVEL, this, &gcGameplay::handleNextLevel);
@@ -334,6 +335,12 @@ void gcGameplay::unblockInput ()
     board.deckArea.setInputBlocked (false);
     board.setCardsBlocked (false);
     board.deck.clearAllowed ();
+}
+
+void gcGameplay::onStockClicked ()
+{
+    // The player's take, heard as the HUD's take would be.
+    gcGame::runLevelAction (gLevelAction::takeFromAddDeck);
 }
 
 void gcGameplay::openWindow (const std::string& name)

@@ -167,6 +167,8 @@ public:
     void updatePackTrophies ();
 
     void onStockEmpty ();
+    // The deck area's stock was clicked: the level action take_from_add_deck.
+    void onStockClicked ();
     void onLevelEnd ();
     void nextLevel ();
     void onTutorialStepStarted (ZCTutorialStep* step);

@@ -6,7 +6,6 @@
 #include "engine/os/keys.h"
 #include "engine/ui/gui_loader.h"
 #include "engine/ui/label.h"
-#include "game/app/game.h"
 #include "game/app/services.h"
 #include "game/cards/board.h"
 #include "game/cards/card.h"
@@ -336,7 +335,8 @@ bool gcDeckArea::onKeyDown (int key)
         return false;
     if (inputBlocked == 0 && stock.isMouseOver ())
     {
-        gcGame::doAction ("level_take_from_add_deck");
+        if (bus ())
+            bus ()->send (EV_STOCK_CLICKED, false);
         return true;
     }
     if (slotCardsBlocked != 0)
