@@ -167,7 +167,8 @@ public:
     void updatePackTrophies ();
 
     void onStockEmpty ();
-    // The deck area's stock was clicked: the level action take_from_add_deck.
+    // The deck area's stock was clicked: the level action
+    // "level_take_from_add_deck", run as the game's own call.
     void onStockClicked ();
     void onLevelEnd ();
     void nextLevel ();
