@@ -13,6 +13,7 @@
 #include "bench/common/gui_stage.h"
 #include "engine/io/file_system.h"
 #include "game/cards/pack_catalogue.h"
+#include "game/screens/level_pages.h"
 
 namespace fs = std::filesystem;
 

@@ -62,6 +62,7 @@ enum gEventId
     EV_CHAIN_CARD_CLICKED = 33,      // Closure<void(gcCard*)>
     EV_CHAIN_MATCHED = 34,           // Closure<void(gcCard*)>
     EV_CHAIN_CARD_REMOVED = 35,      // Closure<void(gcCard*)>
+    EV_STOCK_CLICKED = 36,           // the player asks for a take from the stock
     EV_TROPHY_UNLOCKED = -1,         // Closure<void(ZEK::G_TROPHY*)>; sent by a trophy list given a notifier
 };
 

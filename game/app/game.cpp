@@ -261,8 +261,7 @@ int gcGame::onMouseMove ()
 
 int gcGame::playSound (const char* name)
 {
-    ZCSoundManager* manager = gcServices::getSoundManager ();
-    return manager != nullptr ? manager->play ("sounds", name) : -1;
+    return gcServices::playSound (name);
 }
 
 void gcGame::startMusic ()
@@ -296,6 +295,23 @@ bool gcGame::doAction (const char* action)
     if (actionHandler == nullptr)
         return false;
     return actionHandler (actionContext, action);
+}
+
+bool gcGame::runLevelAction (gLevelAction action)
+{
+    const gLevelActionEntry& entry = levelAction (action);
+    if (actionObserver != nullptr)
+        actionObserver (observerContext, entry.name);
+    if (gcGame* game = gcServices::getGame ())
+    {
+        if (!game->gameplay)
+            return false;
+        entry.run (*game->gameplay, std::string ());
+        return true;
+    }
+    if (actionHandler == nullptr)
+        return false;
+    return actionHandler (actionContext, entry.name);
 }
 
 void gcGame::setActionHandler (void* context, ActionHandler function)

@@ -15,6 +15,7 @@
 #include "engine/services/ad_manager.h"
 #include "engine/services/game_center.h"
 #include "engine/services/store_items.h"
+#include "game/app/level_actions.h"
 #include "game/app/options_listener.h"
 #include "game/cards/player_solitaire.h"
 
@@ -94,10 +95,15 @@ public:
     // text goes to the handler set below. False for a null text or when
     // nobody took it.
     static bool doAction (const char* action);
+    // The game's own call of a level action that takes no word: heard and
+    // routed as doAction would its text, the gameplay running the table's
+    // operation without reading a text. False when nobody took it.
+    static bool runLevelAction (gLevelAction action);
     // The gameplay's stand-in while there is no game object (the test
     // driver); null function for none.
     static void setActionHandler (void* context, ActionHandler function);
-    // For tools and tests: hears every text doAction gets; null function for none.
+    // For tools and tests: hears every text doAction gets and the text of
+    // every runLevelAction; null function for none.
     static void setActionObserver (void* context, ActionObserver function);
 
     // Shows "window_background" and "title"; the first time with withAd the

@@ -8,6 +8,7 @@
 #include "engine/shell/framework_state.h"
 #include "engine/ui/window_manager.h"
 #include "game/app/game.h"
+#include "game/app/level_actions.h"
 #include "game/app/services.h"
 #include "game/app/tutorial.h"
 #include "game/app/tutorial_object.h"
@@ -75,6 +76,7 @@ gcGameplay::gcGameplay (gcCardSheet* sheet) : board (sheet)
     listen (EV_PAIR_REMOVED, this, thunk<&gcGameplay::onPairRemoved>);
     listen (EV_PAIR_RESTORED, this, thunk<&gcGameplay::onPairRestored>);
     listen (EV_STOCK_EMPTY, this, thunk<&gcGameplay::onStockEmpty>);
+    listen (EV_STOCK_CLICKED, this, thunk<&gcGameplay::onStockClicked>);
     listen (EV_LEVEL_WON, this, thunk<&gcGameplay::onLevelEnd>);
     listen (EV_LEVEL_STARTED, this, thunk<&gcGameplay::onLevelStarted>);
     listen (EV_NEXT_LEVEL, this, &gcGameplay::handleNextLevel);
@@ -266,61 +268,73 @@ void gcGameplay::runInstantWin ()
 
 void gcGameplay::doAction (const std::string& action)
 {
-    if (action == "level_use_joker")
-    {
-        if (board.deck.variant == 1)
-            useJokerChain ();
-        else
-            useJokerPairs ();
-    }
-    else if (action == "level_use_shuffle")
-        runCommand (new ktCommand_ShuffleUse (&board));
-    else if (action == "level_take_from_add_deck")
-        runCommand (new ktCommand_TakeFromAddDeck (&board.deckArea, &board));
-    else if (action == "level_close_levels")
-    {
-        resume ();
-        requestLeave (REQUEST_CLOSE_LEVELS);
-    }
-    else if (action == "level_close_main_menu")
-    {
-        resume ();
-        requestLeave (REQUEST_CLOSE_MAIN_MENU);
-    }
-    else if (action == "level_pause")
-        pause ();
-    else if (action == "level_resume")
-        resume ();
-    else if (action == "level_restart")
-    {
-        if (inTutorialStep ())
-            tutorial ()->restartFromCheckpoint ();
-        restartLevel ();
-    }
-    else if (action == "level_block_input")
-    {
-        hud->setInputLocked (true, nullptr);
-        board.deckArea.setInputBlocked (true);
-        board.setCardsBlocked (true);
-    }
-    else if (action == "level_unblock_input")
-    {
-        hud->setInputLocked (false, nullptr);
-        board.deckArea.setInputBlocked (false);
-        board.setCardsBlocked (false);
-        board.deck.clearAllowed ();
-    }
-    else if (action == "level_next_level")
-        nextLevel ();
-    else if (action == "level_undo")
-        undo ();
-    else if (action.rfind ("level_open ", 0) == 0)
-    {
-        const std::deque<std::string> parts = ZEK::splitString (action, ' ', true);
-        if (parts.size () == 2)
-            if (ZCWindowManager* windows = gcServices::getWindowManager ())
-                windows->show (parts[1], false);
-    }
+    std::string argument;
+    if (const gLevelActionEntry* entry = parseLevelAction (action, argument))
+        entry->run (*this, argument);
+}
+
+void gcGameplay::useJoker ()
+{
+    if (board.deck.isChain ())
+        useJokerChain ();
+    else
+        useJokerPairs ();
+}
+
+void gcGameplay::useShuffle ()
+{
+    runCommand (new ktCommand_ShuffleUse (&board));
+}
+
+void gcGameplay::takeFromAddDeck ()
+{
+    runCommand (new ktCommand_TakeFromAddDeck (&board.deckArea, &board));
+}
+
+void gcGameplay::closeToLevels ()
+{
+    resume ();
+    requestLeave (REQUEST_CLOSE_LEVELS);
+}
+
+void gcGameplay::closeToMainMenu ()
+{
+    resume ();
+    requestLeave (REQUEST_CLOSE_MAIN_MENU);
+}
+
+void gcGameplay::restart ()
+{
+    if (inTutorialStep ())
+        tutorial ()->restartFromCheckpoint ();
+    restartLevel ();
+}
+
+void gcGameplay::blockInput ()
+{
+    hud->setInputLocked (true, nullptr);
+    board.deckArea.setInputBlocked (true);
+    board.setCardsBlocked (true);
+}
+
+void gcGameplay::unblockInput ()
+{
+    hud->setInputLocked (false, nullptr);
+    board.deckArea.setInputBlocked (false);
+    board.setCardsBlocked (false);
+    board.deck.clearAllowed ();
+}
+
+void gcGameplay::onStockClicked ()
+{
+    // The player's take, heard as the HUD's take would be.
+    gcGame::runLevelAction (gLevelAction::takeFromAddDeck);
+}
+
+void gcGameplay::openWindow (const std::string& name)
+{
+    if (ZCWindowManager* windows = gcServices::getWindowManager ())
+        windows->show (name, false);
 }
 
 void gcGameplay::useJokerPairs ()
@@ -724,11 +738,11 @@ void gcGameplay::onTakeStarted ()
 
 void gcGameplay::onTutorialStepEnded (ZCTutorialStep*)
 {
-    doAction ("level_unblock_input");
+    unblockInput ();
 }
 
 void gcGameplay::onTutorialFinished ()
 {
-    doAction ("level_unblock_input");
+    unblockInput ();
     gcGame::savePlayers ();
 }

@@ -96,9 +96,35 @@ public:
     // False, with levelLoaded 0, when the resource cannot be had.
     bool startLevel (const std::string& resourceName);
     void setBackground (const std::string& name);
+    // A "level_" text: the action the level action table reads from it (see
+    // parseLevelAction); any other text is ignored.
     void doAction (const std::string& action);
+
+    // The level actions' operations, as the table names them.
+    // Pairs: the next selected card gets a joker; chain: a joker on the chain
+    // card. Nothing without a joker of the current player.
+    void useJoker ();
+    void useShuffle ();
+    // A take from the stock.
+    void takeFromAddDeck ();
+    // Resumed, then the fly-out to the level list or the main menu.
+    void closeToLevels ();
+    void closeToMainMenu ();
     void pause ();
     void resume ();
+    // The player's restart: a tutorial step goes back to its checkpoint
+    // first, then restartLevel.
+    void restart ();
+    // The HUD, the deck area and the cards take no input, or take it again
+    // (every card allowed).
+    void blockInput ();
+    void unblockInput ();
+    // Paid with one of the current player's undos; nothing without one or
+    // while cards fly.
+    void undo ();
+    // The main window manager shows the window of that name.
+    void openWindow (const std::string& name);
+
     void restartLevel ();
     // Input reaches the HUD and the board: not paused, no card flying.
     bool takesInput ();
@@ -141,6 +167,9 @@ public:
     void updatePackTrophies ();
 
     void onStockEmpty ();
+    // The deck area's stock was clicked: the level action
+    // "level_take_from_add_deck", run as the game's own call.
+    void onStockClicked ();
     void onLevelEnd ();
     void nextLevel ();
     void onTutorialStepStarted (ZCTutorialStep* step);
@@ -155,7 +184,6 @@ private:
     void addLevelInt (const char* key, int delta);
     void useJokerPairs ();
     void useJokerChain ();
-    void undo ();
     // Starts the fly-out (or remembers it while cards fly); the leaving steps
     // follow an accepted fly-out to the level list or the main menu.
     void requestLeave (PendingRequest request);

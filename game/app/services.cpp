@@ -32,6 +32,7 @@
 #include "game/app/game.h"
 #include "game/app/tutorial.h"
 #include "game/app/window_factory.h"
+#include "game/cards/deck.h"
 #include "game/cards/pack_catalogue.h"
 #include "game/cards/player_list.h"
 #include "game/cards/player_solitaire.h"
@@ -209,7 +210,7 @@ bool gcServices::init (const char* settingsFile)
         os::showMessage ("Error", ("EDITION with name \"" + edition + "\" not found").c_str (), true);
         return false;
     }
-    chainVariant = editionFlag ("chain") ? 1 : 0;
+    chainVariant = editionFlag ("chain") ? gcDeck::VARIANT_CHAIN : gcDeck::VARIANT_PAIRS;
 
     loadSideBars ();
     // Without an application-data folder every start is a first one.
@@ -500,8 +501,12 @@ void gcServices::announceProperty (const char* key, const ZEK::gPlist* list)
 
 void gcServices::playClickSound (void*, const std::string& soundName)
 {
-    if (soundManager)
-        soundManager->play ("sounds", soundName.c_str ());
+    playSound (soundName.c_str ());
+}
+
+int gcServices::playSound (const char* name)
+{
+    return soundManager != nullptr ? soundManager->play ("sounds", name) : -1;
 }
 
 void gcServices::onBlackScreenShown (void*)
@@ -541,7 +546,7 @@ void gcServices::hideThroughBlackScreen (const char* windowName, void* context, 
 void gcServices::setChainVariant (int variant)
 {
     chainVariant = variant;
-    editions.section.setBool ("chain", variant == 1);
+    editions.section.setBool ("chain", variant == gcDeck::VARIANT_CHAIN);
 }
 
 bool gcServices::editionFlag (const char* key)

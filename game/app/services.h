@@ -115,6 +115,9 @@ public:
     // The main window manager's click sound: "sounds" group, when a sound
     // manager exists.
     static void playClickSound (void* context, const std::string& soundName);
+    // The sound of that name in the group "sounds": the sound manager's
+    // answer, -1 when there is no sound manager.
+    static int playSound (const char* name);
     // Shows "window_black_screen", hides the named window, and calls
     // fn (context) once when the black screen has appeared; at once, after
     // the hide has started, when there is no black screen to show or it is

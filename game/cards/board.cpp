@@ -7,7 +7,6 @@
 #include "engine/data/strings.h"
 #include "engine/io/repository.h"
 #include "engine/shell/framework_state.h"
-#include "game/app/game.h"
 #include "game/app/services.h"
 #include "game/cards/card.h"
 
@@ -187,7 +186,7 @@ int gcBoard::flyOut (bool skipRemoved, void* context, gcActionQueue::StepFunctio
     }
     if (queue.pollIdle ())
         return 1;
-    return gcGame::playSound ("card_fly");
+    return gcServices::playSound ("card_fly");
 }
 
 int gcBoard::flyIn (bool skipRemoved, void* context, gcActionQueue::StepFunction function)
@@ -208,7 +207,7 @@ int gcBoard::flyIn (bool skipRemoved, void* context, gcActionQueue::StepFunction
     }
     if (queue.pollIdle ())
         return 1;
-    return gcGame::playSound ("card_fly");
+    return gcServices::playSound ("card_fly");
 }
 
 void gcBoard::onOpened (void* context)
@@ -537,7 +536,7 @@ void gcBoard::onShuffleUsed (std::vector<int>* values)
 void gcBoard::afterShuffleFlyOut (void* context)
 {
     gcBoard* board = static_cast<gcBoard*> (context);
-    const std::vector<gcCard*> list = board->deck.variant == 1 ? board->drawList : board->deck.getCards ();
+    const std::vector<gcCard*> list = board->deck.isChain () ? board->drawList : board->deck.getCards ();
     if (board->savedValues.empty ())
         board->deck.shuffleValues (&list);
     else

@@ -148,7 +148,7 @@ bool gcDeck::fillPool ()
 
 int gcDeck::nextValue ()
 {
-    if (variant == 1)
+    if (isChain ())
     {
         fillPool ();
         const int v = valuePool.front ();
@@ -173,7 +173,7 @@ int gcDeck::nextValue ()
 
 bool gcDeck::match (gcCard* a, gcCard* b) const
 {
-    return variant == 1 ? matchChain (a, b) : matchPairs (a, b);
+    return isChain () ? matchChain (a, b) : matchPairs (a, b);
 }
 
 bool gcDeck::matchPairs (gcCard* a, gcCard* b) const
@@ -198,7 +198,7 @@ bool gcDeck::matchChain (gcCard* a, gcCard* b) const
 
 bool gcDeck::onCardClicked (gcCard* card)
 {
-    return variant == 1 ? onChainClick (card) : onPairsClick (card);
+    return isChain () ? onChainClick (card) : onPairsClick (card);
 }
 
 bool gcDeck::isAllowed (const gcCard* card) const
@@ -211,7 +211,7 @@ bool gcDeck::acceptsClick (const gcCard* card) const
 {
     if (card == nullptr || !isAllowed (card))
         return false;
-    return variant != 1 || (chainCard != nullptr && card != chainCard);
+    return !isChain () || (chainCard != nullptr && card != chainCard);
 }
 
 bool gcDeck::onPairsClick (gcCard* card)

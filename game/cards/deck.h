@@ -14,7 +14,14 @@ class gcCardSheet;
 class gcDeck : public gOptionsListener
 {
 public:
-    int variant = 0;                    // 0 pairs, 1 chain
+    // The variant numbers the services and the tools give.
+    enum Variant : int
+    {
+        VARIANT_PAIRS = 0,
+        VARIANT_CHAIN = 1,
+    };
+
+    int variant = VARIANT_PAIRS;
     gcCardSheet* sheet = nullptr;       // not owned, handed to every card
     std::deque<int> valuePool;          // values not yet dealt
     std::vector<gcCard*> cards;         // owned; board cards, then stock cards
@@ -34,6 +41,8 @@ public:
     ~gcDeck () override;
     gcDeck (const gcDeck&) = delete;
     gcDeck& operator= (const gcDeck&) = delete;
+
+    bool isChain () const { return variant == VARIANT_CHAIN; }
 
     void onCardFacesChanged () override; // every card's look from the sheet
     void onCardBackChanged () override;  // every card's back

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/os/keys.h"
 #include "engine/ui/gui_loader.h"
 #include "engine/ui/label.h"
-#include "game/app/game.h"
 #include "game/app/services.h"
 #include "game/cards/board.h"
 #include "game/cards/card.h"
@@ -41,7 +41,7 @@ gcDeckArea::gcDeckArea (gcDeck* newDeck) : deck (newDeck)
 
 bool gcDeckArea::isChain () const
 {
-    return deck != nullptr && deck->variant == 1;
+    return deck != nullptr && deck->isChain ();
 }
 
 void gcDeckArea::loadSettings (const pugi::xml_node& root)
@@ -331,17 +331,18 @@ void gcDeckArea::updateDrawOrder ()
 
 bool gcDeckArea::onKeyDown (int key)
 {
-    if (key != 1)
+    if (key != os::keyLeftButton)
         return false;
     if (inputBlocked == 0 && stock.isMouseOver ())
     {
-        gcGame::doAction ("level_take_from_add_deck");
+        if (bus ())
+            bus ()->send (EV_STOCK_CLICKED, false);
         return true;
     }
     if (slotCardsBlocked != 0)
         return false;
     for (auto& slot : slots)
-        if (slot->clickAny (1))
+        if (slot->clickAny (os::keyLeftButton))
             return true;
     return false;
 }

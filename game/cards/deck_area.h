@@ -92,8 +92,9 @@ public:
     // Piles whose top card flies are drawn after the others.
     void updateDrawOrder ();
 
-    // Left button over the stock (not blocked): "level_take_from_add_deck"
-    // goes to the game. Otherwise the first slot's top card that takes it.
+    // Left button over the stock (not blocked): EV_STOCK_CLICKED, which the
+    // gameplay turns into a take. Otherwise the first slot's top card that
+    // takes it.
     bool onKeyDown (int key);
     // What a left click at x, y would reach now, as onKeyDown walks it:
     // true when the deck area takes it, with card the slot's top card that

@@ -1,7 +1,6 @@
 #include "game/cards/game_commands.h"
 
 #include "engine/core/notifier.h"
-#include "game/app/game.h"
 #include "game/app/services.h"
 #include "game/cards/board.h"
 #include "game/cards/card.h"
@@ -27,7 +26,7 @@ bool ktCommand_JokerUse::execute ()
     card->setJoker ();
     player->subtractProperty ("player_joker_amount", 1);
     player->addProperty ("player_joker_counter", 1);
-    gcGame::playSound ("joker_use");
+    gcServices::playSound ("joker_use");
     if (bus ())
         bus ()->send (EV_JOKER_USED, true);
     return true;
@@ -99,13 +98,13 @@ bool ktCommand_ShuffleUse::execute ()
         return false;
     player->subtractProperty ("player_shuffle_amount", 1);
     player->addProperty ("player_shuffle_counter", 1);
-    if (board->deck.variant == 1)
+    if (board->deck.isChain ())
         board->collectDrawListValues (savedValues);
     else
         board->deck.collectValues (savedValues, nullptr);
     if (bus ())
         bus ()->send<std::vector<int>*> (EV_SHUFFLE_USED, false, nullptr);
-    gcGame::playSound ("reshuffle_use");
+    gcServices::playSound ("reshuffle_use");
     return true;
 }
 

@@ -38,9 +38,9 @@ void gPackLevel::countSpecialCards (const char* folder)
 
 // gcPack
 
-gcPack::gcPack (const pugi::xml_node& pack, int i, const std::string& f) : levelPages (this)
+gcPack::gcPack (const pugi::xml_node& pack, int i, const std::string& f) : levelGrid (makeLevelGrid (this))
 {
-    levelPages.setParentTransform (gui.root->transform);
+    levelGrid.pages->setParentTransform (gui.root->transform);
     load (pack, i, f);
 }
 
@@ -75,7 +75,7 @@ void gcPack::load (const pugi::xml_node& pack, int i, const std::string& f)
             level.countSpecialCards (folder.c_str ());
             levels.push_back (std::move (level));
         }
-        levelPages.load (list, nullptr);
+        levelGrid.pages->load (list, nullptr);
     }
 }
 

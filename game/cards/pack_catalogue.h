@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,22 @@
 
 #include "engine/data/math.h"
 #include "engine/ui/gui_object.h"
-#include "game/screens/level_pages.h"
+#include "engine/ui/pages.h"
 
+class gcPack;
 class gPackProgress;
 class gLevelInfo;
+class gPages_Level;
+
+// A pack's level grid: the pages, owned, and the same object as the grid's
+// own type. Made where the grid's cells are defined, with the level list's
+// screens, so that the card core holds the grid without knowing them.
+struct gLevelGrid
+{
+    std::unique_ptr<ZCPages> pages;
+    gPages_Level* levels = nullptr;
+};
+gLevelGrid makeLevelGrid (gcPack* owner);
 
 // One level of a pack.
 struct gPackLevel
@@ -53,7 +66,7 @@ public:
     const std::string& getBackground () const { return background; }
     const ZS_VECTOR2f& getSize () const { return size; }
     bool getShowLevelNumber () const { return showLevelNumber; }
-    gPages_Level* getLevelPages () { return &levelPages; }
+    gPages_Level* getLevelPages () { return levelGrid.levels; }
     int getLevelCount () const { return static_cast<int> (levels.size ()); }
     // Null when index is negative or past the end.
     gPackLevel* getLevel (int index);
@@ -63,7 +76,7 @@ public:
     int getScoreToWin () const;
 
     ZEK::ZC_GUI_CONTAINER gui;  // the pack's cell
-    gPages_Level levelPages;    // hangs under gui's root
+    gLevelGrid levelGrid;       // hangs under gui's root
     std::vector<gPackLevel> levels;
     std::string name;
     std::string folder;         // "Pack" and the two-digit number

@@ -132,7 +132,7 @@ void KT_WINDOW_LEVEL_SCORE::onSettings (const pugi::xml_node& node)
 
 void KT_WINDOW_LEVEL_SCORE::onShowBegin ()
 {
-    gcGame::doAction ("level_block_input");
+    gcGame::runLevelAction (gLevelAction::blockInput);
 }
 
 void KT_WINDOW_LEVEL_SCORE::onShowStarted ()
@@ -152,7 +152,7 @@ void KT_WINDOW_LEVEL_SCORE::onShown ()
 
 void KT_WINDOW_LEVEL_SCORE::onHidden ()
 {
-    gcGame::doAction ("level_unblock_input");
+    gcGame::runLevelAction (gLevelAction::unblockInput);
     // Taken, so that the base's own call after this hook finds none.
     const auto [context, function] = takeLifecycleCallback (LC_HIDDEN);
     if (function)
@@ -186,7 +186,7 @@ void KT_FINISH_PANEL::onShowBegin ()
     // A hide that nobody clicked (the gameplay's resume, a hide of all
     // windows) must not repeat the last showing's command.
     clickedId = 0;
-    gcGame::doAction ("level_block_input");
+    gcGame::runLevelAction (gLevelAction::blockInput);
     gcPackCatalogue* catalogue = gcServices::getPackCatalogue ();
     gcPack* pack = catalogue ? catalogue->getCurrentPack () : nullptr;
     if (!pack)
@@ -215,16 +215,16 @@ void KT_FINISH_PANEL::onShowBegin ()
 
 void KT_FINISH_PANEL::onHidden ()
 {
-    gcGame::doAction ("level_unblock_input");
+    gcGame::runLevelAction (gLevelAction::unblockInput);
     switch (clickedId)
     {
-    case BUTTON_NEXT: gcGame::doAction ("level_next_level"); break;
-    case BUTTON_RESTART: gcGame::doAction ("level_restart"); break;
+    case BUTTON_NEXT: gcGame::runLevelAction (gLevelAction::nextLevel); break;
+    case BUTTON_RESTART: gcGame::runLevelAction (gLevelAction::restart); break;
     case BUTTON_LEVELS:
         // The panel was shown in a running level; leaving it resumes first,
         // so the next level's pause starts from an unpaused counter.
-        gcGame::doAction ("level_resume");
-        gcGame::doAction ("level_close_levels");
+        gcGame::runLevelAction (gLevelAction::resume);
+        gcGame::runLevelAction (gLevelAction::closeLevels);
         break;
     default: break;
     }

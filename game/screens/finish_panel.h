@@ -2,7 +2,7 @@
 // open-close cycle) and the finish panel (the level's number, its stored and
 // new results and what the pack still lacks, with next, restart and close).
 // The gameplay hands them what to show; they talk back to the level only
-// through command texts given to gcGame::doAction.
+// through the level actions gcGame::runLevelAction runs.
 #pragma once
 
 #include <map>

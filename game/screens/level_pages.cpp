@@ -1,5 +1,8 @@
 #include "game/screens/level_pages.h"
 
+#include <memory>
+#include <utility>
+
 #include "engine/data/strings.h"
 #include "engine/ui/label.h"
 #include "engine/ui/window_manager.h"
@@ -133,4 +136,13 @@ void gPages_Level::onItemClicked (ZCPagesItem* item)
     }
     gcGame::playSound ("btnclick");
     startLevel (index);
+}
+
+gLevelGrid makeLevelGrid (gcPack* owner)
+{
+    auto grid = std::make_unique<gPages_Level> (owner);
+    gLevelGrid made;
+    made.levels = grid.get ();
+    made.pages = std::move (grid);
+    return made;
 }

@@ -14,21 +14,21 @@ void KT_WINDOW_PAUSE::onShowBegin ()
     // A hide that nobody clicked (the gameplay's resume, a hide of all
     // windows) must not repeat the last showing's command.
     clickedId = 0;
-    gcGame::doAction ("level_pause");
+    gcGame::runLevelAction (gLevelAction::pause);
 }
 
 void KT_WINDOW_PAUSE::onHidden ()
 {
     switch (clickedId)
     {
-    case BUTTON_RESUME: gcGame::doAction ("level_resume"); break;
-    case BUTTON_RESTART: gcGame::doAction ("level_restart"); break;
+    case BUTTON_RESUME: gcGame::runLevelAction (gLevelAction::resume); break;
+    case BUTTON_RESTART: gcGame::runLevelAction (gLevelAction::restart); break;
     case BUTTON_LEVELS:
-        gcGame::doAction ("level_close_levels");
+        gcGame::runLevelAction (gLevelAction::closeLevels);
         if (gcGame* game = gcServices::getGame ())
             game->showInterstitial ("LevelGameToMainMenu");
         break;
-    case BUTTON_MAIN_MENU: gcGame::doAction ("level_close_main_menu"); break;
+    case BUTTON_MAIN_MENU: gcGame::runLevelAction (gLevelAction::closeMainMenu); break;
     default: break;
     }
 }

@@ -1,6 +1,6 @@
 // The pause menu of a running level: resume, restart, options, back to the
 // levels and back to the main menu, the leaving ones after a confirmation.
-// The level hears of it only through command texts given to gcGame::doAction.
+// The level hears of it only through the level actions gcGame::runLevelAction runs.
 #pragma once
 
 #include "engine/ui/window.h"

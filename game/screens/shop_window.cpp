@@ -156,7 +156,7 @@ void KT_WINDOW_SHOP::onShowBegin ()
     returnWindow.clear ();
     pausedLevel = levelLoaded ();
     if (pausedLevel)
-        gcGame::doAction ("level_pause");
+        gcGame::runLevelAction (gLevelAction::pause);
     refreshItems ();
     updateMoneyLabel ();
     updateArrows ();
@@ -176,11 +176,11 @@ void KT_WINDOW_SHOP::onHidden ()
     if (pausedLevel)
     {
         pausedLevel = false;
-        gcGame::doAction ("level_resume");
+        gcGame::runLevelAction (gLevelAction::resume);
     }
     if (ZCWindowManager* windows = gcServices::getWindowManager ())
         windows->unloadResources (name);
-    ZCAdManager::instance ().requestRewards (8);
+    ZCAdManager::instance ().requestRewards (AD_NETWORK_SPONSORPAY);
 }
 
 void KT_WINDOW_SHOP::onButton (int controlId)
@@ -280,14 +280,14 @@ void KT_WINDOW_SHOP_FREEZE::onShowBegin ()
 {
     if (ZEK::G_ANIMATION* animation = spinner (gui))
         animation->play (0.0f);
-    gcGame::doAction ("level_pause");
+    gcGame::runLevelAction (gLevelAction::pause);
 }
 
 void KT_WINDOW_SHOP_FREEZE::onHidden ()
 {
     if (ZEK::G_ANIMATION* animation = spinner (gui))
         animation->stop ();
-    gcGame::doAction ("level_resume");
+    gcGame::runLevelAction (gLevelAction::resume);
 }
 
 void KT_WINDOW_SHOP_FREEZE::onButton (int) {}

@@ -116,7 +116,7 @@ void KT_WINDOW_TITLE::onButton (int controlId)
         leave ();
         manager->show ("player_list", false);
         break;
-    case BUTTON_OFFERS: ZCAdManager::instance ().showOfferwall (8); break;
+    case BUTTON_OFFERS: ZCAdManager::instance ().showOfferwall (AD_NETWORK_SPONSORPAY); break;
     default: break;
     }
 }

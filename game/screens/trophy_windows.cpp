@@ -184,7 +184,7 @@ void gcWindow_TrophyGet::onShowBegin ()
     pending.pop_back ();
     show (*trophy);
     paused = true;
-    gcGame::doAction ("level_pause");
+    gcGame::runLevelAction (gLevelAction::pause);
 }
 
 void gcWindow_TrophyGet::onHidden ()
@@ -194,7 +194,7 @@ void gcWindow_TrophyGet::onHidden ()
     if (!paused)
         return;
     paused = false;
-    gcGame::doAction ("level_resume");
+    gcGame::runLevelAction (gLevelAction::resume);
 }
 
 void gcWindow_TrophyGet::onMessage (const std::string& message, const std::string& argument)

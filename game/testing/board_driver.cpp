@@ -17,6 +17,7 @@ gcBoardDriver::gcBoardDriver (bool chain, bool withPlayer)
     events.listen (EV_PAIR_CHOSEN, this, &gcBoardDriver::onPairChosen);
     events.listen (EV_CHAIN_MATCHED, this, &gcBoardDriver::onChainMatched);
     events.listen (EV_STOCK_EMPTY, this, &gcBoardDriver::onStockEmpty);
+    events.listen (EV_STOCK_CLICKED, this, &gcBoardDriver::onStockClicked);
     events.listen (EV_LEVEL_STARTED, this, &gcBoardDriver::onLevelStarted);
     notifier.addListener (&events);
     gcGame::setActionHandler (this, &gcBoardDriver::onAction);
@@ -110,6 +111,11 @@ bool gcBoardDriver::onAction (void* context, const char* action)
     if (std::strcmp (action, "level_take_from_add_deck") != 0)
         return false;
     return static_cast<gcBoardDriver*> (context)->take ();
+}
+
+void gcBoardDriver::onStockClicked (void* context)
+{
+    static_cast<gcBoardDriver*> (context)->take ();
 }
 
 void gcBoardDriver::onPairChosen (void* context, gcCard* a, gcCard* b)

@@ -56,7 +56,8 @@ public:
     bool execute (ZICommandBase* command);
     // Undoes the newest command; refused (false) while the board is busy.
     bool undo ();
-    // The "level_take_from_add_deck" action: a new take from the stock.
+    // A new take from the stock: the "level_take_from_add_deck" action and
+    // a click on the stock.
     bool take ();
     // Sets a counter of the player and broadcasts the change.
     void setPlayerProperty (const char* key, int value);
@@ -68,5 +69,6 @@ private:
     static void onPairChosen (void* driver, gcCard* a, gcCard* b);
     static void onChainMatched (void* driver, gcCard* card);
     static void onStockEmpty (void* driver);
+    static void onStockClicked (void* driver);
     static void onLevelStarted (void* driver);
 };

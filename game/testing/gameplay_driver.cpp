@@ -206,10 +206,10 @@ int gcGameplayDriver::play (const gGameplayMove& move)
         click (a);
         break;
     case 't':
-        gcGame::doAction ("level_take_from_add_deck");
+        gcGame::runLevelAction (gLevelAction::takeFromAddDeck);
         break;
     case 'u':
-        gcGame::doAction ("level_undo");
+        gcGame::runLevelAction (gLevelAction::undo);
         break;
     case 'a':
         gcGame::doAction (move.text.c_str ());
@@ -240,7 +240,7 @@ void gcGameplayDriver::onStockEmpty (void* context)
 {
     gcGameplayDriver* driver = static_cast<gcGameplayDriver*> (context);
     const gcDeckArea& area = driver->gameplay->board.deckArea;
-    if (driver->gameplay->board.deck.variant == 1 || area.getPassCounter () >= area.passLimit)
+    if (driver->gameplay->board.deck.isChain () || area.getPassCounter () >= area.passLimit)
         driver->ended = true;
 }
 

@@ -1,10 +1,13 @@
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/data/text_table.h"
 #include "engine/os/clock.h"
+#include "engine/os/keys.h"
+#include "engine/shell/input.h"
 #include "game/cards/deck_area.h"
 #include "game/hud/hud_manager.h"
 #include "tests/app/gameplay_fixture.h"
@@ -240,6 +243,35 @@ TEST_F (Gameplay, ActionsOfBothVariantsAndTheTextsThatDoNothing)
             EXPECT_EQ (snapshot (w), before);
         }
     }
+}
+
+TEST_F (Gameplay, AClickOnTheStockIsTheTakeHeardByItsActionText)
+{
+    World& w = make ();
+    ASSERT_TRUE (start (cardsLevel (4)));
+    std::vector<std::string> heard;
+    gcGame::setActionObserver (&heard, [] (void* context, const char* action) {
+        static_cast<std::vector<std::string>*> (context)->push_back (action);
+    });
+    gcDeckArea& area = w.board ().deckArea;
+    ZS_TRANSFORM world;
+    area.stock.top ()->faceBase.transform->compose (world);
+    ZCInput input;
+    input.mousePosition = ZS_POINTi (int (std::lround (world.position.x)), int (std::lround (world.position.y)));
+    const int stock = area.stock.count ();
+
+    area.setInputBlocked (true);
+    EXPECT_FALSE (area.onKeyDown (os::keyLeftButton));
+    area.setInputBlocked (false);
+    EXPECT_FALSE (area.onKeyDown (os::keyRightButton));
+    EXPECT_TRUE (heard.empty ());
+    EXPECT_EQ (area.stock.count (), stock);
+
+    EXPECT_TRUE (area.onKeyDown (os::keyLeftButton));
+    EXPECT_EQ (heard, (std::vector<std::string> {"level_take_from_add_deck"}));
+    EXPECT_EQ (area.stock.count (), stock - 2) << "one card for each of the two slots";
+    EXPECT_EQ (w.level ("actions"), 1);
+    gcGame::setActionObserver (nullptr, nullptr);
 }
 
 TEST_F (Gameplay, UndoTakesBackOneRemovalForOneBoosterUnlessBusyOrNothingIsLeft)

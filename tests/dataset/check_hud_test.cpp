@@ -97,3 +97,28 @@ TEST (DatasetCheck, HudDamageIsReportedByResource)
     for (const Case& c : cases)
         EXPECT_TRUE (damageIsReported (c.damage, "hud", c.line)) << c.what;
 }
+
+TEST (DatasetCheck, ALevelActionTheTableDoesNotTakeIsReported)
+{
+    // The gameplay would ignore each: a name the table lacks, a word after an
+    // action that takes none, none after the one that takes a window's name.
+    const struct
+    {
+        int record;
+        std::string from, to;
+    } buttons[] = {
+        {2, "level_use_joker", "level_use_jokers"},
+        {4, "level_undo", "level_undo all"},
+        {1, "level_open gameplay_pause", "level_open"},
+    };
+    const std::string lacking = "\" is no level action the gameplay runs";
+    for (const auto& c : buttons)
+        EXPECT_TRUE (damageIsReported (replacing (kButtons, "value=\"" + c.from + "\"", "value=\"" + c.to + "\""), "hud",
+                                       "bad data/share/hud hud_buttons.xml: element record " + std::to_string (c.record)
+                                           + ": the action \"" + c.to + lacking))
+            << c.to;
+    // Every HUD window's records run their actions, not only the buttons'.
+    const char record[] = "<elements><element id=\"4\"><rule key=\"action\" value=\"level_pasue\"/></element></elements>";
+    EXPECT_TRUE (damageIsReported (replacing (kMoney, "<settings>", std::string ("<settings>") + record), "hud",
+                                   "bad data/share/hud hud_money.xml: element record 4: the action \"level_pasue" + lacking));
+}

@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include "engine/data/variant.h"
+#include "game/screens/level_pages.h"
 #include "tools/common/tool_cli.h"
 #include "tools/dataset_tool/check_state.h"
 #include "tools/common/headless/game_files.h"

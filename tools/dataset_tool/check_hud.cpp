@@ -7,7 +7,9 @@
 //   - the ids of its element records are ids of its GUI; a "link" targets a
 //     label and names a level property the gameplay keeps, a counter of the
 //     player template or a store path that resolves; an "action" begins
-//     "level_" or "buy" (the texts gcGame::doAction routes);
+//     "level_" or "buy" (the texts gcGame::doAction routes), and a "level_"
+//     one is an action of the level action table, with its word when the
+//     action takes one and without otherwise;
 //   - by "_type": a counter (HUD_COUNTER, HUD_MULTIPLER) has the label 4 and
 //     the six effect settings, its effect text taking one int; the bowling
 //     pins (KT_HUD_LEVEL_PROGRESS_BOWLING, image 1) have 11 frames or more,
@@ -40,6 +42,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/window.h"
+#include "game/app/level_actions.h"
 #include "game/app/services.h"
 #include "game/cards/deck_area.h"
 #include "game/cards/player_solitaire.h"
@@ -274,6 +277,9 @@ void checkRecords (CheckState& state, const References& references, const std::s
             const std::string value = rule.attribute ("value").as_string ();
             if (key == "action" && value.rfind ("level_", 0) != 0 && value.rfind ("buy", 0) != 0)
                 state.report.bad (kKind, name, what + "the action \"" + value + "\" begins with neither level_ nor buy");
+            std::string argument;
+            if (key == "action" && value.rfind ("level_", 0) == 0 && !parseLevelAction (value, argument))
+                state.report.bad (kKind, name, what + "the action \"" + value + "\" is no level action the gameplay runs");
             if (key != "link")
                 continue;
             if (object && !dynamic_cast<ZEK::ZC_GUI_WLABEL*> (object))

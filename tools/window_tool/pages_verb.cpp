@@ -27,6 +27,7 @@
 #include "engine/ui/slider.h"
 #include "game/app/services.h"
 #include "game/cards/pack_catalogue.h"
+#include "game/screens/level_pages.h"
 #include "tools/common/headless/gl_renderer.h"
 #include "tools/common/headless/xml_resource.h"
 #include "tools/common/tool_cli.h"
