@@ -440,11 +440,6 @@ gPlayer_Solitaire* gcGame::createPlayer (const std::wstring& name)
     return player.release ();
 }
 
-void gcGame::broadcastProperty (void*, const char* key, const ZEK::gPlist* list)
-{
-    gcServices::announceProperty (key, list);
-}
-
 void gcGame::selectPlayer (gPlayer_Solitaire* player)
 {
     gPlayer_Solitaire* previous = gcServices::getCurrentPlayer ();
@@ -467,7 +462,8 @@ void gcGame::selectPlayer (gPlayer_Solitaire* player)
     if (player)
     {
         player->loadFacesTexture ();
-        player->setPropertyChangedCallback (nullptr, &broadcastProperty);
+        // A counter change of the current player goes on the bus at once.
+        player->setPropertyChangedCallback (nullptr, &gcServices::announcePropertyChange);
     }
     if (ZEK::gNotifier* bus = gcServices::getNotifier ())
         for (int event : kOptionOrder)

@@ -210,8 +210,6 @@ private:
     ZCGameCenter& center () const { return gameCenter ? *gameCenter : ZCGameCenter::instance (); }
     // Networks are taken from the back until one accepts the request.
     bool requestFromBack (std::vector<int>& networks, int adType, const std::string& placement);
-    // A counter change of the current player, sent on the bus at once.
-    static void broadcastProperty (void* context, const char* key, const ZEK::gPlist* list);
 
     gPlayer_Solitaire playerTemplate;
     ZCCursorImage cursorImage;

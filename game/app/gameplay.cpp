@@ -88,7 +88,7 @@ gcGameplay::gcGameplay (gcCardSheet* sheet) : board (sheet)
     listen (EV_TUTORIAL_FINISHED, this, thunk<&gcGameplay::onTutorialFinished>);
     if (bus ())
         bus ()->addListener (this);
-    levelProperties.changeListener = {this, &gcGameplay::onPropertyListChanged};
+    levelProperties.changeListener = {this, &gcServices::announcePropertyChange};
     commands.setDelegate (this);
 }
 
@@ -223,12 +223,6 @@ void gcGameplay::setLevelInt (const char* key, int value)
 void gcGameplay::addLevelInt (const char* key, int delta)
 {
     setLevelInt (key, ZEK::clampToI32 (int64_t (levelProperties.getInt (key)) + delta));
-}
-
-void gcGameplay::onPropertyListChanged (void* self, const char* key, const ZEK::gPlist* list)
-{
-    (void) self;
-    gcServices::announceProperty (key, list);
 }
 
 void gcGameplay::onCommandExecuted (ZICommandBase*)

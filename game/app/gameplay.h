@@ -193,7 +193,6 @@ private:
     void takeBack (std::vector<ScoreEntry>::iterator entry);
     std::string drawPlayerBonus ();
 
-    static void onPropertyListChanged (void* self, const char* key, const ZEK::gPlist* list);
     static void onClosedToLevels (void* self);
     static void onClosedToMainMenu (void* self);
     static void sendNextLevel (void* self);

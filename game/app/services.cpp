@@ -499,6 +499,11 @@ void gcServices::announceProperty (const char* key, const ZEK::gPlist* list)
         notifier->send<const char*, const ZEK::gPlist*> (EV_PROPERTY_CHANGED, false, key, list);
 }
 
+void gcServices::announcePropertyChange (void*, const char* key, const ZEK::gPlist* list)
+{
+    announceProperty (key, list);
+}
+
 void gcServices::playClickSound (void*, const std::string& soundName)
 {
     playSound (soundName.c_str ());

@@ -157,6 +157,8 @@ public:
     // Tells the bus's listeners at once that the list's key changed; nothing
     // without a bus.
     static void announceProperty (const char* key, const ZEK::gPlist* list);
+    // The same as a property list's change callback (the context unused).
+    static void announcePropertyChange (void* context, const char* key, const ZEK::gPlist* list);
     static ZCSoundManager* getSoundManager () { return soundManager; }
     static void setSoundManager (ZCSoundManager* manager) { give (soundManager, manager); }
     // The level-pack catalogue, or null.

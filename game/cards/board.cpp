@@ -170,26 +170,15 @@ bool gcBoard::start (const pugi::xml_node& level, gPlayer_Solitaire*)
 
 int gcBoard::flyOut (bool skipRemoved, void* context, gcActionQueue::StepFunction function)
 {
-    queue.addStep (context, function, nullptr, nullptr);
-    deck.clearSelection ();
-    int i = 0;
-    const std::vector<gcCard*> cards = drawList;
-    for (gcCard* card : cards)
-    {
-        if (skipRemoved && card->live.removed)
-            continue;
-        ZS_TRANSFORM corner = card->transform;
-        corner.setPosition (randomOffscreenCorner (i % 4));
-        flyAll.setRoute (card->transform, corner);
-        queue.addCard (card, flyAll);
-        ++i;
-    }
-    if (queue.pollIdle ())
-        return 1;
-    return gcServices::playSound ("card_fly");
+    return flyAllCards (skipRemoved, true, context, function);
 }
 
 int gcBoard::flyIn (bool skipRemoved, void* context, gcActionQueue::StepFunction function)
+{
+    return flyAllCards (skipRemoved, false, context, function);
+}
+
+int gcBoard::flyAllCards (bool skipRemoved, bool out, void* context, gcActionQueue::StepFunction function)
 {
     queue.addStep (context, function, nullptr, nullptr);
     deck.clearSelection ();
@@ -201,7 +190,10 @@ int gcBoard::flyIn (bool skipRemoved, void* context, gcActionQueue::StepFunction
             continue;
         ZS_TRANSFORM corner = card->transform;
         corner.setPosition (randomOffscreenCorner (i % 4));
-        flyAll.setRoute (corner, card->homeTransform ());
+        if (out)
+            flyAll.setRoute (card->transform, corner);
+        else
+            flyAll.setRoute (corner, card->homeTransform ());
         queue.addCard (card, flyAll);
         ++i;
     }

@@ -121,6 +121,9 @@ private:
     void sortDrawList ();
     int flyOut (bool skipRemoved, void* context, gcActionQueue::StepFunction function);
     int flyIn (bool skipRemoved, void* context, gcActionQueue::StepFunction function);
+    // Both: every card (but the removed ones when skipRemoved) flies between
+    // its place and an offscreen corner; out leaves the board, else it lands.
+    int flyAllCards (bool skipRemoved, bool out, void* context, gcActionQueue::StepFunction function);
     bool restartFlight (bool keepPasses);
 
     void onPairRemoved (gcCard* a, gcCard* b);
