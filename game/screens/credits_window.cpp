@@ -6,6 +6,6 @@ KT_WINDOW_CREDITS::~KT_WINDOW_CREDITS () = default;
 
 void KT_WINDOW_CREDITS::onButton (int controlId)
 {
-    if (controlId == BUTTON_OK)
+    if (controlId == kOk)
         ZCWindowManager::hideWindow (*this, false);
 }

@@ -7,7 +7,7 @@ class KT_WINDOW_CREDITS : public ZCWindow
 {
 public:
     // The button in credits.xml.
-    enum CONTROL { BUTTON_OK = 1 };
+    enum Control { kOk = 1 };
 
     ~KT_WINDOW_CREDITS () override;
     // 1 hides the window.

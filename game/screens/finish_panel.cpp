@@ -111,13 +111,13 @@ KT_WINDOW_LEVEL_SCORE::~KT_WINDOW_LEVEL_SCORE ()
 
 void KT_WINDOW_LEVEL_SCORE::setBonusText (const std::wstring& text)
 {
-    setLabel (*this, LABEL_TEXT, text);
+    setLabel (*this, kText, text);
     soundName = setting (settings, "sound_bonus");
 }
 
 void KT_WINDOW_LEVEL_SCORE::setBowlingWord (int kind, int count)
 {
-    setLabel (*this, LABEL_TEXT, bowlingWord (settings, kind, count));
+    setLabel (*this, kText, bowlingWord (settings, kind, count));
     static const char* const sounds[] = {"sound_strike", "sound_spare", "sound_other"};
     if (kind >= 0 && kind <= 2)
         soundName = setting (settings, sounds[kind]);
@@ -165,15 +165,15 @@ KT_FINISH_PANEL::~KT_FINISH_PANEL () = default;
 
 void KT_FINISH_PANEL::setBowlingWord (int kind, int count)
 {
-    setLabel (*this, LABEL_BOWLING_WORD, bowlingWord (settings, kind, count));
+    setLabel (*this, kBowlingWord, bowlingWord (settings, kind, count));
 }
 
 void KT_FINISH_PANEL::setTexts (const std::wstring& first, const std::wstring& second)
 {
     if (gcPackCatalogue* catalogue = gcServices::getPackCatalogue ())
-        fillLabel (*this, LABEL_LEVEL, levelFormat, "d", catalogue->getCurrentLevelIndex () + 1);
-    fillLabel (*this, LABEL_BEST, firstFormat, "s", first.c_str ());
-    fillLabel (*this, LABEL_NOW, secondFormat, "s", second.c_str ());
+        fillLabel (*this, kLevel, levelFormat, "d", catalogue->getCurrentLevelIndex () + 1);
+    fillLabel (*this, kBest, firstFormat, "s", first.c_str ());
+    fillLabel (*this, kNow, secondFormat, "s", second.c_str ());
 }
 
 void KT_FINISH_PANEL::onSettings (const pugi::xml_node& node)
@@ -191,8 +191,8 @@ void KT_FINISH_PANEL::onShowBegin ()
     gcPack* pack = catalogue ? catalogue->getCurrentPack () : nullptr;
     if (!pack)
         return;
-    ZEK::ZC_GUI_WLABEL* missingLabel = findLabel (*this, LABEL_MISSING);
-    if (!missingLabel && !gui->findById (BUTTON_NEXT))
+    ZEK::ZC_GUI_WLABEL* missingLabel = findLabel (*this, kMissing);
+    if (!missingLabel && !gui->findById (kNext))
         return;
     const bool last = catalogue->getCurrentLevelIndex () + 1 == pack->getLevelCount ();
     // Without a current player there is no progress to miss score in.
@@ -200,16 +200,16 @@ void KT_FINISH_PANEL::onShowBegin ()
     const int missing = last && player ? catalogue->getMissingScore (pack->getName (), player->getDifficulty ()) : 0;
     if (missing != 0)
     {
-        fillLabel (*this, LABEL_MISSING, missingFormat, "d", missing);
+        fillLabel (*this, kMissing, missingFormat, "d", missing);
         if (missingLabel)
             missingLabel->setVisible (true);
-        ZEK::disableGuiButton (gui, BUTTON_NEXT);
+        ZEK::disableGuiButton (gui, kNext);
     }
     else
     {
         if (missingLabel)
             missingLabel->setVisible (false);
-        ZEK::enableGuiButton (gui, BUTTON_NEXT);
+        ZEK::enableGuiButton (gui, kNext);
     }
 }
 
@@ -218,9 +218,9 @@ void KT_FINISH_PANEL::onHidden ()
     gcGame::runLevelAction (gLevelAction::unblockInput);
     switch (clickedId)
     {
-    case BUTTON_NEXT: gcGame::runLevelAction (gLevelAction::nextLevel); break;
-    case BUTTON_RESTART: gcGame::runLevelAction (gLevelAction::restart); break;
-    case BUTTON_LEVELS:
+    case kNext: gcGame::runLevelAction (gLevelAction::nextLevel); break;
+    case kRestart: gcGame::runLevelAction (gLevelAction::restart); break;
+    case kLevels:
         // The panel was shown in a running level; leaving it resumes first,
         // so the next level's pause starts from an unpaused counter.
         gcGame::runLevelAction (gLevelAction::resume);
@@ -234,9 +234,9 @@ void KT_FINISH_PANEL::onHidden ()
 
 void KT_FINISH_PANEL::onButton (int controlId)
 {
-    if ((controlId == BUTTON_NEXT || controlId == BUTTON_LEVELS) && playsOneLevel ())
+    if ((controlId == kNext || controlId == kLevels) && playsOneLevel ())
         return;
     clickedId = controlId;
-    if (controlId >= BUTTON_NEXT && controlId <= BUTTON_LEVELS)
+    if (controlId >= kNext && controlId <= kLevels)
         ZCWindowManager::hideWindow (*this, false);
 }

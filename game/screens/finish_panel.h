@@ -19,7 +19,7 @@ class KT_WINDOW_LEVEL_SCORE : public ZCWindow
 {
 public:
     // The notice's label in gameplay_score.xml.
-    enum CONTROL { LABEL_TEXT = 1 };
+    enum Control { kText = 1 };
 
     KT_WINDOW_LEVEL_SCORE () = default;
     // Takes the effect off the window's transform, which goes with the
@@ -55,10 +55,10 @@ class KT_FINISH_PANEL : public ZCWindow
 {
 public:
     // The controls in gameplay_finish.xml.
-    enum CONTROL
+    enum Control
     {
-        BUTTON_NEXT = 1, BUTTON_RESTART = 2, BUTTON_LEVELS = 3, LABEL_BOWLING_WORD = 4, LABEL_LEVEL = 5, LABEL_BEST = 6,
-        LABEL_NOW = 7, LABEL_MISSING = 8
+        kNext = 1, kRestart = 2, kLevels = 3, kBowlingWord = 4, kLevel = 5, kBest = 6,
+        kNow = 7, kMissing = 8
     };
 
     KT_FINISH_PANEL () = default;

@@ -41,8 +41,8 @@ void KT_WINDOW_GAME_MODE::onShowBegin ()
     gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
     if (!player)
         return;
-    showScore (LABEL_SCORE_NORMAL, easyFormat, player->getTotalScoreEasy ());
-    showScore (LABEL_SCORE_HARD, hardFormat, player->getTotalScoreHard ());
+    showScore (kScoreNormal, easyFormat, player->getTotalScoreEasy ());
+    showScore (kScoreHard, hardFormat, player->getTotalScoreHard ());
     if (!player->passed_tutorial)
         if (ZCTutorialManager* tutorial = gcServices::getTutorialManager ())
             tutorial->startStep (0);
@@ -64,21 +64,21 @@ void KT_WINDOW_GAME_MODE::onButton (int controlId)
     gPlayer_Solitaire* player = gcServices::getCurrentPlayer ();
     switch (controlId)
     {
-    case BUTTON_BACK:
+    case kBack:
         backToMenu = true;
         ZCWindowManager::hideWindow (*this, false);
         break;
-    case BUTTON_NORMAL:
-    case BUTTON_HARD:
+    case kNormal:
+    case kHard:
         if (!player)
             break;
-        if (controlId == BUTTON_HARD && !player->isHardModeUnlocked ())
+        if (controlId == kHard && !player->isHardModeUnlocked ())
         {
             if (ZCWindow* notice = manager ? manager->show ("mode_select_pack_lock", false) : nullptr)
                 notice->setEventCallback (ZEK::GUI_EVENT_CLICK, notice, &onNoticeClicked);
             break;
         }
-        player->setDifficulty (controlId == BUTTON_HARD ? 1 : 0);
+        player->setDifficulty (controlId == kHard ? 1 : 0);
         backToMenu = false;
         ZCWindowManager::hideWindow (*this, false);
         break;

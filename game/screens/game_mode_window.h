@@ -12,7 +12,7 @@ class KT_WINDOW_GAME_MODE : public ZCWindow, public ZEK::gListener
 {
 public:
     // The controls in mode_select.xml.
-    enum CONTROL { BUTTON_BACK = 1, BUTTON_NORMAL = 2, BUTTON_HARD = 3, LABEL_SCORE_NORMAL = 4, LABEL_SCORE_HARD = 5 };
+    enum Control { kBack = 1, kNormal = 2, kHard = 3, kScoreNormal = 4, kScoreHard = 5 };
 
     // Joins the services' bus for the tutorial's steps.
     KT_WINDOW_GAME_MODE ();

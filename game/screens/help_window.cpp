@@ -35,12 +35,12 @@ void KT_WINDOW_HELP::onButton (int controlId)
 {
     switch (controlId)
     {
-    case BUTTON_CLOSE: ZCWindowManager::hideWindow (*this, false); break;
-    case BUTTON_PREVIOUS:
+    case kClose: ZCWindowManager::hideWindow (*this, false); break;
+    case kPrevious:
         if (pages.slidePrevious ())
             showArrows (pages.slideEffect.targetPage);
         break;
-    case BUTTON_NEXT:
+    case kNext:
         if (pages.slideNext ())
             showArrows (pages.slideEffect.targetPage);
         break;
@@ -60,8 +60,8 @@ void KT_WINDOW_HELP::onPageChanged (int page)
 
 void KT_WINDOW_HELP::showArrows (int page)
 {
-    if (ZEK::ZC_GUI_OBJECT* previous = gui->findById (BUTTON_PREVIOUS))
+    if (ZEK::ZC_GUI_OBJECT* previous = gui->findById (kPrevious))
         previous->setVisible (page > 0);
-    if (ZEK::ZC_GUI_OBJECT* next = gui->findById (BUTTON_NEXT))
+    if (ZEK::ZC_GUI_OBJECT* next = gui->findById (kNext))
         next->setVisible (page + 1 < pages.getPageCount ());
 }

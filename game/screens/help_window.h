@@ -10,7 +10,7 @@ class KT_WINDOW_HELP : public ZCWindow, public ZIPagesDelegate
 {
 public:
     // The buttons in help.xml.
-    enum CONTROL { BUTTON_CLOSE = 2, BUTTON_PREVIOUS = 3, BUTTON_NEXT = 4 };
+    enum Control { kClose = 2, kPrevious = 3, kNext = 4 };
 
     // The pages are held by value: they leave childObjects before they go.
     ~KT_WINDOW_HELP () override;

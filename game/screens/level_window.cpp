@@ -38,7 +38,7 @@ void gLevel_Score_Item::refresh (gPackProgress* progress)
 {
     if (!progress || !gui)
         return;
-    setLabel (gui, LABEL_NUMBER, ZEK::intToWString (levelNumber));
+    setLabel (gui, kNumber, ZEK::intToWString (levelNumber));
     const gLevelInfo* info = progress->getLevel (levelNumber - 1);
     const std::vector<int> values = info ? std::vector<int> (info->values.begin (), info->values.end ()) : std::vector<int> ();
     const std::wstring text = info ? formatLevelScoreText (values, 0, separator) : std::wstring ();
@@ -47,13 +47,13 @@ void gLevel_Score_Item::refresh (gPackProgress* progress)
     for (size_t i = 1; i + 1 < rolls.size (); i += 2)
         if (rolls[i] == L'/')
             rolls[i] = L' ';
-    setLabel (gui, LABEL_ROLLS, rolls);
+    setLabel (gui, kRolls, rolls);
     std::wstring score;
     if (!gcServices::editionFlag ("bowling"))
         score = info ? ZEK::intToWString (sumOfValues (values)) : L"-";
     else
         score = ZEK::intToWString (text.empty () ? 0 : progress->getScore (levelNumber - 1));
-    setLabel (gui, LABEL_SCORE, score);
+    setLabel (gui, kScore, score);
 }
 
 // --- KT_WINDOW_LEVEL
@@ -113,9 +113,9 @@ void KT_WINDOW_LEVEL::onShowBegin ()
     background->setHotSpot (ZEK::HS_MID, 0.0f, 0.0f);
     background->restoreTexture ();
 
-    setLabel (gui, LABEL_TITLE, gcServices::localised (pack->getName ()));
+    setLabel (gui, kTitle, gcServices::localised (pack->getName ()));
     if (progress)
-        setLabel (gui, LABEL_TOTAL, ZEK::intToWString (progress->getTotalScore ()));
+        setLabel (gui, kTotal, ZEK::intToWString (progress->getTotalScore ()));
 }
 
 void KT_WINDOW_LEVEL::onShown ()
@@ -135,7 +135,7 @@ void KT_WINDOW_LEVEL::onHidden ()
 
 void KT_WINDOW_LEVEL::onButton (int controlId)
 {
-    if (controlId != BUTTON_BACK)
+    if (controlId != kBack)
         return;
     if (ZCTutorialManager* tutorial = gcServices::getTutorialManager ())
         tutorial->restartFromCheckpoint ();

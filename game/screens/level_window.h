@@ -18,7 +18,7 @@ class gLevel_Score_Item : public ZCPagesItem
 {
 public:
     // A cell's labels in levels_score.xml.
-    enum CONTROL { LABEL_NUMBER = 1, LABEL_ROLLS = 2, LABEL_SCORE = 3 };
+    enum Control { kNumber = 1, kRolls = 2, kScore = 3 };
 
     // The base's load (no text table); "level" (1-based, 0 when absent) and
     // "spaces" (the separator of the rolls).
@@ -41,7 +41,7 @@ class KT_WINDOW_LEVEL : public ZCWindow, public ZIPagesDelegate
 {
 public:
     // The controls in levels.xml.
-    enum CONTROL { BUTTON_BACK = 1, LABEL_TITLE = 2, LABEL_TOTAL = 4 };
+    enum Control { kBack = 1, kTitle = 2, kTotal = 4 };
 
     KT_WINDOW_LEVEL () = default;
     // The score sheet is a member: it leaves the child objects first.

@@ -21,34 +21,34 @@ void KT_WINDOW_PAUSE::onHidden ()
 {
     switch (clickedId)
     {
-    case BUTTON_RESUME: gcGame::runLevelAction (gLevelAction::resume); break;
-    case BUTTON_RESTART: gcGame::runLevelAction (gLevelAction::restart); break;
-    case BUTTON_LEVELS:
+    case kResume: gcGame::runLevelAction (gLevelAction::resume); break;
+    case kRestart: gcGame::runLevelAction (gLevelAction::restart); break;
+    case kLevels:
         gcGame::runLevelAction (gLevelAction::closeLevels);
         if (gcGame* game = gcServices::getGame ())
             game->showInterstitial ("LevelGameToMainMenu");
         break;
-    case BUTTON_MAIN_MENU: gcGame::runLevelAction (gLevelAction::closeMainMenu); break;
+    case kMainMenu: gcGame::runLevelAction (gLevelAction::closeMainMenu); break;
     default: break;
     }
 }
 
 void KT_WINDOW_PAUSE::onButton (int controlId)
 {
-    const bool leaves = controlId == BUTTON_RESTART || controlId == BUTTON_LEVELS || controlId == BUTTON_MAIN_MENU;
+    const bool leaves = controlId == kRestart || controlId == kLevels || controlId == kMainMenu;
     if (leaves && g_commandLine && g_commandLine->has ("level"))
         return;
     clickedId = controlId;
     switch (controlId)
     {
-    case BUTTON_RESUME: ZCWindowManager::hideWindow (*this, false); break;
-    case BUTTON_RESTART: confirm ("gameplay_restart_confirm"); break;
-    case BUTTON_OPTIONS:
+    case kResume: ZCWindowManager::hideWindow (*this, false); break;
+    case kRestart: confirm ("gameplay_restart_confirm"); break;
+    case kOptions:
         if (manager)
             manager->show ("options", false);
         break;
-    case BUTTON_LEVELS: confirm ("gameplay_levels_confirm"); break;
-    case BUTTON_MAIN_MENU: confirm ("gameplay_menu_confirm"); break;
+    case kLevels: confirm ("gameplay_levels_confirm"); break;
+    case kMainMenu: confirm ("gameplay_menu_confirm"); break;
     default: break;
     }
 }

@@ -9,7 +9,7 @@ class KT_WINDOW_PAUSE : public ZCWindow
 {
 public:
     // The pause menu's buttons in gameplay_pause.xml.
-    enum CONTROL { BUTTON_RESUME = 1, BUTTON_RESTART = 2, BUTTON_OPTIONS = 3, BUTTON_LEVELS = 4, BUTTON_MAIN_MENU = 5 };
+    enum Control { kResume = 1, kRestart = 2, kOptions = 3, kLevels = 4, kMainMenu = 5 };
 
     KT_WINDOW_PAUSE () = default;
     ~KT_WINDOW_PAUSE () override;

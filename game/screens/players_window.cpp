@@ -21,9 +21,9 @@ KT_WINDOW_PLAYERS::~KT_WINDOW_PLAYERS () = default;
 
 void KT_WINDOW_PLAYERS::onGuiLoaded (const pugi::xml_node&)
 {
-    list = dynamic_cast<ZEK::ZC_GUI_LISTBOX*> (gui->findById (LIST_PLAYERS));
-    addButton = dynamic_cast<ZEK::ZC_GUI_BUTTON5*> (gui->findById (BUTTON_ADD));
-    deleteButton = dynamic_cast<ZEK::ZC_GUI_BUTTON5*> (gui->findById (BUTTON_DELETE));
+    list = dynamic_cast<ZEK::ZC_GUI_LISTBOX*> (gui->findById (kPlayers));
+    addButton = dynamic_cast<ZEK::ZC_GUI_BUTTON5*> (gui->findById (kAdd));
+    deleteButton = dynamic_cast<ZEK::ZC_GUI_BUTTON5*> (gui->findById (kDelete));
 }
 
 void KT_WINDOW_PLAYERS::onShowStarted ()
@@ -43,7 +43,7 @@ void KT_WINDOW_PLAYERS::onButton (int controlId)
 {
     switch (controlId)
     {
-    case BUTTON_ADD:
+    case kAdd:
         if (list && manager)
             if (auto* dialog = dynamic_cast<ZCWindow_Editbox*> (manager->show ("player_enter_name", false)))
             {
@@ -52,13 +52,13 @@ void KT_WINDOW_PLAYERS::onButton (int controlId)
                 dialog->setMaxLength (kMaxNameLength);
             }
         break;
-    case BUTTON_DELETE:
+    case kDelete:
         if (list && list->getSelectedText () && manager)
             if (ZCWindow_Confirm* confirm = manager->showConfirm ("player_confirm_delete", this, &onDeleteChosen, false))
                 if (auto* named = dynamic_cast<KT_WINDOW_CONFIRM_EX*> (confirm))
                     named->setText (list->getSelectedText ());
         break;
-    case BUTTON_SELECT:
+    case kSelect:
         ZCWindowManager::hideWindow (*this, false);
         if (list)
         {

@@ -16,7 +16,7 @@ class KT_WINDOW_PLAYERS : public ZCWindow
 {
 public:
     // The controls in player_list.xml.
-    enum CONTROL { LIST_PLAYERS = 4, BUTTON_ADD = 5, BUTTON_DELETE = 6, BUTTON_SELECT = 8 };
+    enum Control { kPlayers = 4, kAdd = 5, kDelete = 6, kSelect = 8 };
 
     ~KT_WINDOW_PLAYERS () override;
 

@@ -311,7 +311,7 @@ void gcWindow_Offerwall::onButton (int controlId)
     case kClose:
         break;
     case kOfferList:
-        ZCAdManager::instance ().showOfferwall (8);
+        ZCAdManager::instance ().showOfferwall (AD_NETWORK_SPONSORPAY);
         break;
     case kPendingOffer:
         // With nothing pending there is no network to ask.

@@ -83,7 +83,7 @@ void KT_WINDOW_TITLE::onButton (int controlId)
     const bool player = gcServices::getCurrentPlayer () != nullptr;
     switch (controlId)
     {
-    case BUTTON_PLAY:
+    case kPlay:
         if (player)
         {
             manager->hide ("title", false);
@@ -92,9 +92,9 @@ void KT_WINDOW_TITLE::onButton (int controlId)
         else
             askName ("mode_select");
         break;
-    case BUTTON_OPTIONS:
-    case BUTTON_SHOP: {
-        const char* target = controlId == BUTTON_OPTIONS ? "options" : "shop";
+    case kOptions:
+    case kShop: {
+        const char* target = controlId == kOptions ? "options" : "shop";
         if (!manager->findWindow (target))
             break;
         leave ();
@@ -104,19 +104,19 @@ void KT_WINDOW_TITLE::onButton (int controlId)
             askName (target);
         break;
     }
-    case BUTTON_EXIT: confirmExit (manager); break;
-    case BUTTON_TROPHIES:
+    case kExit: confirmExit (manager); break;
+    case kTrophies:
         if (!manager->findWindow ("trophy"))
             break;
         leave ();
         manager->show ("trophy", false);
         break;
-    case BUTTON_HELP: manager->show ("help", false); break;
-    case BUTTON_PLAYERS:
+    case kHelp: manager->show ("help", false); break;
+    case kPlayers:
         leave ();
         manager->show ("player_list", false);
         break;
-    case BUTTON_OFFERS: ZCAdManager::instance ().showOfferwall (AD_NETWORK_SPONSORPAY); break;
+    case kOffers: ZCAdManager::instance ().showOfferwall (AD_NETWORK_SPONSORPAY); break;
     default: break;
     }
 }
@@ -189,7 +189,7 @@ KT_WINDOW_TITLE_TOP::~KT_WINDOW_TITLE_TOP () = default;
 
 void KT_WINDOW_TITLE_TOP::onGuiLoaded (const pugi::xml_node&)
 {
-    ZEK::ZC_GUI_OBJECT* element = gui->findById (LABEL_CHANGE_PLAYER);
+    ZEK::ZC_GUI_OBJECT* element = gui->findById (kChangePlayer);
     anchor = element ? element->transform : nullptr;
 }
 
@@ -288,6 +288,6 @@ void KT_WINDOW_TITLE_TOP::draw ()
 
 void KT_WINDOW_TITLE_TOP::onButton (int controlId)
 {
-    if (controlId == BUTTON_EXIT)
+    if (controlId == kExit)
         KT_WINDOW_TITLE::confirmExit (manager);
 }

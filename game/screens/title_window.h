@@ -13,11 +13,7 @@ class KT_WINDOW_TITLE : public ZCWindow
 {
 public:
     // The menu's buttons in title.xml.
-    enum CONTROL
-    {
-        BUTTON_PLAY = 1, BUTTON_OPTIONS = 2, BUTTON_EXIT = 3, BUTTON_TROPHIES = 4, BUTTON_HELP = 5, BUTTON_PLAYERS = 6,
-        BUTTON_SHOP = 7, BUTTON_OFFERS = 8
-    };
+    enum Control { kPlay = 1, kOptions = 2, kExit = 3, kTrophies = 4, kHelp = 5, kPlayers = 6, kShop = 7, kOffers = 8 };
 
     ~KT_WINDOW_TITLE () override;
 
@@ -49,7 +45,7 @@ class KT_WINDOW_TITLE_TOP : public ZCWindow
 {
 public:
     // The greeting bar's controls in title_top.xml.
-    enum CONTROL { LABEL_CHANGE_PLAYER = 1, BUTTON_EXIT = 3 };
+    enum Control { kChangePlayer = 1, kExit = 3 };
 
     ~KT_WINDOW_TITLE_TOP () override;
 
