@@ -99,7 +99,7 @@ public:
 
     std::string returnWindow;
     std::vector<HideCallback> hideCallbacks;
-    bool pausedLevel = false; // this show sent "level_pause"
+    bool pausedLevel = false; // this show paused the level
 
 private:
     void onPropertyChanged (const char* key, const ZEK::gPlist* list);
@@ -113,9 +113,9 @@ public:
     enum Control { kSpinner = 0 };
 
     ~KT_WINDOW_SHOP_FREEZE () override;
-    // Image 0's animation from its start; "level_pause".
+    // Image 0's animation from its start; the level pauses.
     void onShowBegin () override;
-    // The animation stopped; "level_resume".
+    // The animation stopped; the level resumes.
     void onHidden () override;
     void onButton (int controlId) override;
 };
