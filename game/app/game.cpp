@@ -259,11 +259,6 @@ int gcGame::onMouseMove ()
     return 1;
 }
 
-int gcGame::playSound (const char* name)
-{
-    return gcServices::playSound (name);
-}
-
 void gcGame::startMusic ()
 {
     if (ZCSoundManager* manager = gcServices::getSoundManager ())

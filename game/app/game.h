@@ -84,9 +84,6 @@ public:
     void onOfferReceived (ZS_AD_OFFER* offer, int value) override;
     void onNetworkEvent (int network, int event) override;
 
-    // The sound of that name in the group "sounds": the sound manager's
-    // answer, -1 when there is no sound manager.
-    static int playSound (const char* name);
     // The music group played in sequence, 2.5 seconds between pieces.
     static void startMusic ();
     // The observer hears the text first. Then, with a game object (the

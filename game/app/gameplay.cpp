@@ -337,7 +337,7 @@ void gcGameplay::useJokerPairs ()
     if (!player || player->getProperty ("player_joker_amount") == 0)
         return;
     board.deck.clearSelection ();
-    gcGame::playSound ("joker_click");
+    gcServices::playSound ("joker_click");
     jokerArmed = 1;
 }
 
@@ -348,7 +348,7 @@ void gcGameplay::useJokerChain ()
     if (!player || player->getProperty ("player_joker_amount") == 0 || !board.deck.getChainCard ())
         return;
     board.deck.clearSelection ();
-    gcGame::playSound ("joker_click");
+    gcServices::playSound ("joker_click");
     runCommand (new ktCommand_JokerUse (board.deck.getChainCard ()));
 }
 
@@ -669,7 +669,7 @@ void gcGameplay::onCardSelected (gcCard* card)
             jokerArmed = 0;
     }
     else
-        gcGame::playSound ("card_select");
+        gcServices::playSound ("card_select");
 }
 
 void gcGameplay::onPairChosen (gcCard* a, gcCard* b)

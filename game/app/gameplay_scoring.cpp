@@ -50,8 +50,8 @@ void reportTrophyFlag (const char* trophy, bool value)
 
 void gcGameplay::scoreRemoval (gcCard* a, gcCard* b, bool bonus, bool chain)
 {
-    gcGame::playSound ("card_match");
-    gcGame::playSound ("card_fly");
+    gcServices::playSound ("card_match");
+    gcServices::playSound ("card_fly");
     const int specials = (a && a->live.isSpecial ? 1 : 0) + (b && b->live.isSpecial ? 1 : 0);
     const char* key = specials == 2 ? "special_two" : specials == 1 ? "special_one" : "no_special";
     const int points = ZEK::clampToI32 (int64_t (scoreSettings.getInt (key)) * multiplier.getLevel ());
@@ -138,7 +138,7 @@ void gcGameplay::refreshMultiplierProperties ()
     {
         levelProperties.setInt ("multipler_value", now);
         if (now > before)
-            gcGame::playSound ("multiplier");
+            gcServices::playSound ("multiplier");
     }
 }
 

@@ -138,7 +138,7 @@ void KT_WINDOW_LEVEL_SCORE::onShowBegin ()
 void KT_WINDOW_LEVEL_SCORE::onShowStarted ()
 {
     if (!soundName.empty ())
-        gcGame::playSound (soundName.c_str ());
+        gcServices::playSound (soundName.c_str ());
     // Started only when the library holds it, as it was parented.
     const std::string& particles = setting (settings, "particles");
     if (findEffect (particles))

@@ -134,7 +134,7 @@ void gPages_Level::onItemClicked (ZCPagesItem* item)
             return;
         }
     }
-    gcGame::playSound ("btnclick");
+    gcServices::playSound ("btnclick");
     startLevel (index);
 }
 

@@ -145,7 +145,7 @@ void gcWindow_Pack::onItemClicked (ZCPagesItem* item)
     if (!player || !catalogue || !item)
         return;
     catalogue->setCurrentPackByIndex (int (item->id));
-    gcGame::playSound ("btnclick");
+    gcServices::playSound ("btnclick");
     if (catalogue->getCurrentPackProgress ())
         gcServices::hideThroughBlackScreen ("packs", this, &openLevels);
     else if (player->passed_tutorial)
