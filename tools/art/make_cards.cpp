@@ -88,20 +88,6 @@ void drawBase (const Cell& cell, Rgba base, Rgba edge)
     cell.fill (roundedRect (1.5f, 1.5f, w - 1.5f, h - 1.5f, kRadius - 1.5f), base);
 }
 
-// The glyph's coverage composited with its box centred on (cx, cy).
-void drawCentred (const Cell& cell, const GlyphBitmap& g, float cx, float cy, Rgba c)
-{
-    int left = cell.x0 + static_cast<int> (std::lround (cx - g.width / 2.0f));
-    int top = cell.y0 + static_cast<int> (std::lround (cy - g.height / 2.0f));
-    for (int j = 0; j < g.height; ++j)
-        for (int i = 0; i < g.width; ++i)
-        {
-            uint8_t v = g.coverage[static_cast<size_t> (j) * static_cast<size_t> (g.width) + static_cast<size_t> (i)];
-            if (v)
-                cell.sheet.blend (left + i, top + j, c, v / 255.0f);
-        }
-}
-
 void drawFace (const Cell& cell, int value, const TrueTypeFont& rankFont, float rankScale, const TrueTypeFont& pipFont,
                float pipHeight, Rgba black, Rgba red)
 {
@@ -116,7 +102,7 @@ void drawFace (const Cell& cell, int value, const TrueTypeFont& rankFont, float 
     GlyphBitmap pip = pipFont.glyph (glyph, scale);
     if (pip.height > 0)
         scale *= pipHeight / static_cast<float> (pip.height), pip = pipFont.glyph (glyph, scale);
-    drawCentred (cell, pip, cell.w / 2.0f, cell.h / 2.0f, ink);
+    blendCentred (cell.sheet, pip, cell.x0 + cell.w / 2.0f, cell.y0 + cell.h / 2.0f, ink);
 
     // The rank in the top-left corner, and turned over in the bottom-right one.
     int box[4];

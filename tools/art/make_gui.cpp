@@ -780,17 +780,7 @@ void drawGlyph (Canvas& c, const TrueTypeFont& font, int codepoint, float height
     const GlyphBitmap probe = font.glyph (codepoint, 1.0f);
     if (probe.height <= 0)
         throw RecipeError ("the font " + font.path () + " has no outline for U+" + std::to_string (codepoint));
-    const GlyphBitmap g = font.glyph (codepoint, height / static_cast<float> (probe.height));
-    const int left = static_cast<int> (std::lround (cx - g.width / 2.0f));
-    const int top = static_cast<int> (std::lround (cy - g.height / 2.0f));
-    for (int j = 0; j < g.height; ++j)
-        for (int i = 0; i < g.width; ++i)
-        {
-            const int si = turned ? g.width - 1 - i : i, sj = turned ? g.height - 1 - j : j;
-            const uint8_t v = g.coverage[static_cast<size_t> (sj) * static_cast<size_t> (g.width) + static_cast<size_t> (si)];
-            if (v)
-                c.blend (left + i, top + j, ink, v / 255.0f);
-        }
+    blendCentred (c, font.glyph (codepoint, height / static_cast<float> (probe.height)), cx, cy, ink, turned);
 }
 
 struct SplashFonts

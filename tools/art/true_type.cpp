@@ -82,6 +82,20 @@ void TrueTypeFont::textBox (const std::string& text, float scale, int box[4]) co
         box[0] = box[1] = box[2] = box[3] = 0;
 }
 
+void blendCentred (Canvas& canvas, const GlyphBitmap& g, float cx, float cy, Rgba c, bool turned)
+{
+    const int left = static_cast<int> (std::lround (cx - g.width / 2.0f));
+    const int top = static_cast<int> (std::lround (cy - g.height / 2.0f));
+    for (int j = 0; j < g.height; ++j)
+        for (int i = 0; i < g.width; ++i)
+        {
+            const int si = turned ? g.width - 1 - i : i, sj = turned ? g.height - 1 - j : j;
+            const uint8_t v = g.coverage[static_cast<size_t> (sj) * static_cast<size_t> (g.width) + static_cast<size_t> (si)];
+            if (v)
+                canvas.blend (left + i, top + j, c, v / 255.0f);
+        }
+}
+
 float TrueTypeFont::drawText (Canvas& canvas, const std::string& text, float x, float baseline, float scale, Rgba c,
                               bool rotated180) const
 {

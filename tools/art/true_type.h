@@ -21,6 +21,10 @@ struct GlyphBitmap
     std::vector<uint8_t> coverage; // width x height, rows packed
 };
 
+// The glyph's coverage blended in colour c with its box (not its advance)
+// centred on (cx, cy); turned over (read backwards) when turned.
+void blendCentred (Canvas& canvas, const GlyphBitmap& g, float cx, float cy, Rgba c, bool turned = false);
+
 class TrueTypeFont
 {
 public:
