@@ -2,11 +2,8 @@
 #include "engine/media/batch.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <numbers>
-
-#include "engine/media/renderer.h"
 
 namespace
 {

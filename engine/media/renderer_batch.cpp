@@ -3,7 +3,6 @@
 #include "engine/media/renderer.h"
 
 #include <cstdio>
-#include <cstring>
 
 void ZCRenderer::setModelTransform (const ZS_TRANSFORM* transform)
 {

@@ -127,5 +127,5 @@ int run (const Arguments& args)
 
 int runGame (int argc, char** argv)
 {
-    return runToolVerb<Arguments> (argc, argv, kTool, kUsage, parseArguments, run);
+    return runParsedVerb<Arguments> (argc, argv, kTool, kUsage, parseArguments, run);
 }

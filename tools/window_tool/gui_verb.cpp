@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -79,5 +78,5 @@ int run (const WindowToolArguments& args)
 
 int runGui (int argc, char** argv)
 {
-    return runToolVerb<WindowToolArguments> (argc, argv, kTool, kUsage, parseToolArguments, run);
+    return runParsedVerb<WindowToolArguments> (argc, argv, kTool, kUsage, parseToolArguments, run);
 }

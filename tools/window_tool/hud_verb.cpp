@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -385,5 +384,5 @@ int run (Arguments& args)
 
 int runHud (int argc, char** argv)
 {
-    return runToolVerb<Arguments> (argc, argv, kTool, kUsage, parseArguments, run);
+    return runParsedVerb<Arguments> (argc, argv, kTool, kUsage, parseArguments, run);
 }

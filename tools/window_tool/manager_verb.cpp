@@ -4,7 +4,6 @@
 #include "tools/window_tool/manager_verb.h"
 
 #include <cstdio>
-#include <fstream>
 #include <istream>
 #include <string>
 
@@ -50,5 +49,5 @@ int runManager (int argc, char** argv)
     const auto parse = [] (int count, char** words, WindowToolArguments& args) {
         return parseToolArguments (count, words, args) && args.file.empty () && !args.setGiven;
     };
-    return runToolVerb<WindowToolArguments> (argc, argv, kTool, kUsage, parse, run);
+    return runParsedVerb<WindowToolArguments> (argc, argv, kTool, kUsage, parse, run);
 }

@@ -353,5 +353,5 @@ int run (const Arguments& args)
 
 int runPages (int argc, char** argv)
 {
-    return runToolVerb<Arguments> (argc, argv, kTool, kUsage, parseArguments, run);
+    return runParsedVerb<Arguments> (argc, argv, kTool, kUsage, parseArguments, run);
 }

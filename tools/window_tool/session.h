@@ -113,7 +113,7 @@ struct ScriptSession
 // (the usage, status 2, when it does not fit), then run on them, with the
 // readers' exceptions (damaged data) reported as tool.
 template <class Arguments, class Parse, class Run>
-int runToolVerb (int argc, char** argv, const char* tool, const char* usage, Parse parse, Run run)
+int runParsedVerb (int argc, char** argv, const char* tool, const char* usage, Parse parse, Run run)
 {
     Arguments args;
     if (!parse (argc, argv, args))

@@ -5,7 +5,6 @@
 #include "tools/window_tool/tutorial_verb.h"
 
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -294,5 +293,5 @@ int run (Arguments& args)
 
 int runTutorial (int argc, char** argv)
 {
-    return runToolVerb<Arguments> (argc, argv, kTool, kUsage, parseArguments, run);
+    return runParsedVerb<Arguments> (argc, argv, kTool, kUsage, parseArguments, run);
 }

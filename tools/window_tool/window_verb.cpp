@@ -4,9 +4,7 @@
 
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -236,5 +234,5 @@ int run (const WindowToolArguments& args)
 
 int runWindow (int argc, char** argv)
 {
-    return runToolVerb<WindowToolArguments> (argc, argv, kTool, kUsage, parseToolArguments, run);
+    return runParsedVerb<WindowToolArguments> (argc, argv, kTool, kUsage, parseToolArguments, run);
 }

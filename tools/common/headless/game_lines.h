@@ -41,7 +41,6 @@
 //                  fails the line (the script ends, status 1).
 #pragma once
 
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <list>
-#include <sstream>
 #include <string>
 #include <vector>
 

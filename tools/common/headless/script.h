@@ -6,12 +6,10 @@
 #include <fstream>
 #include <functional>
 #include <iosfwd>
-#include <sstream>
 #include <string>
 
 #include "engine/os/events.h"
 #include "tools/common/headless/script_line.h"
-
 
 namespace ZEK
 {
