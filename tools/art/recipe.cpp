@@ -129,6 +129,9 @@ void writePng (const std::string& path, const Canvas& canvas)
     writeOutput (path, bytes);
 }
 
+namespace
+{
+// False (after printing the usage) when the arguments do not fit.
 bool parseArguments (int argc, char** argv, const char* usage, bool fonts, Arguments& out)
 {
     std::vector<std::string> plain;
@@ -153,15 +156,6 @@ bool parseArguments (int argc, char** argv, const char* usage, bool fonts, Argum
     return true;
 }
 
-int toolMain (int argc, char** argv, const char* tool, const char* usage, bool fonts,
-              void (*body) (const Arguments&))
-{
-    Arguments args;
-    if (!parseArguments (argc, argv, usage, fonts, args))
-        return 2;
-    return runTool (tool, args.recipe, body, args);
-}
-
 int runTool (const char* tool, const std::string& recipe, void (*body) (const Arguments&), const Arguments& args)
 {
     try
@@ -174,6 +168,16 @@ int runTool (const char* tool, const std::string& recipe, void (*body) (const Ar
         std::fprintf (stderr, "%s: %s: %s\n", tool, recipe.c_str (), e.what ());
     }
     return 1;
+}
+}
+
+int toolMain (int argc, char** argv, const char* tool, const char* usage, bool fonts,
+              void (*body) (const Arguments&))
+{
+    Arguments args;
+    if (!parseArguments (argc, argv, usage, fonts, args))
+        return 2;
+    return runTool (tool, args.recipe, body, args);
 }
 
 uint32_t hashName (const std::string& name)

@@ -46,14 +46,9 @@ struct Arguments
 {
     std::string recipe, outDir, fontDir;
 };
-// False (after printing the usage) when the arguments do not fit.
-bool parseArguments (int argc, char** argv, const char* usage, bool fonts, Arguments& out);
-
-// Runs body, turning a RecipeError or any other exception into a report on
-// stderr ("tool: recipe: message") and exit status 1.
-int runTool (const char* tool, const std::string& recipe, void (*body) (const Arguments&), const Arguments& args);
-// A tool's whole run: its arguments parsed (status 2 when they do not fit),
-// then body run as runTool runs it.
+// A tool's whole run: its arguments parsed (the usage printed and status 2
+// when they do not fit), then body run, a RecipeError or any other exception
+// reported on stderr ("tool: recipe: message") with status 1.
 int toolMain (int argc, char** argv, const char* tool, const char* usage, bool fonts,
               void (*body) (const Arguments&));
 

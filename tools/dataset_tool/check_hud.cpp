@@ -275,11 +275,14 @@ void checkRecords (CheckState& state, const References& references, const std::s
         {
             const std::string key = rule.attribute ("key").as_string ();
             const std::string value = rule.attribute ("value").as_string ();
-            if (key == "action" && value.rfind ("level_", 0) != 0 && value.rfind ("buy", 0) != 0)
-                state.report.bad (kKind, name, what + "the action \"" + value + "\" begins with neither level_ nor buy");
             std::string argument;
-            if (key == "action" && value.rfind ("level_", 0) == 0 && !parseLevelAction (value, argument))
-                state.report.bad (kKind, name, what + "the action \"" + value + "\" is no level action the gameplay runs");
+            if (key == "action" && value.rfind ("level_", 0) == 0)
+            {
+                if (!parseLevelAction (value, argument))
+                    state.report.bad (kKind, name, what + "the action \"" + value + "\" is no level action the gameplay runs");
+            }
+            else if (key == "action" && value.rfind ("buy", 0) != 0)
+                state.report.bad (kKind, name, what + "the action \"" + value + "\" begins with neither level_ nor buy");
             if (key != "link")
                 continue;
             if (object && !dynamic_cast<ZEK::ZC_GUI_WLABEL*> (object))
