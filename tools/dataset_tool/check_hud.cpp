@@ -49,6 +49,7 @@
 #include "game/hud/hud_manager.h"
 #include "game/testing/gameplay_driver.h"
 #include "tools/common/headless/game_files.h"
+#include "tools/dataset_tool/check_shapes.h"
 #include "tools/dataset_tool/check_state.h"
 
 namespace
@@ -68,26 +69,6 @@ constexpr int kPinFrames = 11;
 const char* const kCounterSettings[] = {"effect_link",      "effect_time",  "effect_color_start",
                                         "effect_color_end", "effect_shift", "effect_text"};
 
-// A window that only loads: its GUI, placed where the window rests.
-class PlainWindow : public ZCWindow
-{
-public:
-    void onButton (int) override {}
-};
-
-struct Box
-{
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    std::string what;
-
-    bool overlaps (const Box& other) const { return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1; }
-    bool holds (float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
-    void take (const Box& other)
-    {
-        x0 = std::min (x0, other.x0), y0 = std::min (y0, other.y0);
-        x1 = std::max (x1, other.x1), y1 = std::max (y1, other.y1);
-    }
-};
 
 Box cardAt (float x, float y, const std::string& what)
 {

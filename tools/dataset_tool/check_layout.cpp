@@ -41,6 +41,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/window.h"
 #include "game/app/services.h"
+#include "tools/dataset_tool/check_shapes.h"
 #include "tools/dataset_tool/check_state.h"
 
 namespace
@@ -60,24 +61,6 @@ constexpr int kBorderShare = 8;
 // Colours closer than this (summed over red, green and blue) are one colour.
 constexpr int kSameColour = 24;
 
-class PlainWindow : public ZCWindow
-{
-public:
-    void onButton (int) override {}
-};
-
-struct Box
-{
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-
-    bool overlaps (const Box& other) const { return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1; }
-    bool holds (float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
-    void take (const Box& other)
-    {
-        x0 = std::min (x0, other.x0), y0 = std::min (y0, other.y0);
-        x1 = std::max (x1, other.x1), y1 = std::max (y1, other.y1);
-    }
-};
 
 // Pixels of a picture that count: a framed panel's inside the border, a
 // button's that are drawn (its rounded corners are not).

@@ -22,6 +22,7 @@
 #include "engine/media/sprite.h"
 #include "engine/ui/window.h"
 #include "game/app/services.h"
+#include "tools/dataset_tool/check_shapes.h"
 #include "tools/dataset_tool/check_state.h"
 
 namespace
@@ -29,13 +30,6 @@ namespace
 const char kWindowGroup[] = "data/share/windows";
 const char kSoundList[] = "data/share/main/other sound.xml";
 const char kStringTable[] = "strings.xml";
-
-// A window that only loads: no control of it does anything.
-class PlainWindow : public ZCWindow
-{
-public:
-    void onButton (int) override {}
-};
 
 bool looksLikeKey (const std::string& text)
 {
