@@ -69,7 +69,6 @@ constexpr int kPinFrames = 11;
 const char* const kCounterSettings[] = {"effect_link",      "effect_time",  "effect_color_start",
                                         "effect_color_end", "effect_shift", "effect_text"};
 
-
 Box cardAt (float x, float y, const std::string& what)
 {
     return Box {x - kCardWidth / 2.0f, y - kCardHeight / 2.0f, x + kCardWidth / 2.0f, y + kCardHeight / 2.0f, what};

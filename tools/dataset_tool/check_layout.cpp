@@ -61,7 +61,6 @@ constexpr int kBorderShare = 8;
 // Colours closer than this (summed over red, green and blue) are one colour.
 constexpr int kSameColour = 24;
 
-
 // Pixels of a picture that count: a framed panel's inside the border, a
 // button's that are drawn (its rounded corners are not).
 struct Mask
