@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include <sys/stat.h>
 
@@ -23,6 +24,24 @@ int ZEK::toolUsage (const char* usage)
 {
     std::fputs (usage, stderr);
     return kToolUsage;
+}
+
+int ZEK::runGuarded (const char* tool, const char* where, const std::function<int ()>& body)
+{
+    try
+    {
+        return body ();
+    }
+    catch (const std::exception& e)
+    {
+        const std::string what = std::string ("damaged data: ") + e.what ();
+        if (where == nullptr)
+        {
+            std::fprintf (stderr, "%s: %s\n", tool, what.c_str ());
+            return kToolFailure;
+        }
+        return toolFail (tool, where, what);
+    }
 }
 
 int ZEK::runToolVerb (int argc, char** argv, const char* usage, std::initializer_list<ToolVerb> verbs)

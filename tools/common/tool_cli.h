@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ int toolFail (const char* tool, const std::string& file, const std::string& what
 int toolFail (const char* tool, const std::string& file, const std::string& what);
 // Prints the usage text to stderr; returns kToolUsage.
 int toolUsage (const char* usage);
+// body's status; what a reader raises on damaged data printed as "tool:
+// where: damaged data: what" ("tool: damaged data: what" for a null where)
+// and kToolFailure.
+int runGuarded (const char* tool, const char* where, const std::function<int ()>& body);
 
 // A tool's verb: the first word of its command line, and what runs the
 // words after it.

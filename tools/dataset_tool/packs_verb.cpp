@@ -178,5 +178,5 @@ int runPacks (int argc, char** argv)
         return ZEK::toolUsage (kUsage);
     // The readers raise on some damage (a value of the wrong kind in a
     // list): reported, never a crash.
-    return guarded (kTool, args.verb.dir, [&args] { return run (args); });
+    return ZEK::runGuarded (kTool, args.verb.dir.c_str (), [&args] { return run (args); });
 }

@@ -24,7 +24,6 @@
 #include "tools/common/headless/game_resources.h"
 #include "tools/common/headless/gl_renderer.h"
 #include "tools/common/headless/repository_scope.h"
-#include "tools/common/headless/script.h"
 #include "tools/common/headless/xml_resource.h"
 #include "tools/common/tool_cli.h"
 #include "tools/levelcheck/level_report.h"
@@ -336,5 +335,5 @@ int runPreview (int argc, char** argv)
         return ZEK::toolUsage (kUsage);
     // The readers raise on some damage (a value of the wrong kind in a
     // list): a damaged data set is reported, never a crash.
-    return runReportingDamage (kTool, [&args] { return run (args); });
+    return ZEK::runGuarded (kTool, nullptr, [&args] { return run (args); });
 }

@@ -413,7 +413,7 @@ int runTrophies (int argc, char** argv)
     };
     if (!parseVerbArgs (argc, argv, false, args) || !readOperands (args.operands, read, actions))
         return ZEK::toolUsage (kTrophiesUsage);
-    return guarded (kTrophiesTool, args.options.dir, [&] { return trophies (args, actions); });
+    return ZEK::runGuarded (kTrophiesTool, args.options.dir.c_str (), [&] { return trophies (args, actions); });
 }
 
 int runStore (int argc, char** argv)
@@ -422,7 +422,7 @@ int runStore (int argc, char** argv)
     std::vector<StoreQuery> queries;
     if (!parseVerbArgs (argc, argv, false, args) || !readOperands (args.operands, parseStoreQuery, queries))
         return ZEK::toolUsage (kStoreUsage);
-    return guarded (kStoreTool, args.options.dir, [&] { return store (args, queries); });
+    return ZEK::runGuarded (kStoreTool, args.options.dir.c_str (), [&] { return store (args, queries); });
 }
 
 int runServices (int argc, char** argv)
@@ -430,5 +430,5 @@ int runServices (int argc, char** argv)
     VerbArgs args;
     if (!parseVerbArgs (argc, argv, true, args))
         return ZEK::toolUsage (kServicesUsage);
-    return guarded (kServicesTool, args.options.dir, [&] { return services (args); });
+    return ZEK::runGuarded (kServicesTool, args.options.dir.c_str (), [&] { return services (args); });
 }

@@ -79,17 +79,3 @@ private:
     std::string line;
     bool printed = false;
 };
-
-// Runs body, turning what a reader raises on damaged data into a failure.
-template <class Body>
-int guarded (const char* tool, const std::string& dir, Body body)
-{
-    try
-    {
-        return body ();
-    }
-    catch (const std::exception& e)
-    {
-        return ZEK::toolFail (tool, dir, std::string ("damaged data: ") + e.what ());
-    }
-}

@@ -118,5 +118,5 @@ int runParsedVerb (int argc, char** argv, const char* tool, const char* usage, P
     Arguments args;
     if (!parse (argc, argv, args))
         return ZEK::toolUsage (usage);
-    return runReportingDamage (tool, [&args, &run] { return run (args); });
+    return ZEK::runGuarded (tool, nullptr, [&args, &run] { return run (args); });
 }

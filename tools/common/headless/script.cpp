@@ -463,15 +463,3 @@ bool openScript (const char* tool, const std::string& path, std::ifstream& file,
     return true;
 }
 
-int runReportingDamage (const char* tool, const std::function<int ()>& body)
-{
-    try
-    {
-        return body ();
-    }
-    catch (const std::exception& e)
-    {
-        std::fprintf (stderr, "%s: damaged data: %s\n", tool, e.what ());
-        return 1;
-    }
-}

@@ -112,5 +112,3 @@ int runScript (const char* tool, ScriptHost& host, ScriptTarget& target, std::is
 // The script's stream: standard input for "-", else file opened on path.
 // False, the reason on stderr, when the file cannot be read.
 bool openScript (const char* tool, const std::string& path, std::ifstream& file, std::istream*& script);
-// body's status; the readers' exceptions (damaged data) reported and 1.
-int runReportingDamage (const char* tool, const std::function<int ()>& body);
